@@ -1,0 +1,37 @@
+# The two set-up commands: `make run` and `make test`. Both install what is missing first.
+JOBS ?= $(shell nproc)
+WERROR ?= $(if $(CI),ON,OFF)
+SECONDS ?= 5
+
+.PHONY: deps run test bench fuzz game clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build/release/build.ninja: | deps
+	cmake --preset release -DRUMBLE_WERROR=$(WERROR)
+
+build/debug-asan/build.ninja: | deps
+	cmake --preset debug-asan -DRUMBLE_WERROR=$(WERROR)
+
+# Builds the optimised game and plays the launch headless for a few seconds.
+run: deps build/release/build.ninja
+	cmake --build --preset release -j $(JOBS) --target rumble
+	./build/release/app/rumble run --headless --seconds $(SECONDS) --prefs build/release/run-prefs.db
+
+# Builds everything with ASan+UBSan and runs every test through CTest.
+test: deps build/debug-asan/build.ninja
+	cmake --build --preset debug-asan -j $(JOBS)
+	ctest --preset debug-asan -j $(JOBS)
+
+bench: deps build/release/build.ninja
+	cmake --build --preset release -j $(JOBS)
+	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	./build/fuzz/fuzz/fuzz_content -max_total_time=60 fuzz/corpus
+
+clean:
+	rm -rf build

@@ -1,0 +1,376 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/core/log.h"
+#include "platform/core/statics.h"
+
+namespace eng {
+
+namespace {
+Engine* g_current = nullptr;
+constexpr double kStepSlack = 1e-9;
+}  // namespace
+
+Engine::Engine(EngineConfig config) : config_(config), random_(config.seed), scheduler_(time_) {
+    if (g_current) throw std::logic_error("Only one engine at a time: destroy the running engine first");
+    g_current = this;
+    previous_table_ = HandleTable::current();
+    HandleTable::current() = &handles_;
+    reset_statics();
+    log().clear();
+    log().set_clock([this] { return time_.time; });
+    active_ = std::make_unique<Scene>("Untitled", -1);
+    survivors_ = std::make_unique<Scene>("Survivors", -1);
+}
+
+Engine::~Engine() {
+    shutdown();
+    // Objects first (their hooks may still reach systems), then sequences, then systems.
+    for (Scene* s : {active_.get(), survivors_.get()})
+        while (!s->roots_.empty()) destroy_now(*s->roots_.back());
+    scheduler_.clear();
+    while (!systems_.empty()) systems_.pop_back();
+    reset_statics();
+    log().set_clock(nullptr);
+    HandleTable::current() = previous_table_;
+    g_current = nullptr;
+}
+
+Engine& Engine::current() {
+    if (!g_current) throw std::logic_error("No engine is running: create an eng::Engine first");
+    return *g_current;
+}
+
+bool Engine::has_current() { return g_current != nullptr; }
+
+// ---- objects and components ----------------------------------------------
+
+Object* Engine::create_object(std::string name, Object* parent) {
+    return create_object_in(parent ? *parent->scene() : *active_, std::move(name), parent);
+}
+
+Object* Engine::create_object_in(Scene& scene, std::string name, Object* parent) {
+    std::unique_ptr<Object> o(new Object(*this, std::move(name)));
+    Object* raw = o.get();
+    register_object(*raw);
+    raw->scene_ = &scene;
+    if (parent) {
+        raw->parent_ = parent;
+        raw->scene_ = parent->scene_;
+        parent->children_.push_back(std::move(o));
+    } else {
+        scene.roots_.push_back(std::move(o));
+    }
+    return raw;
+}
+
+void Engine::register_object(Object& o) { o.handle_ = handles_.add(&o); }
+void Engine::unregister_object(Object& o) { handles_.remove(o.handle_); }
+
+void Engine::register_component(Component& c) {
+    c.handle_ = handles_.add(static_cast<Component*>(&c));
+    components_.push_back(&c);
+    ++live_components_;
+    if (build_depth_ > 0) built_.push_back(&c);
+}
+
+void Engine::unregister_component(Component& c) {
+    scheduler_.forget(c);
+    handles_.remove(c.handle_);
+    auto it = std::find(components_.rbegin(), components_.rend(), &c);
+    if (it != components_.rend()) *it = nullptr;
+    std::replace(built_.begin(), built_.end(), &c, static_cast<Component*>(nullptr));
+    --live_components_;
+}
+
+void Engine::begin_build() { ++build_depth_; }
+
+void Engine::end_build() {
+    if (build_depth_ == 0 || --build_depth_ > 0) return;
+    auto built = std::move(built_);
+    built_.clear();
+    // Refs, not pointers: an awake may destroy what comes later.
+    std::vector<Ref<Component>> refs(built.begin(), built.end());
+    for (auto& r : refs)
+        if (Component* c = r.get()) activate_component(*c);
+}
+
+void Engine::activate_component(Component& c) {
+    if (build_depth_ > 0 || !c.object_->active_in_hierarchy()) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+    }
+    if (c.enabled_ && !c.enable_called_ && c.object_->active_in_hierarchy()) {
+        c.enable_called_ = true;
+        c.on_enable();
+    }
+}
+
+void Engine::deactivate_component(Component& c) {
+    if (!c.enable_called_) return;
+    c.enable_called_ = false;
+    c.on_disable();
+}
+
+template <class F>
+void Engine::for_each_component(F f) {
+    // Components made during the pass are past `n`: they start next pass.
+    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->enable_called_ && c->object_->active_in_hierarchy()) f(*c);
+    }
+}
+
+void Engine::run_pending_starts() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && !c->started_ && c->enable_called_ && c->object_->active_in_hierarchy()) {
+            c->started_ = true;
+            c->start();
+        }
+    }
+}
+
+Object* Engine::find(std::string_view path) const {
+    auto slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (Scene* s : {active_.get(), survivors_.get()})
+        for (auto& r : s->roots_)
+            if (r->name() == first)
+                if (Object* o = r->find(rest)) return o;
+    return nullptr;
+}
+
+namespace {
+void collect_tagged(Object& o, std::string_view tag, std::vector<Object*>& out, bool first_only) {
+    if (!o.active_self()) return;  // like a search by tag: active objects only
+    if (o.tag() == tag) {
+        out.push_back(&o);
+        if (first_only) return;
+    }
+    for (auto& ch : o.children()) {
+        collect_tagged(*ch, tag, out, first_only);
+        if (first_only && !out.empty()) return;
+    }
+}
+}  // namespace
+
+Object* Engine::find_with_tag(std::string_view tag) const {
+    std::vector<Object*> out;
+    for (Scene* s : {active_.get(), survivors_.get()})
+        for (auto& r : s->roots_) {
+            collect_tagged(*r, tag, out, true);
+            if (!out.empty()) return out.front();
+        }
+    return nullptr;
+}
+
+std::vector<Object*> Engine::find_objects_with_tag(std::string_view tag) const {
+    std::vector<Object*> out;
+    for (Scene* s : {active_.get(), survivors_.get()})
+        for (auto& r : s->roots_) collect_tagged(*r, tag, out, false);
+    return out;
+}
+
+// ---- destroying -------------------------------------------------------------
+
+void Engine::mark_destroy(Object& o) {
+    if (o.destroy_pending_) return;
+    struct Mark {
+        static void run(Object& x) {
+            x.destroy_pending_ = true;
+            for (auto& c : x.components_) c->destroy_pending_ = true;
+            for (auto& ch : x.children_) run(*ch);
+        }
+    };
+    Mark::run(o);
+    destroy_queue_.push_back({o.handle_, true});
+}
+
+void Engine::mark_destroy(Component& c) {
+    if (c.destroy_pending_) return;
+    c.destroy_pending_ = true;
+    destroy_queue_.push_back({c.handle_, false});
+}
+
+void Engine::process_destroys() {
+    // A destroyed hook may destroy more; keep going until the queue is empty.
+    for (int round = 0; round < 64 && !destroy_queue_.empty(); ++round) {
+        auto queue = std::move(destroy_queue_);
+        destroy_queue_.clear();
+        for (auto [id, is_object] : queue) {
+            void* target = handles_.get(id);
+            if (!target) continue;  // went with its parent already
+            if (is_object)
+                destroy_now(*static_cast<Object*>(target));
+            else
+                destroy_component_now(*static_cast<Component*>(target));
+        }
+    }
+}
+
+void Engine::destroy_component_now(Component& c) {
+    Ref<Component> ref(&c);
+    deactivate_component(c);
+    if (!ref) return;
+    if (c.awoken_) c.on_destroy();
+    if (!ref) return;
+    Object& o = *c.object_;
+    unregister_component(c);
+    auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](auto& p) { return p.get() == &c; });
+    if (it != o.components_.end()) {
+        auto keep = std::move(*it);
+        o.components_.erase(it);
+    }
+}
+
+void Engine::destroy_now(Object& o) {
+    Ref<Object> ref(&o);
+    std::vector<Ref<Object>> subtree;
+    struct Walk {
+        static void run(Object& x, std::vector<Ref<Object>>& out) {
+            out.emplace_back(&x);
+            for (auto& ch : x.children_) run(*ch, out);
+        }
+    };
+    Walk::run(o, subtree);
+    for (auto& r : subtree)
+        if (Object* x = r.get()) {
+            x->destroy_pending_ = true;
+            for (auto& c : x->components_) c->destroy_pending_ = true;
+        }
+    // Disable hooks for all, then destroyed hooks for all.
+    for (auto& r : subtree)
+        if (Object* x = r.get())
+            for (std::size_t i = 0; i < x->components_.size(); ++i) deactivate_component(*x->components_[i]);
+    for (auto& r : subtree)
+        if (Object* x = r.get())
+            for (std::size_t i = 0; i < x->components_.size(); ++i) {
+                Component& c = *x->components_[i];
+                scheduler_.forget(c);
+                if (c.awoken_) {
+                    c.awoken_ = false;  // once
+                    c.on_destroy();
+                }
+            }
+    if (!ref) return;
+    // Invalidate every handle into the subtree, then free it.
+    for (auto& r : subtree)
+        if (Object* x = r.get()) {
+            for (auto& c : x->components_) unregister_component(*c);
+            unregister_object(*x);
+        }
+    std::unique_ptr<Object> owned;
+    auto& from = o.parent_ ? o.parent_->children_ : o.scene_->roots_;
+    for (auto it = from.begin(); it != from.end(); ++it)
+        if (it->get() == &o) {
+            owned = std::move(*it);
+            from.erase(it);
+            break;
+        }
+    // `owned` frees the subtree here.
+}
+
+// ---- scenes --------------------------------------------------------------
+
+void Engine::replace_active_scene(std::unique_ptr<Scene> next) {
+    for (auto& [type, s] : systems_) s->scene_switching();
+    while (!active_->roots_.empty()) destroy_now(*active_->roots_.back());
+    active_ = std::move(next);
+    scene_activated.raise(*active_);
+}
+
+void Engine::keep_across_scenes(Object& o) {
+    if (o.parent_ || o.scene_ == survivors_.get()) return;  // only whole roots move
+    auto& from = o.scene_->roots_;
+    for (auto it = from.begin(); it != from.end(); ++it)
+        if (it->get() == &o) {
+            auto owned = std::move(*it);
+            from.erase(it);
+            owned->set_scene_recursive(survivors_.get());
+            survivors_->roots_.push_back(std::move(owned));
+            return;
+        }
+}
+
+// ---- the frame -----------------------------------------------------------
+
+void Engine::step(float real_dt) {
+    std::erase(components_, nullptr);
+    if (real_dt < 0) real_dt = 0;
+
+    ++time_.frame_count;
+    time_.unscaled_delta_time = real_dt;
+    time_.real_time_since_startup += real_dt;
+    const float scaled = real_dt * time_.time_scale;
+    time_.delta_time = scaled;
+    time_.time += scaled;
+
+    // 1. input
+    for (auto& [type, s] : systems_) s->read_input();
+
+    // 2. physics steps
+    physics_owed_ = std::min(physics_owed_ + scaled, static_cast<double>(Time::kMaxOwedPhysics));
+    while (physics_owed_ + kStepSlack >= time_.fixed_delta_time) {
+        physics_owed_ -= time_.fixed_delta_time;
+        time_.in_physics_step = true;
+        time_.delta_time = time_.fixed_delta_time;
+        run_pending_starts();
+        for_each_component([](Component& c) { c.fixed_update(); });
+        for (auto& [type, s] : systems_) s->physics_step(time_.fixed_delta_time);
+        ++time_.physics_steps;
+        time_.fixed_time += time_.fixed_delta_time;
+        for (auto& [type, s] : systems_) s->deliver_notices();
+        scheduler_.resume_physics_step();
+        time_.in_physics_step = false;
+        time_.delta_time = scaled;
+    }
+
+    // 3. first-frame hooks, then updates
+    run_pending_starts();
+    for_each_component([](Component& c) { c.update(); });
+
+    // 4. sequences and delayed calls
+    scheduler_.resume_frame_waits();
+    scheduler_.run_due_invokes();
+    scheduler_.run_due_destroys();
+
+    // 5. animation
+    for (auto& [type, s] : systems_) s->animate(scaled);
+
+    // 6. after animation
+    for_each_component([](Component& c) { c.late_update(); });
+
+    // 7. draw
+    for (auto& [type, s] : systems_) s->draw();
+
+    // 8. end of frame
+    scheduler_.resume_end_of_frame();
+    process_destroys();
+    for (auto& [type, s] : systems_) s->frame_end();
+    process_destroys();
+}
+
+void Engine::run_frames(int frames, float dt) {
+    for (int i = 0; i < frames && !quit_requested_; ++i) step(dt);
+}
+
+void Engine::set_paused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    for (auto& [type, s] : systems_) s->pause(paused);
+}
+
+void Engine::request_quit() { quit_requested_ = true; }
+
+void Engine::shutdown() {
+    if (shut_down_) return;
+    shut_down_ = true;
+    for (auto& [type, s] : systems_) s->quit();
+}
+
+}  // namespace eng

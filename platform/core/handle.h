@@ -1,0 +1,90 @@
+#pragma once
+// Generational handles. Every object and component has a slot in the engine's
+// handle table; a Ref<T> names a slot and the generation it was taken at, and
+// reads as empty once that target is gone (its slot's generation moved on).
+// Only the scene owns objects and only objects own components; everyone else
+// keeps a Ref and asks it each time.
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+
+class HandleTable {
+public:
+    struct Id {
+        std::uint32_t index = 0;
+        std::uint32_t generation = 0;  // 0 never names a live slot
+        bool operator==(const Id&) const = default;
+    };
+
+    Id add(void* target);
+    void remove(Id id);  // the slot's generation moves on; old ids read empty
+    void* get(Id id) const {
+        if (id.generation == 0 || id.index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[id.index];
+        return s.generation == id.generation ? s.target : nullptr;
+    }
+    std::size_t live() const { return live_; }
+
+    // The table the current engine uses; handles taken without an engine read empty.
+    static HandleTable*& current();
+
+private:
+    struct Slot {
+        void* target = nullptr;
+        std::uint32_t generation = 1;
+    };
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> free_;
+    std::size_t live_ = 0;
+};
+
+class Object;
+class Component;
+
+// Weak handle to an Object or a Component type. Cheap to copy; compare by target.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) {  // NOLINT: implicit on purpose, like a pointer
+        if (target) id_ = target->handle_id();
+    }
+    template <class U>
+        requires std::is_base_of_v<T, U>
+    Ref(const Ref<U>& other) : id_(other.id()) {}
+
+    T* get() const {
+        auto* table = HandleTable::current();
+        return table ? static_cast<T*>(static_cast<typename Base::type*>(table->get(id_))) : nullptr;
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return id_ == o.id_; }
+    bool operator==(const T* p) const { return get() == p; }
+    void reset() { id_ = {}; }
+
+    HandleTable::Id id() const { return id_; }
+    static Ref from_id(HandleTable::Id id) {
+        Ref r;
+        r.id_ = id;
+        return r;
+    }
+
+private:
+    // The table stores Object* or Component*; cast back through the base.
+    struct Base {
+        using type = std::conditional_t<std::is_base_of_v<Component, T>, Component, Object>;
+    };
+    HandleTable::Id id_{};
+};
+
+// A Ref to a component of a more derived type, empty if it is not one.
+template <class To, class From>
+Ref<To> ref_cast(const Ref<From>& r) {
+    return Ref<To>(dynamic_cast<To*>(r.get()));
+}
+
+}  // namespace eng
