@@ -53,6 +53,8 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::vector<const TypeInfo*> bases;  // registered base types, fields inherited
+    // Optional check after all fields of a value were read (content's reflect.h).
+    std::function<void(const void* value, DecodeContext& ctx)> check;
 
     const FieldInfo* field(std::string_view n) const;
     const MethodInfo* method(std::string_view n) const;

@@ -1,0 +1,71 @@
+#pragma once
+// The content cache: reads JSON files under the content root, checks them
+// against the registry and keeps what it read, shared and read-only.
+//
+// File kinds:
+//   template  {"name": ..., "components": [...], "children": [...]}, or
+//             {"base": "templates/x.json", "overrides": {...}, ...} to derive
+//   scene     {"name": "MainMenu", "objects": [ ...objects or placed templates ]}
+//   asset     {"type": "AnimatorController", ...fields of that registered type}
+// Any failure throws ContentError (file, JSON pointer, what was expected) and
+// caches nothing from the failed file.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/content/decode.h"
+#include "platform/content/error.h"
+
+namespace eng {
+
+class Template;
+struct SceneData;
+
+class Content {
+public:
+    explicit Content(std::filesystem::path root);
+    ~Content();
+
+    // The process-wide content the game reads (set by the app or a test).
+    static Content& current();
+    static bool has_current();
+    static void set_current(Content* c);
+
+    const std::filesystem::path& root() const { return root_; }
+    // Paths are relative to the root, with '/' ("templates/fighter.json");
+    // anything that would leave the root is refused.
+    std::filesystem::path resolve(const std::string& path) const;
+
+    std::string read_text(const std::string& path) const;  // throws on a missing file
+    json read_json(const std::string& path) const;          // throws on bad JSON
+    // Parses JSON text as if it came from `path`; for in-memory content and fuzzing.
+    static json parse_json(const std::string& path, const std::string& text);
+
+    std::shared_ptr<const Template> load_template(const std::string& path);
+    std::shared_ptr<const SceneData> load_scene(const std::string& path);
+    std::shared_ptr<const void> load_asset(const std::string& path, const TypeInfo& type);
+    template <class A>
+    std::shared_ptr<const A> load_asset(const std::string& path) {
+        const TypeInfo* t = Registry::global().find<A>();
+        if (!t) throw ContentError(path, "", "a registered asset type (register it before loading)");
+        return std::static_pointer_cast<const A>(load_asset(path, *t));
+    }
+
+    // Files given directly as text (tests, fuzzing) take precedence over disk.
+    void add_virtual_file(const std::string& path, std::string text);
+    void clear_cache();
+
+private:
+    struct Loading;  // guards against a file that (indirectly) includes itself
+    std::filesystem::path root_;
+    std::map<std::string, std::string> virtual_files_;
+    std::map<std::string, std::shared_ptr<const Template>> templates_;
+    std::map<std::string, std::shared_ptr<const SceneData>> scenes_;
+    std::map<std::string, std::shared_ptr<const void>> assets_;
+    std::set<std::string> in_progress_;
+    friend struct ContentLoadGuard;
+};
+
+}  // namespace eng
