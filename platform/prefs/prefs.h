@@ -1,0 +1,105 @@
+#pragma once
+// The preference store: the player's saved progress. Integer and text values
+// under exact, case-sensitive keys, kept in one SQLite file.
+//
+// Reads and writes go to memory, so a write is seen by the next read at once.
+// Writes wait as "pending" until a commit (save(), or PrefsSystem at the end of
+// a frame that wrote, at a scene switch, on pause and on quit) puts all of them
+// on disk in one transaction: a purchase's coins and its item land together or
+// not at all. A commit that fails (disk full, I/O error) is reported on the
+// error channel and the writes stay pending for the next one.
+//
+// Main thread only.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace eng {
+
+using PrefsValue = std::variant<int, std::string>;
+
+// $XDG_DATA_HOME/rumble/prefs.db, else ~/.local/share/rumble/prefs.db (else,
+// with no home at all, prefs.db in the working directory).
+std::filesystem::path default_prefs_path();
+
+class PrefsStore {
+public:
+    // A store that is not open keeps its values in memory only (what game tests
+    // use when they do not care about the file).
+    PrefsStore();
+    ~PrefsStore();  // commits what is pending, then closes
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    // Opens (creating it and its folders if needed) the file at path and loads
+    // it, replacing what the store held. A damaged file is moved aside (see
+    // damaged_copy()), reported on the error channel, and the store starts
+    // empty. Returns false only when no usable file could be had at all; the
+    // store then reports each failed commit and keeps the writes pending.
+    bool open(const std::filesystem::path& path);
+    // Commits what is pending and closes the file; the values stay in memory.
+    void close();
+    bool is_open() const;
+    const std::filesystem::path& path() const { return path_; }
+    // Where open() last put a damaged file; empty if it found none.
+    const std::filesystem::path& damaged_copy() const { return damaged_copy_; }
+
+    // A key holds an integer or a text. Reading it as the other kind gives the
+    // default, as a missing key does (has_key still says it is there): a key
+    // has one meaning, and a mix-up must not turn text into a number.
+    int get_int(std::string_view key, int default_value = 0) const;
+    std::string get_string(std::string_view key, std::string_view default_value = "") const;
+    std::optional<PrefsValue> get(std::string_view key) const;
+    bool has_key(std::string_view key) const;
+    // Every key, in byte order.
+    std::vector<std::string> keys() const;
+
+    void set_int(std::string_view key, int value);
+    void set_string(std::string_view key, std::string_view value);
+    void delete_key(std::string_view key);
+    void delete_all();
+
+    // Commits the pending writes now, in one transaction. True when nothing is
+    // left pending (a store that is not open has nothing to write to and
+    // always succeeds).
+    bool save();
+    bool has_pending() const { return clear_pending_ || !pending_.empty(); }
+
+    // SQLite's integrity check of the open file: "ok", or the problems found.
+    std::string check_integrity();
+
+    // For tests: stop the file from growing (true), as a full disk would, or
+    // lift the limit again (false).
+    void block_growth_for_tests(bool blocked);
+
+private:
+    struct Db;
+    bool try_open(std::string& damage, std::string& failure);
+    bool set_aside(const std::string& why);
+    bool write_pending(std::string& error);
+
+    std::unique_ptr<Db> db_;
+    std::filesystem::path path_;
+    std::filesystem::path damaged_copy_;
+    std::map<std::string, PrefsValue, std::less<>> values_;
+    // Key → new value, or nullopt for a deletion.
+    std::map<std::string, std::optional<PrefsValue>, std::less<>> pending_;
+    bool clear_pending_ = false;   // delete_all() since the last commit
+    bool open_failed_ = false;     // open() found no usable file
+    bool reported_failure_ = false;  // one error line per run of failed commits
+    int failed_commits_ = 0;
+};
+
+// The store game code reads and writes: the one installed by whoever opened it
+// (the command, a test), else a process-wide store kept in memory only.
+PrefsStore& prefs();
+// Installs a store (not owned; it must outlive its use); nullptr goes back to
+// the in-memory one.
+void set_prefs(PrefsStore* store);
+
+}  // namespace eng
