@@ -116,7 +116,8 @@ const char* malformed[] = {
     "2024/01/01 00:00:60",
     "2024/01/01T00:00:00",
     "2024/01/01 00:00:00\n",
-    "\xef\xbc\x92" "024/01/01 00:00:00",  // a full-width digit
+    // A full-width digit two, then "024".
+    "\uFF12024/01/01 00:00:00",
 };
 
 class MalformedTest : public ::testing::TestWithParam<const char*> {};

@@ -79,19 +79,20 @@ TEST(PrefsCrash, KilledMidSaveNeverLosesACommitOrKeepsHalfOfOne) {
         Child child = spawn(file);
         ASSERT_GT(child.pid, 0);
         std::string buffer;
+        bool started = true;
         if (rng() % 8 == 0) {
             // Sometimes while it is still opening the file.
             std::this_thread::sleep_for(std::chrono::microseconds(rng() % 20000));
         } else {
-            const int first = read_reports(child.out, buffer, 10000);
-            ASSERT_GT(first, 0) << "the child never committed";
-            std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
+            started = read_reports(child.out, buffer, 10000) > 0;
+            if (started) std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
         }
         kill(child.pid, SIGKILL);
         int status = 0;
         waitpid(child.pid, &status, 0);
         const int last = read_reports(child.out, buffer, 0);
         close(child.out);
+        ASSERT_TRUE(started) << "the child never committed";
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the child stopped by itself, exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
         if (last > reported) reported = last;

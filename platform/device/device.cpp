@@ -1,0 +1,57 @@
+#include "platform/device/device.h"
+
+#include "platform/core/log.h"
+
+namespace eng {
+namespace {
+
+bool starts_with_nocase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = s[i];
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+Device* installed = nullptr;
+
+}  // namespace
+
+bool is_openable_address(std::string_view address) {
+    std::string_view rest;
+    if (starts_with_nocase(address, "https://"))
+        rest = address.substr(8);
+    else if (starts_with_nocase(address, "http://"))
+        rest = address.substr(7);
+    else
+        return false;
+    // Printable ASCII only: a space or a newline would let the text read as
+    // more than one thing to whoever receives it.
+    for (char c : address)
+        if (c < 0x21 || c > 0x7e) return false;
+    const auto host_end = rest.find_first_of("/?#");
+    return host_end != 0 && !rest.empty();
+}
+
+Device::Device() : opener_(log_url_opener()) {}
+
+bool Device::open_url(std::string_view address) {
+    if (!is_openable_address(address)) {
+        log().error("device: refused to open \"" + std::string(address) +
+                    "\": only http:// and https:// addresses with a host and no spaces or control characters can "
+                    "be opened; percent-encode anything else.");
+        return false;
+    }
+    return opener_ && opener_(std::string(address));
+}
+
+Device& device() {
+    static Device fallback;
+    return installed ? *installed : fallback;
+}
+
+void set_device(Device* d) { installed = d; }
+
+}  // namespace eng

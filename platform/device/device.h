@@ -1,0 +1,71 @@
+#pragma once
+// The device the game runs on, as the game sees it: whether the internet can be
+// reached (the ad service skips its start-up without it), opening a store page
+// in the browser, the game's own application identifier (the store links carry
+// it), and the quality level and vertical-sync count the settings panel picks.
+// Reachability and the identifier are settings; the rest is plain state.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+enum class Reachability {
+    NotReachable,
+    ReachableViaCarrierDataNetwork,
+    ReachableViaLocalAreaNetwork,
+};
+
+// Hands an address to whatever shows it; false if that failed.
+using UrlOpener = std::function<bool(const std::string& address)>;
+
+// True for an address the game may open: http:// or https://, a host, and
+// only printable ASCII after that (no spaces, no control characters; anything
+// else must be percent-encoded).
+bool is_openable_address(std::string_view address);
+
+// Headless: writes "device: open URL <address>" on the info channel and
+// opens nothing.
+UrlOpener log_url_opener();
+// The windowed game: runs `program` (xdg-open) with the address as its one
+// argument, through fork and execvp, never a shell, and without waiting for
+// the browser. False, with an error line, when the program cannot be run.
+UrlOpener program_url_opener(std::string program = "xdg-open");
+
+class Device {
+public:
+    // Starts reachable, with the log opener: nothing leaves the process until
+    // the windowed game installs a real opener.
+    Device();
+
+    Reachability internet_reachability() const { return reachability_; }
+    bool internet_reachable() const { return reachability_ != Reachability::NotReachable; }
+    void set_internet_reachability(Reachability r) { reachability_ = r; }
+
+    // Opens an http or https address; anything else (javascript:, file:, an
+    // empty text) is refused with an error line and false.
+    bool open_url(std::string_view address);
+    void set_url_opener(UrlOpener opener) { opener_ = std::move(opener); }
+
+    const std::string& application_identifier() const { return application_identifier_; }
+    void set_application_identifier(std::string id) { application_identifier_ = std::move(id); }
+
+    int quality_level() const { return quality_level_; }
+    void set_quality_level(int level) { quality_level_ = level; }
+    int vsync_count() const { return vsync_count_; }
+    void set_vsync_count(int count) { vsync_count_ = count; }
+
+private:
+    Reachability reachability_ = Reachability::ReachableViaLocalAreaNetwork;
+    UrlOpener opener_;
+    std::string application_identifier_ = "com.ragdollrumble.game";
+    int quality_level_ = 2;  // the level a fresh install plays at
+    int vsync_count_ = 1;
+};
+
+// The device game code talks to: the installed one, else a process-wide
+// default. set_device(nullptr) goes back to the default.
+Device& device();
+void set_device(Device* d);
+
+}  // namespace eng
