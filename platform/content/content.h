@@ -23,6 +23,26 @@ namespace eng {
 class Template;
 struct SceneData;
 
+// Reads and checks one scene in steps; `budget` bounds the object entries and
+// components handled by one call. Throws ContentError like the cache does.
+class SceneJob {
+public:
+    SceneJob(Content& content, std::string path);
+    ~SceneJob();
+    bool step(std::size_t budget);  // true when finished
+    float progress() const;         // 0..1, finished work over all known work
+    std::shared_ptr<const SceneData> result() const { return result_; }
+    const std::string& path() const { return path_; }
+
+private:
+    struct State;
+    Content& content_;
+    std::string path_;
+    std::unique_ptr<State> s_;
+    std::size_t done_units_ = 0;
+    std::shared_ptr<const SceneData> result_;
+};
+
 class Content {
 public:
     explicit Content(std::filesystem::path root);
@@ -58,7 +78,6 @@ public:
     void clear_cache();
 
 private:
-    struct Loading;  // guards against a file that (indirectly) includes itself
     std::filesystem::path root_;
     std::map<std::string, std::string> virtual_files_;
     std::map<std::string, std::shared_ptr<const Template>> templates_;
@@ -66,6 +85,7 @@ private:
     std::map<std::string, std::shared_ptr<const void>> assets_;
     std::set<std::string> in_progress_;
     friend struct ContentLoadGuard;
+    friend class SceneJob;
 };
 
 }  // namespace eng

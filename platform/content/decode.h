@@ -44,7 +44,11 @@ public:
 
 class DecodeContext {
 public:
-    DecodeContext(Content& content, std::string file, const RefResolver* refs, bool building);
+    DecodeContext(Content& content, std::string file, bool building);
+
+    // Where the value being read came from, and how its references resolve.
+    void set_place(std::string file, std::string pointer);
+    void set_refs(std::shared_ptr<const RefResolver> refs) { refs_ = std::move(refs); }
 
     const std::string& file() const { return file_; }
     std::string pointer() const;
@@ -81,7 +85,7 @@ public:
 private:
     Content& content_;
     std::string file_;
-    const RefResolver* refs_;
+    std::shared_ptr<const RefResolver> refs_;
     bool building_;
     std::vector<std::string> place_;
     std::vector<std::function<void()>> deferred_;

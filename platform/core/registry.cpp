@@ -67,6 +67,22 @@ std::vector<const TypeInfo*> Registry::all() const {
     return out;
 }
 
+void Registry::set_layer_name(int layer, std::string name) {
+    if (layer >= 0 && layer < 32) layers_[static_cast<std::size_t>(layer)] = std::move(name);
+}
+
+int Registry::layer(std::string_view name) const {
+    if (name == "Default") return 0;
+    for (std::size_t i = 0; i < layers_.size(); ++i)
+        if (!layers_[i].empty() && layers_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+const std::string& Registry::layer_name(int layer) const {
+    static const std::string none;
+    return layer >= 0 && layer < 32 ? layers_[static_cast<std::size_t>(layer)] : none;
+}
+
 bool call_method(Component& c, std::string_view name, const MethodArg& arg) {
     const MethodInfo* m = Registry::global().method_of(c, name);
     if (!m) {

@@ -89,9 +89,15 @@ public:
 
     std::vector<const TypeInfo*> all() const;
 
+    // Layer names content may use instead of numbers (0 is "Default").
+    void set_layer_name(int layer, std::string name);
+    int layer(std::string_view name) const;  // -1 when unknown
+    const std::string& layer_name(int layer) const;
+
 private:
     TypeInfo& add(std::string name, std::type_index type, TypeKind kind);
     std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::vector<std::string> layers_ = std::vector<std::string>(32);
 };
 
 // Method registration: handlers with no argument, an int, or a component.

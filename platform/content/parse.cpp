@@ -1,0 +1,349 @@
+#include "platform/content/parse.h"
+
+#include "platform/content/codecs.h"
+#include "platform/content/content.h"
+#include "platform/content/template.h"
+
+namespace eng {
+
+namespace {
+
+const std::vector<std::string>& object_keys() {
+    static const std::vector<std::string> keys{"name",     "tag",   "layer",      "active",   "id",
+                                               "position", "rotation", "scale",   "components", "children",
+                                               "template", "overrides", "base"};
+    return keys;
+}
+
+std::string list(const std::vector<std::string>& v) {
+    std::string s;
+    for (auto& k : v) s += (s.empty() ? "" : ", ") + k;
+    return s;
+}
+
+void check_keys(const json& j, DecodeContext& ctx, const std::vector<std::string>& allowed, const char* what) {
+    for (auto& [k, v] : j.items()) {
+        bool ok = false;
+        for (auto& a : allowed) ok = ok || a == k;
+        if (!ok) {
+            auto s = ctx.at(k);
+            ctx.fail(std::string("a key of ") + what + " (one of: " + list(allowed) + ")");
+        }
+    }
+}
+
+int parse_layer(const json& v, DecodeContext& ctx) {
+    if (v.is_string()) {
+        int i = Registry::global().layer(v.get<std::string>());
+        if (i < 0) ctx.fail("a layer number 0..31 or a layer name, found " + v.dump());
+        return i;
+    }
+    int l = 0;
+    Codec<int>::decode(v, l, ctx);
+    if (l < 0 || l > 31) ctx.fail("a layer number 0..31, found " + v.dump());
+    return l;
+}
+
+// Object attributes shared by plain entries and overrides.
+void apply_attributes(ObjectProto& o, const json& j, DecodeContext& ctx) {
+    if (j.contains("name")) {
+        auto s = ctx.at("name");
+        Codec<std::string>::decode(j["name"], o.name, ctx);
+        if (o.name.empty() || o.name.find('/') != std::string::npos) ctx.fail("a name without '/', not empty");
+    }
+    if (j.contains("tag")) {
+        auto s = ctx.at("tag");
+        Codec<std::string>::decode(j["tag"], o.tag, ctx);
+    }
+    if (j.contains("id")) {
+        auto s = ctx.at("id");
+        Codec<std::string>::decode(j["id"], o.id, ctx);
+    }
+    if (j.contains("layer")) {
+        auto s = ctx.at("layer");
+        o.layer = parse_layer(j["layer"], ctx);
+    }
+    if (j.contains("active")) {
+        auto s = ctx.at("active");
+        Codec<bool>::decode(j["active"], o.active, ctx);
+    }
+    if (j.contains("position")) {
+        auto s = ctx.at("position");
+        Codec<Vec3>::decode(j["position"], o.position, ctx);
+    }
+    if (j.contains("rotation")) {
+        auto s = ctx.at("rotation");
+        Codec<Quat>::decode(j["rotation"], o.rotation, ctx);
+    }
+    if (j.contains("scale")) {
+        auto s = ctx.at("scale");
+        Codec<Vec3>::decode(j["scale"], o.scale, ctx);
+    }
+}
+
+const TypeInfo& component_type(const json& name, DecodeContext& ctx) {
+    if (!name.is_string()) ctx.fail_type("a component type name", name);
+    const TypeInfo* t = Registry::global().find(name.get<std::string>());
+    if (!t || t->kind != TypeKind::Component)
+        ctx.fail("a registered component type, found " + name.dump() + " (check the spelling; types are case-sensitive)");
+    if (!t->create_component) ctx.fail("a component type that can be made from content; " + t->name + " is abstract");
+    return *t;
+}
+
+void set_fields(ComponentProto& c, const json& fields, DecodeContext& ctx, ParseState& st, int depth,
+                bool skip_type_key) {
+    for (auto& [key, value] : fields.items()) {
+        if (skip_type_key && key == "type") continue;
+        auto s = ctx.at(key);
+        if (!c.type->field(key)) {
+            std::vector<std::string> names;
+            for (const TypeInfo* t = c.type; t;) {
+                for (auto& f : t->fields) names.push_back(f.name);
+                t = t->bases.empty() ? nullptr : t->bases.front();
+            }
+            ctx.fail("a field of " + c.type->name + (names.empty() ? " (it has none)" : " (one of: " + list(names) + ")"));
+        }
+        c.set({key, value, st.file, ctx.pointer(), depth + (st.scene ? 1 : 0)});
+    }
+}
+
+ComponentProto parse_component(const json& j, DecodeContext& ctx, ParseState& st, int depth) {
+    if (!j.is_object()) ctx.fail_type("a component: {\"type\": \"Name\", fields...}", j);
+    if (!j.contains("type")) ctx.fail("a \"type\" naming the component type");
+    ComponentProto c;
+    {
+        auto s = ctx.at("type");
+        c.type = &component_type(j["type"], ctx);
+    }
+    c.file = st.file;
+    c.pointer = ctx.pointer();
+    set_fields(c, j, ctx, st, depth, true);
+    return c;
+}
+
+void append_parts(ObjectProto& o, const json& j, DecodeContext& ctx, ParseState& st, int depth) {
+    if (j.contains("components")) {
+        auto s = ctx.at("components");
+        const json& cs = j["components"];
+        if (!cs.is_array()) ctx.fail_type("a list of components", cs);
+        for (std::size_t i = 0; i < cs.size(); ++i) {
+            auto si = ctx.at(i);
+            o.components.push_back(parse_component(cs[i], ctx, st, depth));
+        }
+    }
+    if (j.contains("children")) {
+        auto s = ctx.at("children");
+        const json& ch = j["children"];
+        if (!ch.is_array()) ctx.fail_type("a list of objects", ch);
+        for (std::size_t i = 0; i < ch.size(); ++i) {
+            auto si = ctx.at(i);
+            o.children.push_back(parse_object(ch[i], ctx, st, depth + 1));
+        }
+    }
+}
+
+}  // namespace
+
+void ComponentProto::set(FieldValue v) {
+    for (auto& f : fields)
+        if (f.name == v.name) {
+            f = std::move(v);
+            return;
+        }
+    fields.push_back(std::move(v));
+}
+
+ObjectProto parse_object(const json& j, DecodeContext& ctx, ParseState& st, int depth) {
+    constexpr int kMaxDepth = 200;  // deeper trees are mistakes, and would exhaust the stack
+    if (depth > kMaxDepth) ctx.fail("an object tree at most " + std::to_string(kMaxDepth) + " levels deep");
+    if (!j.is_object()) ctx.fail_type("an object entry", j);
+    check_keys(j, ctx, object_keys(), "an object entry");
+    ObjectProto o;
+    // "template" places a template here; "base" (top of a template file only)
+    // derives this template from another. Both copy it, then override.
+    const char* from = j.contains("template") ? "template" : j.contains("base") ? "base" : nullptr;
+    if (from && std::string_view(from) == "base" && (depth != 0 || st.scene)) {
+        auto s = ctx.at("base");
+        ctx.fail("\"base\" only at the top of a template file; place templates with \"template\"");
+    }
+    if (j.contains("template") && j.contains("base")) ctx.fail("either \"template\" or \"base\", not both");
+    if (from) {
+        auto path = j[from];
+        std::shared_ptr<const Template> t;
+        {
+            auto s = ctx.at(from);
+            if (!path.is_string()) ctx.fail_type("the path of a template", path);
+            t = load_template_for(ctx, path.get<std::string>());
+        }
+        o = t->root();
+        apply_attributes(o, j, ctx);
+        if (j.contains("overrides")) {
+            auto s = ctx.at("overrides");
+            apply_overrides(o, j["overrides"], ctx, st, depth);
+        }
+    } else {
+        if (j.contains("overrides")) {
+            auto s = ctx.at("overrides");
+            ctx.fail("overrides only with a \"template\" to override");
+        }
+        if (!j.contains("name")) ctx.fail("a \"name\" for the object");
+        apply_attributes(o, j, ctx);
+    }
+    append_parts(o, j, ctx, st, depth);
+    return o;
+}
+
+void apply_overrides(ObjectProto& root, const json& j, DecodeContext& ctx, ParseState& st, int root_depth) {
+    if (!j.is_object()) ctx.fail_type("overrides: {\"path/of/object\": {...}}", j);
+    for (auto& [path, o] : j.items()) {
+        auto s = ctx.at(path);
+        ObjectProto* target = root.find(path);
+        if (!target) ctx.fail("the path of an object in the template; nothing at \"" + path + "\"");
+        if (!o.is_object()) ctx.fail_type("an override of object attributes and components", o);
+        check_keys(o, ctx, {"name", "tag", "layer", "active", "id", "position", "rotation", "scale", "components"},
+                   "an override");
+        apply_attributes(*target, o, ctx);
+        int depth = root_depth;
+        for (std::string_view p = path; !p.empty();) {
+            auto slash = p.find('/');
+            auto part = p.substr(0, slash);
+            if (!part.empty() && part != ".") ++depth;
+            p = slash == std::string_view::npos ? std::string_view{} : p.substr(slash + 1);
+        }
+        if (o.contains("components")) {
+            auto sc = ctx.at("components");
+            const json& cs = o["components"];
+            if (!cs.is_object()) ctx.fail_type("{\"ComponentType\": {fields...}}", cs);
+            for (auto& [type_name, fields] : cs.items()) {
+                auto st2 = ctx.at(type_name);
+                ComponentProto* comp = nullptr;
+                for (auto& c : target->components)
+                    if (c.type->name == type_name) {
+                        comp = &c;
+                        break;
+                    }
+                if (!comp) ctx.fail("a component the object has; \"" + target->name + "\" has no " + type_name);
+                if (!fields.is_object()) ctx.fail_type("an object of field values", fields);
+                set_fields(*comp, fields, ctx, st, depth, false);
+            }
+        }
+    }
+}
+
+// ---- checking values --------------------------------------------------------
+
+namespace {
+
+void collect(const ObjectProto& o, std::vector<const ObjectProto*>& chain, std::vector<CheckItem>& out) {
+    chain.push_back(&o);
+    for (auto& c : o.components) out.push_back({&c, chain});
+    for (auto& ch : o.children) collect(ch, chain, out);
+    chain.pop_back();
+}
+
+// Resolves paths over the proto tree while checking.
+class ProtoRefs : public RefResolver {
+public:
+    ProtoRefs(std::vector<const ObjectProto*> ancestors, int up, const std::vector<const ObjectProto*>& scene_roots)
+        : ancestors_(std::move(ancestors)), up_(up), scene_roots_(scene_roots) {}
+
+    bool has(std::string_view path, const TypeInfo* type) const override {
+        const ObjectProto* o = resolve(path);
+        if (!o) return false;
+        if (!type) return true;
+        for (auto& c : o->components)
+            if (c.type->derives_from(*type)) return true;
+        return false;
+    }
+    Object* object(std::string_view) const override { return nullptr; }
+
+private:
+    const ObjectProto* resolve(std::string_view path) const {
+        int index = static_cast<int>(ancestors_.size()) - 1 - up_;
+        if (index >= 0) {
+            const ObjectProto* top = ancestors_[static_cast<std::size_t>(index)];
+            if (!path.empty() && path[0] == '#') return top->find_id(path.substr(1));
+            return top->find(path);
+        }
+        // The scene's top: the first segment names a root (or '#id' any object).
+        if (!path.empty() && path[0] == '#') {
+            for (auto* r : scene_roots_)
+                if (auto* o = r->find_id(path.substr(1))) return o;
+            return nullptr;
+        }
+        auto slash = path.find('/');
+        auto first = path.substr(0, slash);
+        auto rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        for (auto* r : scene_roots_)
+            if (r->name == first)
+                if (auto* o = r->find(rest)) return o;
+        return nullptr;
+    }
+    std::vector<const ObjectProto*> ancestors_;
+    int up_;
+    const std::vector<const ObjectProto*>& scene_roots_;
+};
+
+}  // namespace
+
+std::vector<CheckItem> collect_components(const std::vector<const ObjectProto*>& roots) {
+    std::vector<CheckItem> out;
+    std::vector<const ObjectProto*> chain;
+    for (auto* r : roots) collect(*r, chain, out);
+    return out;
+}
+
+void check_component(const CheckItem& item, const std::vector<const ObjectProto*>& scene_roots, Content& content) {
+    const ComponentProto& c = *item.component;
+    std::unique_ptr<Component> scratch = c.type->create_component();
+    DecodeContext ctx(content, c.file, false);
+    for (auto& f : c.fields) {
+        ctx.set_place(f.file, f.pointer);
+        ctx.set_refs(std::make_shared<ProtoRefs>(item.ancestors, f.scope_up, scene_roots));
+        c.type->field(f.name)->decode(scratch.get(), f.value, ctx);
+    }
+    if (c.type->check) {
+        ctx.set_place(c.file, c.pointer);
+        c.type->check(scratch.get(), ctx);
+    }
+}
+
+// ---- proto helpers ----------------------------------------------------------
+
+const ObjectProto* ObjectProto::find(std::string_view path) const {
+    const ObjectProto* cur = this;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        auto part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        const ObjectProto* next = nullptr;
+        for (auto& ch : cur->children)
+            if (ch.name == part) {
+                next = &ch;
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+    }
+    return cur;
+}
+
+ObjectProto* ObjectProto::find(std::string_view path) {
+    return const_cast<ObjectProto*>(static_cast<const ObjectProto*>(this)->find(path));
+}
+
+const ObjectProto* ObjectProto::find_id(std::string_view want) const {
+    if (id == want) return this;
+    for (auto& ch : children)
+        if (auto* o = ch.find_id(want)) return o;
+    return nullptr;
+}
+
+std::size_t ObjectProto::count() const {
+    std::size_t n = 1;
+    for (auto& ch : children) n += ch.count();
+    return n;
+}
+
+}  // namespace eng
