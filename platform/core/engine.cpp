@@ -277,10 +277,12 @@ void Engine::destroy_now(Object& o) {
 
 // ---- scenes --------------------------------------------------------------
 
-void Engine::replace_active_scene(std::unique_ptr<Scene> next) {
+void Engine::replace_active_scene(std::unique_ptr<Scene> next, const std::function<void(Scene&)>& build) {
     for (auto& [type, s] : systems_) s->scene_switching();
+    // Newest roots first, so children of later objects go before what they lean on.
     while (!active_->roots_.empty()) destroy_now(*active_->roots_.back());
     active_ = std::move(next);
+    if (build) build(*active_);
     scene_activated.raise(*active_);
 }
 

@@ -17,6 +17,7 @@
 //
 // One engine exists at a time; Engine::current() reaches it from anywhere.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,9 +88,11 @@ public:
     // holds objects kept across scene switches.
     Scene& active_scene() { return *active_; }
     Scene& survivors() { return *survivors_; }
-    // Replaces the active scene: every object of the old one is disabled and
-    // destroyed (hooks run now), then `next` becomes active. Survivors stay.
-    void replace_active_scene(std::unique_ptr<Scene> next);
+    // Replaces the active scene: systems hear scene_switching, every object of
+    // the old one is disabled and destroyed (hooks run now), `next` becomes
+    // active, `build` fills it, then scene_activated is raised. Survivors stay.
+    // Call between frames or from a system's frame_end, never from a hook.
+    void replace_active_scene(std::unique_ptr<Scene> next, const std::function<void(Scene&)>& build = {});
     void keep_across_scenes(Object& root_object);
     Event<Scene&> scene_activated;
 
