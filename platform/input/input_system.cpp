@@ -1,0 +1,29 @@
+#include "platform/input/input_system.h"
+
+#include <stdexcept>
+
+#include "platform/core/engine.h"
+
+namespace eng {
+
+void InputSystem::read_input() {
+    input_.begin_frame();
+    touch_.update(input_);
+}
+
+void InputSystem::pause(bool paused) {
+    if (paused) input_.release_all();
+}
+
+namespace {
+InputSystem& input_system() {
+    auto* s = Engine::current().system<InputSystem>();
+    if (!s) throw std::logic_error("The engine has no InputSystem: add one with engine.add_system<eng::InputSystem>()");
+    return *s;
+}
+}  // namespace
+
+Input& input() { return input_system().input(); }
+TouchControls& touch_controls() { return input_system().touch_controls(); }
+
+}  // namespace eng

@@ -1,0 +1,204 @@
+#include "platform/input/touch_controls.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+
+namespace eng {
+
+namespace {
+const Touch* find_touch(const Input& input, int finger) {
+    for (const Touch& t : input.touches())
+        if (t.finger_id == finger) return &t;
+    return nullptr;
+}
+bool finishing(const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }
+}  // namespace
+
+TouchControls::TouchControls() {
+    TouchButton fire;
+    fire.name = "Fire1";
+    fire.centre = {0.88f, 0.76f};
+    fire.radius = 0.1f;
+    TouchButton jump;
+    jump.name = "Jump";
+    jump.centre = {0.74f, 0.86f};
+    jump.radius = 0.07f;
+    buttons = {fire, jump};
+    key_axes = {{"Horizontal", {Key::A, Key::LeftArrow}, {Key::D, Key::RightArrow}},
+                {"Vertical", {Key::S, Key::DownArrow}, {Key::W, Key::UpArrow}}};
+    key_buttons = {{"Fire1", {Key::J, Key::K}}, {"Jump", {Key::Space}}};
+    axes_ = {{"Horizontal"}, {"Vertical"}, {"Mouse X"}};
+    button_states_ = {{"Fire1"}, {"Jump"}};
+}
+
+TouchControls::AxisState* TouchControls::find_axis(std::string_view name, bool report) {
+    return const_cast<AxisState*>(static_cast<const TouchControls*>(this)->find_axis(name, report));
+}
+const TouchControls::AxisState* TouchControls::find_axis(std::string_view name, bool report) const {
+    for (auto& a : axes_)
+        if (a.name == name) return &a;
+    if (report) {
+        std::string names;
+        for (auto& a : axes_) names += (names.empty() ? "" : ", ") + a.name;
+        log_error("No touch-control axis '" + std::string(name) + "': the axes are " + names);
+    }
+    return nullptr;
+}
+TouchControls::ButtonState* TouchControls::find_button(std::string_view name, bool report) {
+    return const_cast<ButtonState*>(static_cast<const TouchControls*>(this)->find_button(name, report));
+}
+const TouchControls::ButtonState* TouchControls::find_button(std::string_view name, bool report) const {
+    for (auto& b : button_states_)
+        if (b.name == name) return &b;
+    if (report) {
+        std::string names;
+        for (auto& b : button_states_) names += (names.empty() ? "" : ", ") + b.name;
+        log_error("No touch-control button '" + std::string(name) + "': the buttons are " + names +
+                  " (engine buttons such as Fire3 are read from eng::input())");
+    }
+    return nullptr;
+}
+
+float TouchControls::axis(std::string_view name) const {
+    const AxisState* a = find_axis(name, true);
+    return a ? a->value : 0.0f;
+}
+bool TouchControls::button(std::string_view name) const {
+    const ButtonState* b = find_button(name, true);
+    return b && b->held;
+}
+bool TouchControls::button_down(std::string_view name) const {
+    const ButtonState* b = find_button(name, true);
+    return b && b->down;
+}
+bool TouchControls::button_up(std::string_view name) const {
+    const ButtonState* b = find_button(name, true);
+    return b && b->up;
+}
+
+void TouchControls::set_axis(std::string_view name, float value) {
+    if (AxisState* a = find_axis(name, true)) {
+        a->scripted = true;
+        a->script_value = value;
+        a->value = value;  // readable at once, not only from the next frame
+    }
+}
+void TouchControls::clear_axis(std::string_view name) {
+    if (AxisState* a = find_axis(name, true)) a->scripted = false;
+}
+void TouchControls::press(std::string_view name) {
+    if (ButtonState* b = find_button(name, true)) b->script_pulse = 2;
+}
+void TouchControls::set_button(std::string_view name, bool held) {
+    if (ButtonState* b = find_button(name, true)) b->script_held = held;
+}
+void TouchControls::clear_script() {
+    for (auto& a : axes_) a.scripted = false;
+    for (auto& b : button_states_) {
+        b.script_held = false;
+        b.script_pulse = 0;
+    }
+}
+
+bool TouchControls::inside(Vec2 pixel, Vec2 centre, float radius, Vec2 screen) const {
+    Vec2 c{centre.x * screen.x, centre.y * screen.y};
+    return glm::length(pixel - c) <= radius * screen.y;
+}
+
+void TouchControls::update(const Input& input) {
+    const Vec2 screen = input.screen_size();
+
+    // New touches take the stick, a button or the drag zone, in that order.
+    for (const Touch& t : input.touches()) {
+        if (t.phase != TouchPhase::Began) continue;
+        if (stick.finger < 0 && inside(t.position, stick.centre, stick.radius, screen)) {
+            stick.finger = t.finger_id;
+            continue;
+        }
+        bool taken = false;
+        for (auto& b : buttons)
+            if (b.finger < 0 && inside(t.position, b.centre, b.radius, screen)) {
+                b.finger = t.finger_id;
+                taken = true;
+                break;
+            }
+        if (!taken && drag.finger < 0) drag.finger = t.finger_id;
+    }
+
+    // The stick: offset from its centre over its radius, up positive.
+    stick.value = Vec2(0);
+    if (const Touch* t = stick.finger >= 0 ? find_touch(input, stick.finger) : nullptr) {
+        if (!finishing(*t)) {
+            float r = stick.radius * screen.y;
+            Vec2 c{stick.centre.x * screen.x, stick.centre.y * screen.y};
+            Vec2 v{(t->position.x - c.x) / r, (c.y - t->position.y) / r};
+            float len = glm::length(v);
+            if (len > 1) v /= len;
+            stick.value = len < stick.dead_zone ? Vec2(0) : v;
+        } else {
+            stick.finger = -1;
+        }
+    } else {
+        stick.finger = -1;
+    }
+
+    drag.value = 0;
+    if (const Touch* t = drag.finger >= 0 ? find_touch(input, drag.finger) : nullptr) {
+        drag.value = t->delta_position.x * drag.sensitivity;
+        if (finishing(*t)) drag.finger = -1;
+    } else {
+        drag.finger = -1;
+    }
+
+    for (auto& a : axes_) {
+        float v = 0;
+        if (a.name == "Horizontal") v += stick.value.x;
+        if (a.name == "Vertical") v += stick.value.y;
+        if (a.name == drag.axis) v += drag.value;
+        if (keyboard_enabled)
+            for (auto& k : key_axes) {
+                if (k.axis != a.name) continue;
+                for (Key key : k.positive)
+                    if (input.key(key)) {
+                        v += 1;
+                        break;
+                    }
+                for (Key key : k.negative)
+                    if (input.key(key)) {
+                        v -= 1;
+                        break;
+                    }
+            }
+        if (a.name == "Horizontal" || a.name == "Vertical") v = std::clamp(v, -1.0f, 1.0f);
+        a.value = a.scripted ? a.script_value : v;
+    }
+
+    for (auto& s : button_states_) {
+        bool held = s.script_held;
+        bool tap = false;  // went down and up again between two frames
+        if (s.script_pulse == 2) s.script_pulse = 1;
+        else if (s.script_pulse == 1) s.script_pulse = 0;
+        held = held || s.script_pulse == 1;
+        for (auto& b : buttons) {
+            if (b.name != s.name || b.finger < 0) continue;
+            const Touch* t = find_touch(input, b.finger);
+            if (t && !finishing(*t)) held = true;
+            if (!t || finishing(*t)) b.finger = -1;
+        }
+        if (keyboard_enabled)
+            for (auto& k : key_buttons) {
+                if (k.button != s.name) continue;
+                for (Key key : k.keys) {
+                    held = held || input.key(key);
+                    tap = tap || input.key_down(key);
+                }
+            }
+        bool was = s.held;
+        s.down = !was && (held || tap);
+        s.up = (was && !held) || (tap && !held);
+        s.held = held;
+    }
+}
+
+}  // namespace eng

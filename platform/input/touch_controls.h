@@ -1,0 +1,118 @@
+#pragma once
+// The touch-control layer: what the game reads as named axes and buttons.
+//
+//   axes    "Horizontal", "Vertical"  -1..1, from the on-screen stick, the
+//                                     keyboard (A/D and Left/Right, S/W and
+//                                     Down/Up) or a script
+//           "Mouse X"                 horizontal drag of this frame, in degrees
+//                                     of camera turn: a touch (or the mouse,
+//                                     which acts as one) dragged on the screen
+//                                     away from the stick and the buttons
+//   buttons "Fire1"                   on-screen punch button, J or K
+//           "Jump"                    on-screen button, Space
+//
+// Sources add up (clamped to -1..1 on the stick axes), except that a value a
+// script set replaces the others until the script clears it: tests and the
+// headless autopilot steer exactly. Everything read is the state of this
+// frame, worked out once at its start by update().
+//
+// The on-screen layout lives in screen fractions: x as a fraction of the
+// width, y of the height from the top, radii as a fraction of the height. The
+// window layer draws the stick and the buttons from the state objects here.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/input.h"
+
+namespace eng {
+
+struct TouchStick {
+    Vec2 centre{0.16f, 0.74f};
+    float radius = 0.14f;
+    float dead_zone = 0.08f;  // as a fraction of the radius
+    // State: the finger steering it (-1 for none) and its value, up positive.
+    int finger = -1;
+    Vec2 value{0};
+};
+
+struct TouchButton {
+    std::string name;
+    Vec2 centre{0.88f, 0.76f};
+    float radius = 0.1f;
+    // State: the finger holding it (-1 for none).
+    int finger = -1;
+};
+
+struct DragZone {
+    std::string axis = "Mouse X";
+    float sensitivity = 0.15f;  // axis units per pixel of drag
+    int finger = -1;
+    float value = 0;
+};
+
+struct KeyAxisBinding {
+    std::string axis;
+    std::vector<Key> negative;
+    std::vector<Key> positive;
+};
+
+struct KeyButtonBinding {
+    std::string button;
+    std::vector<Key> keys;
+};
+
+class TouchControls {
+public:
+    TouchControls();
+
+    // Reading: this frame's values. Unknown names log an error listing the
+    // known ones and read as 0 / not pressed.
+    float axis(std::string_view name) const;
+    bool button(std::string_view name) const;       // held
+    bool button_down(std::string_view name) const;  // went down in this frame
+    bool button_up(std::string_view name) const;    // went up in this frame
+
+    // Scripts. An axis value holds until cleared; press() makes the button go
+    // down in the next frame and up in the one after; set_button holds it.
+    void set_axis(std::string_view name, float value);
+    void clear_axis(std::string_view name);
+    void press(std::string_view name);
+    void set_button(std::string_view name, bool held);
+    void clear_script();  // axes and buttons back to the other sources
+
+    // Called once per frame by the InputSystem, after Input::begin_frame().
+    void update(const Input& input);
+
+    // Layout and bindings (content or code may change them).
+    TouchStick stick;
+    std::vector<TouchButton> buttons;
+    DragZone drag;
+    std::vector<KeyAxisBinding> key_axes;
+    std::vector<KeyButtonBinding> key_buttons;
+    bool keyboard_enabled = true;
+
+private:
+    struct AxisState {
+        std::string name;
+        float value = 0;
+        bool scripted = false;
+        float script_value = 0;
+    };
+    struct ButtonState {
+        std::string name;
+        bool held = false, down = false, up = false;
+        bool script_held = false;
+        int script_pulse = 0;  // 2: press pending, 1: held this frame by a press
+    };
+    AxisState* find_axis(std::string_view name, bool report);
+    const AxisState* find_axis(std::string_view name, bool report) const;
+    ButtonState* find_button(std::string_view name, bool report);
+    const ButtonState* find_button(std::string_view name, bool report) const;
+    bool inside(Vec2 pixel, Vec2 centre, float radius, Vec2 screen) const;
+
+    std::vector<AxisState> axes_;
+    std::vector<ButtonState> button_states_;
+};
+
+}  // namespace eng

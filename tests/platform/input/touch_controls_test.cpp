@@ -1,0 +1,196 @@
+// The touch-control layer: each named axis and button from the keyboard, from
+// the on-screen stick and buttons (by touch or mouse), and from a script.
+#include <gtest/gtest.h>
+
+#include "platform/input/input_system.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+struct TouchControlsTest : ::testing::Test, rumble::test::EngineFixture {
+    TouchControlsTest() {
+        engine.add_system<eng::InputSystem>();
+        eng::input().set_screen_size({1000, 500});
+        eng::log().clear();
+    }
+    eng::Input& in() { return eng::input(); }
+    eng::TouchControls& tc() { return eng::touch_controls(); }
+    eng::Vec2 pixels(eng::Vec2 fraction) { return {fraction.x * 1000, fraction.y * 500}; }
+};
+
+TEST_F(TouchControlsTest, KeyboardFeedsEachAxis) {
+    struct Case {
+        eng::Key key;
+        const char* axis;
+        float value;
+    } cases[] = {{eng::Key::W, "Vertical", 1},          {eng::Key::UpArrow, "Vertical", 1},
+                 {eng::Key::S, "Vertical", -1},         {eng::Key::DownArrow, "Vertical", -1},
+                 {eng::Key::A, "Horizontal", -1},       {eng::Key::LeftArrow, "Horizontal", -1},
+                 {eng::Key::D, "Horizontal", 1},        {eng::Key::RightArrow, "Horizontal", 1}};
+    for (auto& c : cases) {
+        in().key_event(c.key, true);
+        frames(1);
+        EXPECT_EQ(tc().axis(c.axis), c.value) << eng::key_name(c.key);
+        const char* other = std::string_view(c.axis) == "Vertical" ? "Horizontal" : "Vertical";
+        EXPECT_EQ(tc().axis(other), 0) << eng::key_name(c.key);
+        in().key_event(c.key, false);
+        frames(1);
+        EXPECT_EQ(tc().axis(c.axis), 0) << eng::key_name(c.key);
+    }
+    // Opposite keys cancel; two keys the same way do not go past 1.
+    in().key_event(eng::Key::A, true);
+    in().key_event(eng::Key::D, true);
+    in().key_event(eng::Key::W, true);
+    in().key_event(eng::Key::UpArrow, true);
+    frames(1);
+    EXPECT_EQ(tc().axis("Horizontal"), 0);
+    EXPECT_EQ(tc().axis("Vertical"), 1);
+}
+
+TEST_F(TouchControlsTest, KeyboardFeedsEachButtonWithOneDownEdgePerPress) {
+    struct Case {
+        eng::Key key;
+        const char* button;
+    } cases[] = {{eng::Key::J, "Fire1"}, {eng::Key::K, "Fire1"}, {eng::Key::Space, "Jump"}};
+    for (auto& c : cases) {
+        in().key_event(c.key, true);
+        frames(1);
+        EXPECT_TRUE(tc().button_down(c.button)) << eng::key_name(c.key);
+        EXPECT_TRUE(tc().button(c.button));
+        frames(1);
+        EXPECT_FALSE(tc().button_down(c.button)) << "held, not pressed again";
+        EXPECT_TRUE(tc().button(c.button));
+        in().key_event(c.key, false);
+        frames(1);
+        EXPECT_TRUE(tc().button_up(c.button));
+        EXPECT_FALSE(tc().button(c.button));
+    }
+    // Holding J, then pressing K as well, is no new press of Fire1.
+    in().key_event(eng::Key::J, true);
+    frames(1);
+    in().key_event(eng::Key::K, true);
+    frames(1);
+    EXPECT_FALSE(tc().button_down("Fire1"));
+    // A tap between two frames still goes down once.
+    in().key_event(eng::Key::Space, true);
+    in().key_event(eng::Key::Space, false);
+    frames(1);
+    EXPECT_TRUE(tc().button_down("Jump"));
+    frames(1);
+    EXPECT_FALSE(tc().button_down("Jump"));
+}
+
+TEST_F(TouchControlsTest, ScriptSetsAxesAndPressesButtons) {
+    in().key_event(eng::Key::D, true);
+    tc().set_axis("Horizontal", 0.3f);
+    tc().set_axis("Vertical", -0.7f);
+    tc().set_axis("Mouse X", 4.0f);
+    frames(1);
+    EXPECT_FLOAT_EQ(tc().axis("Horizontal"), 0.3f) << "a scripted value replaces the keyboard";
+    EXPECT_FLOAT_EQ(tc().axis("Vertical"), -0.7f);
+    EXPECT_FLOAT_EQ(tc().axis("Mouse X"), 4.0f);
+    frames(1);
+    EXPECT_FLOAT_EQ(tc().axis("Mouse X"), 4.0f) << "holds until cleared";
+    tc().clear_axis("Horizontal");
+    frames(1);
+    EXPECT_EQ(tc().axis("Horizontal"), 1) << "back to the keyboard";
+
+    for (const char* b : {"Fire1", "Jump"}) {
+        tc().press(b);
+        EXPECT_FALSE(tc().button_down(b)) << "a press shows from the next frame";
+        frames(1);
+        EXPECT_TRUE(tc().button_down(b)) << b;
+        EXPECT_TRUE(tc().button(b)) << b;
+        frames(1);
+        EXPECT_FALSE(tc().button_down(b)) << b;
+        EXPECT_TRUE(tc().button_up(b)) << b;
+        frames(1);
+        EXPECT_FALSE(tc().button_up(b)) << b;
+    }
+    tc().set_button("Fire1", true);
+    frames(3);
+    EXPECT_TRUE(tc().button("Fire1"));
+    tc().clear_script();
+    frames(1);
+    EXPECT_FALSE(tc().button("Fire1"));
+    EXPECT_TRUE(tc().button_up("Fire1"));
+    EXPECT_EQ(tc().axis("Mouse X"), 0);
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(TouchControlsTest, OnScreenStickGivesAxesRelativeToItsCentre) {
+    const eng::Vec2 c = pixels(tc().stick.centre);
+    const float r = tc().stick.radius * 500;
+    in().touch_down(1, c);
+    frames(1);
+    EXPECT_EQ(tc().axis("Horizontal"), 0);
+    struct Case {
+        eng::Vec2 offset;  // in radii, screen y down
+        float h, v;
+    } cases[] = {{{0, -1}, 0, 1}, {{0.5f, 0}, 0.5f, 0}, {{-3, 0}, -1, 0}, {{0, 0.02f}, 0, 0}};
+    for (auto& k : cases) {
+        in().touch_move(1, c + k.offset * r);
+        frames(1);
+        EXPECT_NEAR(tc().axis("Horizontal"), k.h, 1e-5) << k.offset.x << "," << k.offset.y;
+        EXPECT_NEAR(tc().axis("Vertical"), k.v, 1e-5) << k.offset.x << "," << k.offset.y;
+    }
+    in().touch_move(1, c + eng::Vec2(3, -3) * r);
+    frames(1);
+    EXPECT_NEAR(glm::length(eng::Vec2(tc().axis("Horizontal"), tc().axis("Vertical"))), 1, 1e-5)
+        << "a push past the rim is a full push, not more";
+    in().touch_up(1, c);
+    frames(1);
+    EXPECT_EQ(tc().axis("Horizontal"), 0);
+    EXPECT_EQ(tc().axis("Vertical"), 0);
+}
+
+TEST_F(TouchControlsTest, MouseClicksTheOnScreenButtonsAndDragsTheView) {
+    in().mouse_in_window(true);
+    in().mouse_move(pixels(tc().buttons[0].centre));  // the Fire1 button
+    in().mouse_button_event(0, true);
+    frames(1);
+    EXPECT_TRUE(tc().button_down("Fire1"));
+    in().mouse_button_event(0, false);
+    frames(1);
+    EXPECT_TRUE(tc().button_up("Fire1"));
+
+    // A drag away from the controls turns the view by the horizontal movement.
+    in().mouse_move({500, 100});
+    in().mouse_button_event(0, true);
+    frames(1);
+    EXPECT_EQ(tc().axis("Mouse X"), 0);
+    in().mouse_move({540, 130});
+    frames(1);
+    EXPECT_FLOAT_EQ(tc().axis("Mouse X"), 40 * tc().drag.sensitivity);
+    frames(1);
+    EXPECT_EQ(tc().axis("Mouse X"), 0) << "a drag is per frame";
+    in().mouse_move({520, 130});
+    frames(1);
+    EXPECT_FLOAT_EQ(tc().axis("Mouse X"), -20 * tc().drag.sensitivity);
+    EXPECT_FALSE(tc().button("Fire1"));
+}
+
+TEST_F(TouchControlsTest, TwoFingersSteerAndPunchAtOnce) {
+    in().touch_down(1, pixels(tc().stick.centre) + eng::Vec2(0, -tc().stick.radius * 500));
+    in().touch_down(2, pixels(tc().buttons[0].centre));
+    frames(1);
+    EXPECT_NEAR(tc().axis("Vertical"), 1, 1e-5);
+    EXPECT_TRUE(tc().button_down("Fire1"));
+    // The stick's finger sliding over the button does not press it.
+    in().touch_up(2, pixels(tc().buttons[0].centre));
+    frames(1);
+    in().touch_move(1, pixels(tc().buttons[0].centre));
+    frames(1);
+    EXPECT_FALSE(tc().button("Fire1"));
+}
+
+TEST_F(TouchControlsTest, UnknownNamesSayWhichExist) {
+    EXPECT_EQ(tc().axis("Mouse Y"), 0);
+    EXPECT_FALSE(tc().button_down("Fire3"));
+    auto e = errors();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_NE(e[0].find("Horizontal, Vertical, Mouse X"), std::string::npos) << e[0];
+    EXPECT_NE(e[1].find("Fire1, Jump"), std::string::npos) << e[1];
+}
+
+}  // namespace
