@@ -1,0 +1,77 @@
+#include "app/game.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/registration.h"
+#include "platform/content/content.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/registry.h"
+#include "platform/device/device.h"
+#include "platform/prefs/prefs.h"
+#include "platform/prefs/prefs_system.h"
+#include "platform/scene/scene_manager.h"
+
+namespace rumble {
+
+std::filesystem::path content_folder(const GameOptions& options) {
+    if (options.content_dir) return *options.content_dir;
+    if (const char* env = std::getenv("RUMBLE_CONTENT_DIR"); env && *env) return env;
+    return RUMBLE_DEFAULT_CONTENT;
+}
+
+Game::Game(const GameOptions& options) : options_(options) {
+    engine_ = std::make_unique<eng::Engine>(eng::EngineConfig{options.seed});
+    register_all_types(eng::Registry::global());
+
+    content_ = std::make_unique<eng::Content>(content_folder(options));
+    eng::Content::set_current(content_.get());
+
+    prefs_ = std::make_unique<eng::PrefsStore>();
+    prefs_->open(options.prefs_path ? *options.prefs_path : eng::default_prefs_path());
+    eng::set_prefs(prefs_.get());
+
+    eng::device().set_internet_reachability(options.offline ? eng::Reachability::NotReachable
+                                                            : eng::Reachability::ReachableViaLocalAreaNetwork);
+
+    // Systems run in the order added; the preference store goes last so it
+    // commits after everything else in the frame wrote.
+    engine_->add_system<eng::SceneManager>(*engine_, *content_, eng::SceneManager::read_build_list(*content_));
+    engine_->add_system<eng::PrefsSystem>();
+}
+
+Game::~Game() {
+    shutdown();
+    engine_.reset();
+    eng::set_prefs(nullptr);
+    eng::Content::set_current(nullptr);
+}
+
+bool Game::boot() { return engine_->system<eng::SceneManager>()->boot(0); }
+
+void Game::step(float real_dt) { engine_->step(real_dt); }
+
+void Game::run_headless(double seconds) {
+    auto frames = static_cast<long long>(std::llround(seconds / options_.frame_time));
+    for (long long i = 0; i < frames && !engine_->quit_requested(); ++i) engine_->step(options_.frame_time);
+}
+
+void Game::shutdown() {
+    if (engine_) engine_->shutdown();
+}
+
+std::string format_log_line(const eng::LogLine& line) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%9.3f", line.game_time);
+    return std::string(time) + " [" + eng::channel_name(line.channel) + "] " + line.text;
+}
+
+std::string format_scene_line(double game_time, int index, const std::string& name) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%9.3f", game_time);
+    return std::string(time) + " [scene] " + std::to_string(index) + " " + name + " active";
+}
+
+}  // namespace rumble

@@ -1,0 +1,61 @@
+#pragma once
+// Booting the game: one engine with every system, the content, the save file
+// and the device settings, the launch scene active. The headless runner steps
+// it with a fixed frame; the window will step it with real time.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace eng {
+class Engine;
+class Content;
+class PrefsStore;
+struct LogLine;
+}  // namespace eng
+
+namespace rumble {
+
+struct GameOptions {
+    std::uint64_t seed = 1;
+    std::optional<std::filesystem::path> prefs_path;  // default: the user's data folder
+    std::optional<std::filesystem::path> content_dir;
+    bool offline = false;
+    std::string ads = "fill";  // fill, nofill, fail-load, fail-show
+    float frame_time = 1.0f / 60.0f;
+};
+
+// Content folder from the option, $RUMBLE_CONTENT_DIR, or the source tree's.
+std::filesystem::path content_folder(const GameOptions& options);
+
+class Game {
+public:
+    explicit Game(const GameOptions& options);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Loads the launch scene; false (with the reason logged) if it cannot.
+    bool boot();
+    void step(float real_dt);
+    // Runs `seconds` of game time in frames of the fixed frame time.
+    void run_headless(double seconds);
+    void shutdown();
+
+    eng::Engine& engine() { return *engine_; }
+    const GameOptions& options() const { return options_; }
+
+private:
+    GameOptions options_;
+    std::unique_ptr<eng::Content> content_;
+    std::unique_ptr<eng::PrefsStore> prefs_;
+    std::unique_ptr<eng::Engine> engine_;
+};
+
+// The headless runner's printing: one line per log line and per scene switch.
+std::string format_log_line(const eng::LogLine& line);
+std::string format_scene_line(double game_time, int index, const std::string& name);
+
+}  // namespace rumble
