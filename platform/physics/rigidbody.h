@@ -1,0 +1,112 @@
+#pragma once
+// A rigid body: makes its object move under physics. Its shape is the colliders
+// on its object and in its children (see collider.h). Units: metres, kilograms,
+// seconds; gravity 9.81 down.
+//
+// The fields are the body's settings; change them at any time and the physics
+// world applies them before its next step.
+//
+// Who moves the object:
+//   - a dynamic body writes its pose to its transform after every step;
+//   - moving the transform by hand (or a parent that has no body of its own)
+//     teleports the body there before the next step, keeping its velocity;
+//     a parent BODY moving does not drag a dynamic child body along (a limp
+//     ragdoll under a fighter's main body stays where physics puts it);
+//   - a kinematic body is moved by move_position / move_rotation (it then has the
+//     velocity of that move for one step, so what it hits is pushed and notices
+//     report the speed) or by setting its transform (a teleport, no velocity).
+#include <array>
+
+#include "platform/content/codecs.h"
+#include "platform/core/component.h"
+#include "platform/math/math.h"
+
+namespace eng {
+
+class PhysicsWorld;
+namespace physics_detail {
+struct BodyState;
+}
+
+enum class ForceMode {
+    Force,           // newtons, applied over the next step
+    Acceleration,    // metres per second squared over the next step, mass ignored
+    Impulse,         // newton seconds, an instant change of momentum
+    VelocityChange,  // metres per second, an instant change of velocity, mass ignored
+};
+template <>
+struct EnumNames<ForceMode> {
+    static constexpr std::array names{"Force", "Acceleration", "Impulse", "VelocityChange"};
+};
+
+enum class CollisionDetection {
+    Discrete,
+    Continuous,  // swept against fast tunnelling: for small, fast parts (fists, hands)
+};
+template <>
+struct EnumNames<CollisionDetection> {
+    static constexpr std::array names{"Discrete", "Continuous"};
+};
+
+class Rigidbody : public Component {
+public:
+    ~Rigidbody() override;
+
+    float mass = 1;            // kg, > 0
+    float drag = 0;            // linear damping per second
+    float angular_drag = 0.05f;
+    bool use_gravity = true;
+    bool is_kinematic = false;
+    bool freeze_position_x = false, freeze_position_y = false, freeze_position_z = false;
+    bool freeze_rotation_x = false, freeze_rotation_y = false, freeze_rotation_z = false;
+    CollisionDetection collision_detection = CollisionDetection::Discrete;
+    // Centre of mass in the object's space. Left automatic, it is the middle of
+    // the colliders' shape (the shape's own centre when there is one collider).
+    bool automatic_center_of_mass = true;
+    Vec3 center_of_mass{0};
+
+    // Pose of the body (its object's world pose).
+    Vec3 position() const;
+    Quat rotation() const;
+    // Teleports: no velocity from the move, contacts start fresh.
+    void set_position(Vec3 p);
+    void set_rotation(Quat q);
+    // Kinematic bodies: move there during the next step, with the velocity that
+    // takes. On a dynamic body these teleport like set_position.
+    void move_position(Vec3 p);
+    void move_rotation(Quat q);
+
+    Vec3 velocity() const;
+    void set_velocity(Vec3 v);
+    Vec3 angular_velocity() const;  // radians per second, world axes
+    void set_angular_velocity(Vec3 w);
+    // Velocity of the body at a world point (linear plus turning).
+    Vec3 point_velocity(Vec3 world_point) const;
+    Vec3 world_center_of_mass() const;
+
+    // Forces and impulses act on dynamic bodies only; kinematic bodies ignore them.
+    void add_force(Vec3 force, ForceMode mode = ForceMode::Force);
+    void add_force_at_position(Vec3 force, Vec3 world_point, ForceMode mode = ForceMode::Force);
+    void add_torque(Vec3 torque, ForceMode mode = ForceMode::Force);
+    // Impulse-like: add_force_at_position(j, p, ForceMode::Impulse).
+
+    bool is_sleeping() const;
+    void wake_up();
+
+    // Creation order among bodies; the world steps them in this order.
+    std::uint64_t serial() const { return serial_; }
+
+protected:
+    void on_enable() override;
+    void on_disable() override;
+
+private:
+    friend class PhysicsWorld;
+    physics_detail::BodyState* state_ = nullptr;  // owned by the world while in it
+    std::uint64_t serial_ = 0;
+    // Kept while the body is out of the world (before its first enable, after disable).
+    Vec3 velocity_{0};
+    Vec3 angular_velocity_{0};
+};
+
+}  // namespace eng

@@ -1,0 +1,119 @@
+#pragma once
+// The ragdoll mixer: blends a fighter's animated skeleton with its physical body.
+//
+// Layout it expects (the fighter template):
+//   <mixer's object>            main Rigidbody, animator, RagdollMixer
+//     <skeleton>                animated bones, moved by the animator
+//     Ragdoll                   (or anywhere under the mixer's root object)
+//       Pelvis, Spine, Head ... body parts: each its own object with a Rigidbody,
+//                               a collider and (all but the root) a
+//                               ConfigurableJoint to the part it hangs from
+//
+// Each part follows the bone of the same name (or the bone `bone_map` names for
+// it). The root bone is `root_part` (the pelvis).
+//
+// States, asked for with begin_transition(name):
+//   "default"  standing: parts are kinematic and move to the animated bone poses
+//              every physics step (move_position / move_rotation), so they push
+//              what they touch and report collisions with speed and contact
+//              points; coming from "dead" the parts blend from where they lie to
+//              the animated pose over `blend_time` seconds.
+//   "dead"     limp: parts are dynamic at once, keeping their current velocity,
+//              and the skeleton shows the physical pose.
+//
+// Collisions: the parts never collide with the mixer's own main body; joined
+// parts never collide with each other; while standing, no two parts of the same
+// fighter collide (they are all animated; a limp body does fold onto itself).
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/math/math.h"
+
+namespace eng {
+
+class Object;
+class Rigidbody;
+class Transform;
+class Collider;
+class Registry;
+
+// A part and the bone it follows, by name.
+struct RagdollBoneLink {
+    using IsRecord = std::true_type;
+    std::string part;
+    std::string bone;
+};
+
+class RagdollMixer : public Component {
+public:
+    // Set by content; all optional.
+    Ref<Object> ragdoll;        // the "Ragdoll" object; empty: found by name under the root object
+    Ref<Object> skeleton;       // root of the animated bones; empty: the mixer's object
+    std::string root_part = "Pelvis";
+    std::vector<RagdollBoneLink> bone_map;  // parts whose bone has another name
+    float blend_time = 0.4f;    // seconds from the limp pose back to the animation
+    std::string state_name = "default";  // state at start: "default" or "dead"
+
+    // Asks for the state "dead" or "default". Unknown names are logged and ignored.
+    void begin_transition(std::string_view state);
+    // "default" or "dead" (the one last asked for).
+    const std::string& state() const { return state_; }
+    bool is_limp() const { return state_ == "dead"; }
+    // 0..1: how much of the animated pose the parts show (1 standing, 0 limp;
+    // rising over blend_time after "default").
+    float animation_weight() const { return weight_; }
+
+    // The physical root bone (the pelvis part).
+    Object* root_bone() const;
+    Transform* root_bone_transform() const;
+    Rigidbody* root_bone_rigidbody() const;
+
+    // The parts, root first, in the order of the "Ragdoll" object's children.
+    std::vector<Object*> parts() const;
+
+protected:
+    void start() override;
+    void on_disable() override;
+    void fixed_update() override;
+    void late_update() override;
+
+private:
+    struct Part {
+        Ref<Object> object;
+        Ref<Rigidbody> body;
+        Ref<Object> bone;
+        Quat offset_rotation{1, 0, 0, 0};  // part pose in the bone's frame
+        Vec3 offset_position{0};
+        // Animated target (bone pose x offset) seen in the last late_update.
+        Vec3 target_position{0};
+        Quat target_rotation{1, 0, 0, 0};
+        bool has_target = false;
+        // Pose the parts had when the blend back to the animation began.
+        Vec3 from_position{0};
+        Quat from_rotation{1, 0, 0, 0};
+        int depth = 0;  // bone depth below the skeleton root, parents first
+    };
+
+    void collect_parts();
+    void capture_targets();
+    void apply_collision_rules();
+    void set_parts_kinematic(bool kinematic);
+    void drive_parts();
+    void pose_skeleton_from_parts();
+
+    std::vector<Part> parts_;  // root first, then in the "Ragdoll" children's order
+    std::vector<std::size_t> bone_order_;  // parts_ indices, shallower bones first
+    std::string state_ = "default";
+    float weight_ = 1;
+    bool started_ = false;
+    bool collisions_standing_ = false;  // which set of ignore pairs is applied
+};
+
+// Registers "RagdollMixer" and its record "RagdollBoneLink" for content.
+void register_ragdoll_types(Registry& registry);
+
+}  // namespace eng
