@@ -77,7 +77,8 @@ void DecodeContext::component_ref(const std::string& path, const TypeInfo& type,
         Component* found = nullptr;
         if (o)
             for (auto& c : o->components()) {
-                const TypeInfo* t = Registry::global().find(typeid(*c));
+                const Component& comp = *c;
+                const TypeInfo* t = Registry::global().find(typeid(comp));
                 if (t && t->derives_from(type)) {
                     found = c.get();
                     break;
