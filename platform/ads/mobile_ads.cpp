@@ -1,0 +1,25 @@
+#include "platform/ads/mobile_ads.h"
+
+#include "platform/ads/ad_network.h"
+#include "platform/core/statics.h"
+
+namespace eng {
+
+void MobileAds::initialize(std::function<void(const InitializationStatus&)> on_complete) {
+    AdNetwork::current().initialize([cb = std::move(on_complete)] {
+        if (cb) cb(InitializationStatus{});
+    });
+}
+
+bool MobileAds::initialized() { return AdNetwork::current().initialized(); }
+
+Event<AppState>& AppStateEventNotifier::app_state_changed() {
+    static Event<AppState> e;
+    static const bool reset = on_reset_statics([] { e.clear(); });
+    (void)reset;
+    return e;
+}
+
+AppState AppStateEventNotifier::current_state() { return AdNetwork::current().app_state(); }
+
+}  // namespace eng
