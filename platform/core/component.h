@@ -81,6 +81,7 @@ private:
     friend class Object;
     friend class Engine;
     friend class Hooks;
+    friend class Scheduler;
 
     Object* object_ = nullptr;
     HandleTable::Id handle_{};
@@ -89,6 +90,7 @@ private:
     bool started_ = false;
     bool enable_called_ = false;  // on_enable ran and on_disable has not since
     bool destroy_pending_ = false;
+    bool scheduled_ = false;  // has started a sequence or a delayed call at some point
 };
 
 }  // namespace eng

@@ -71,17 +71,14 @@ void Engine::unregister_object(Object& o) { handles_.remove(o.handle_); }
 
 void Engine::register_component(Component& c) {
     c.handle_ = handles_.add(static_cast<Component*>(&c));
-    components_.push_back(&c);
+    components_.push_back(c.handle_);
     ++live_components_;
-    if (build_depth_ > 0) built_.push_back(&c);
+    if (build_depth_ > 0) built_.push_back(c.handle_);
 }
 
 void Engine::unregister_component(Component& c) {
     scheduler_.forget(c);
     handles_.remove(c.handle_);
-    auto it = std::find(components_.rbegin(), components_.rend(), &c);
-    if (it != components_.rend()) *it = nullptr;
-    std::replace(built_.begin(), built_.end(), &c, static_cast<Component*>(nullptr));
     --live_components_;
 }
 
@@ -91,10 +88,9 @@ void Engine::end_build() {
     if (build_depth_ == 0 || --build_depth_ > 0) return;
     auto built = std::move(built_);
     built_.clear();
-    // Refs, not pointers: an awake may destroy what comes later.
-    std::vector<Ref<Component>> refs(built.begin(), built.end());
-    for (auto& r : refs)
-        if (Component* c = r.get()) activate_component(*c);
+    // Handles, not pointers: an awake may destroy what comes later.
+    for (auto id : built)
+        if (Component* c = component_at(id)) activate_component(*c);
 }
 
 void Engine::activate_component(Component& c) {
@@ -119,14 +115,14 @@ template <class F>
 void Engine::for_each_component(F f) {
     // Components made during the pass are past `n`: they start next pass.
     for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = component_at(components_[i]);
         if (c && c->enable_called_ && c->object_->active_in_hierarchy()) f(*c);
     }
 }
 
 void Engine::run_pending_starts() {
     for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+        Component* c = component_at(components_[i]);
         if (c && !c->started_ && c->enable_called_ && c->object_->active_in_hierarchy()) {
             c->started_ = true;
             c->start();
@@ -302,7 +298,7 @@ void Engine::keep_across_scenes(Object& o) {
 // ---- the frame -----------------------------------------------------------
 
 void Engine::step(float real_dt) {
-    std::erase(components_, nullptr);
+    std::erase_if(components_, [this](HandleTable::Id id) { return component_at(id) == nullptr; });
     if (real_dt < 0) real_dt = 0;
 
     ++time_.frame_count;

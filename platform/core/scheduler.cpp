@@ -54,6 +54,7 @@ void Scheduler::stamp(WaitState& w) const {
 SequenceId Scheduler::start(Component& owner, Sequence seq) {
     Sequence::Handle h = seq.release();
     if (!h) return 0;
+    owner.scheduled_ = true;
     auto r = std::make_unique<Running>();
     r->id = next_id_++;
     r->owner = owner.handle_id();
@@ -96,6 +97,7 @@ void Scheduler::stop(SequenceId id) {
 }
 
 void Scheduler::stop_all(const Component& owner) {
+    if (!owner.scheduled_) return;  // never started one: nothing to look for
     auto id = owner.handle_id();
     for (std::size_t i = 0; i < running_.size(); ++i)
         if (running_[i]->owner == id && !running_[i]->done) finish(*running_[i]);
@@ -156,6 +158,7 @@ void Scheduler::compact() {
 }
 
 void Scheduler::invoke(Component& owner, std::string method, float delay, float rate) {
+    owner.scheduled_ = true;
     invokes_.push_back({owner.handle_id(), std::move(method), time_.time + std::max(0.0f, delay), rate, false});
 }
 
@@ -203,6 +206,7 @@ void Scheduler::run_due_destroys() {
 }
 
 void Scheduler::forget(const Component& owner) {
+    if (!owner.scheduled_) return;
     stop_all(owner);
     cancel_invoke(owner, "");
 }
