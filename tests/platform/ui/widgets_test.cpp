@@ -2,6 +2,9 @@
 // limits, scroll switches, image fill, and sprite assets checked at load.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
@@ -139,4 +142,18 @@ TEST(ImagesAndSprites, FillStaysInRangeAndSpritesAreCheckedAtLoad) {
         f.file("ui/bad.json", text);
         EXPECT_THROW(f.content.load_asset<Sprite>("ui/bad.json"), ContentError) << text;
     }
+}
+
+TEST(ImagesAndSprites, TheGamesSpriteAssetsLoad) {
+    eng::Engine engine;
+    uitest::register_types();
+    const char* env = std::getenv("RUMBLE_CONTENT_DIR");
+    eng::Content content(env && *env ? env : RUMBLE_SOURCE_CONTENT);
+    int n = 0;
+    for (auto& e : std::filesystem::directory_iterator(content.root() / "ui/sprites")) {
+        std::string path = "ui/sprites/" + e.path().filename().string();
+        EXPECT_NO_THROW(content.load_asset<Sprite>(path)) << path;
+        ++n;
+    }
+    EXPECT_GT(n, 0);
 }
