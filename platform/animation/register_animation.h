@@ -1,0 +1,9 @@
+#pragma once
+// Content names of the animation room: the assets "AnimationClip" and
+// "AnimatorController" (checked on load: every name a transition, a condition
+// or a blend tree uses must exist), the component "Animator", and the state
+// behaviour "AnimationSetBool".
+namespace eng {
+class Registry;
+void register_animation_types(Registry& r);
+}  // namespace eng
