@@ -5,6 +5,9 @@
 #include <cstdlib>
 
 #include "app/registration.h"
+#include "platform/ads/ad_network.h"
+#include "platform/ads/ads_system.h"
+#include "platform/audio/audio_system.h"
 #include "platform/content/content.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -36,9 +39,20 @@ Game::Game(const GameOptions& options) : options_(options) {
     eng::device().set_internet_reachability(options.offline ? eng::Reachability::NotReachable
                                                             : eng::Reachability::ReachableViaLocalAreaNetwork);
 
-    // Systems run in the order added; the preference store goes last so it
-    // commits after everything else in the frame wrote.
+    // The simulated ad network answers as the command line says, with the
+    // run's seed, so a headless run shows the same ads every time.
+    eng::AdNetworkSettings ads;
+    ads.fill = eng::parse_ad_fill(options.ads).value_or(eng::AdFill::Fill);
+    ads.seed = options.seed;
+    eng::AdNetwork::current().configure(ads);
+
+    // Systems run in the order added; the ad network is pumped at the start of
+    // the frame, sound advances at its end, and the preference store goes last
+    // so it commits after everything else in the frame wrote.
+    engine_->add_system<eng::AdsSystem>();
     engine_->add_system<eng::SceneManager>(*engine_, *content_, eng::SceneManager::read_build_list(*content_));
+    engine_->add_system<eng::AudioSystem>(
+        eng::AudioConfig{options.silent_audio ? eng::AudioOutput::Silent : eng::AudioOutput::Auto});
     engine_->add_system<eng::PrefsSystem>();
 }
 

@@ -24,6 +24,7 @@ struct GameOptions {
     std::optional<std::filesystem::path> content_dir;
     bool offline = false;
     std::string ads = "fill";  // fill, nofill, fail-load, fail-show
+    bool silent_audio = true;  // headless runs and tests never touch the sound card
     float frame_time = 1.0f / 60.0f;
 };
 

@@ -1,12 +1,25 @@
 #include "app/registration.h"
 
+#include "ads/register_ads.h"
 #include "app/launch_probe.h"
+#include "economy/register_economy.h"
+#include "frontend/register_frontend.h"
+#include "match/register_match.h"
+#include "platform/audio/register_audio.h"
 #include "platform/core/registry.h"
+#include "platform/ui/register_ui.h"
 
 namespace rumble {
 
 void register_all_types(eng::Registry& registry) {
+    // Engine rooms first: game types hold their widgets, clips and mixers.
+    eng::register_ui_types(registry);
+    eng::register_audio_types(registry);
     register_launch_probe(registry);
+    register_economy_types(registry);
+    register_frontend_types(registry);
+    register_ads_types(registry);
+    register_match_types(registry);
 }
 
 }  // namespace rumble

@@ -1,0 +1,13 @@
+#include "economy/register_economy.h"
+
+#include "economy/currency_manager.h"
+#include "economy/currency_ui.h"
+
+namespace rumble {
+
+void register_economy_types(eng::Registry& registry) {
+    register_currency_manager(registry);
+    register_currency_ui(registry);
+}
+
+}  // namespace rumble

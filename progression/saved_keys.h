@@ -1,0 +1,89 @@
+#pragma once
+// Everything the game remembers between runs, in one place: the exact text of
+// every preference-store key, its value type and the default readers use when
+// it is missing. Every component that reads or writes the store builds its keys
+// here, so a key cannot be misspelt in one screen and right in another.
+//
+// Keys that carry a number append its decimal text to a fixed prefix with no
+// separator and no leading zeros: uLevels(12) is "uLevels12", Cars(11) is
+// "Cars11", ItemisUnlocked(1, 4) is "Item1isUnlocked4", Item(3, 2) is "Item32".
+// Keys compare exactly, letter case included: "firstTime" (profile) and
+// "FirstTime" (character screen) are two keys.
+//
+// Booleans are stored as 1 for true; each reader's test (equal to 1, not 0,
+// above 0) belongs to the screen that reads it. Times are text: the free-spin
+// time as a decimal tick count, the daily-reward time in eng::date_pattern.
+#include <string>
+#include <string_view>
+
+namespace rumble::saved {
+
+enum class ValueType { Int, Text };
+
+// An integer key and the default its usual reader takes for a missing value.
+struct IntKey {
+    std::string text;
+    int default_value = 0;
+
+    int get() const;                  // the stored value, default_value if missing
+    int get_or(int reader_default) const;  // for readers with a default of their own
+    void set(int value) const;
+    bool exists() const;
+};
+
+struct TextKey {
+    std::string text;
+    std::string default_value;
+
+    std::string get() const;
+    void set(std::string_view value) const;
+    bool exists() const;
+};
+
+// Makes pending writes durable now (the writes the screens save explicitly).
+void save();
+
+// ---- progress and selection --------------------------------------------------
+IntKey uLevels(int map);      // map progress: first level not yet won; 0
+IntKey Mode(int map);         // map unlocked, 1; 0
+IntKey Chapter(int chapter);  // chapter 0..3 of map 0 unlocked, 1; 0
+IntKey TutorialDone();        // written 1; only its presence is tested
+
+// ---- wallet and characters ---------------------------------------------------
+// The wallet reads "Coins" with its own _CoinDefaultValue and "Crystals" with
+// _GemsDefaultValue; the coin display reads "Coins" with 0 (the default here).
+IntKey Coins();
+IntKey Crystals();
+IntKey firstTimeUpdate();             // written 1: the first-run grant is done
+IntKey Cars(int character);           // non-zero: owned; 0
+IntKey AdsToWatch(int character);     // rewarded ads watched towards it; 0
+IntKey SelectedPlayer();              // chosen character; 0
+IntKey FirstTime();                   // written 1 by the character screen; 0
+
+// ---- wearables (categories: 0 caps, 1 glasses, 2 gloves) ----------------------
+IntKey ItemisUnlocked(int category, int item);  // "Item" + category + "isUnlocked" + item; 1 bought; 0
+IntKey Item(int character, int category);       // item worn, or -1; -1
+
+// ---- rewards -----------------------------------------------------------------
+IntKey Xp();                  // 0
+IntKey hasFreeSpin();         // above 0: a free spin waits; 0 on read
+TextKey lastFreeSpinUsed();   // decimal tick count; the spin screen stores now if missing
+IntKey lastReward();          // claimed day 0..6, -1 after a break; 0 on read
+TextKey lastRewardTime();     // "yyyy/MM/dd HH:mm:ss"; missing until the first claim
+
+// ---- profile -----------------------------------------------------------------
+IntKey SelectedAvatar();      // 0
+TextKey PlayerName();         // empty; an empty entry is saved as "Guest"
+IntKey firstTime();           // written 2; 0 or less: first start
+
+// ---- settings and ads ----------------------------------------------------------
+inline constexpr int kSoundLevelDefaultSettingsPanel = 1;  // "Sfx"/"Music" as on/off switches
+inline constexpr int kSoundLevelDefaultSliderMenu = 2;     // as levels 0..3 on the sliders
+inline constexpr int kSoundLevelDefaultAudioManager = 3;   // as levels for the mixer at start
+IntKey Quality();             // 2
+IntKey Sfx();                 // default: kSoundLevelDefaultAudioManager (readers differ, see above)
+IntKey Music();               // as Sfx
+IntKey GraphicsLevel();       // 2
+IntKey rrr();                 // 1: banner, interstitial and app-open ads off; 0
+
+}  // namespace rumble::saved
