@@ -23,6 +23,7 @@ class Rigidbody;
 class PhysicsWorld;
 namespace physics_detail {
 struct ColliderState;
+struct WorldImpl;
 }
 
 // How a surface slides and bounces. Two touching surfaces combine by the mean of
@@ -68,6 +69,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend struct physics_detail::WorldImpl;
     physics_detail::ColliderState* state_ = nullptr;  // owned by the world while in it
     std::uint64_t serial_ = 0;
 };

@@ -16,6 +16,7 @@ class Rigidbody;
 class PhysicsWorld;
 namespace physics_detail {
 struct JointState;
+struct WorldImpl;
 }
 
 class ConfigurableJoint : public Component {
@@ -45,6 +46,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend struct physics_detail::WorldImpl;
     physics_detail::JointState* state_ = nullptr;
     std::uint64_t serial_ = 0;
 };

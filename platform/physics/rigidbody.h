@@ -26,6 +26,7 @@ namespace eng {
 class PhysicsWorld;
 namespace physics_detail {
 struct BodyState;
+struct WorldImpl;
 }
 
 enum class ForceMode {
@@ -102,6 +103,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend struct physics_detail::WorldImpl;
     physics_detail::BodyState* state_ = nullptr;  // owned by the world while in it
     std::uint64_t serial_ = 0;
     // Kept while the body is out of the world (before its first enable, after disable).

@@ -1,0 +1,103 @@
+#pragma once
+// Private to the physics room: the Bullet side of bodies, colliders and joints.
+// Only physics .cpp files include this (it brings in Bullet).
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/core/handle.h"
+#include "platform/math/math.h"
+#include "platform/physics/collision.h"
+
+namespace eng {
+class Collider;
+class Rigidbody;
+class ConfigurableJoint;
+class Object;
+class Transform;
+}  // namespace eng
+
+namespace eng::physics_detail {
+
+inline btVector3 to_bt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 to_vec(const btVector3& v) { return Vec3(float(v.x()), float(v.y()), float(v.z())); }
+inline btQuaternion to_bt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quat to_quat(const btQuaternion& q) { return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z())); }
+inline btTransform to_bt(Vec3 p, Quat q) { return btTransform(to_bt(q), to_bt(p)); }
+
+// What a Bullet collision object stands for (its user index).
+enum class Kind { Body = 1, OwnCollider = 2 };
+
+struct BodyState;
+
+struct ColliderState {
+    Collider* collider = nullptr;
+    Ref<Collider> ref;
+    std::uint64_t serial = 0;
+    std::unique_ptr<btCollisionShape> shape;
+    BodyState* body = nullptr;       // body it is attached to (also for triggers on bodies)
+    bool in_body_shape = false;      // a solid part of body's shape
+    int child_index = -1;            // in the body's compound, or -1
+    btTransform local;               // shape pose in the body's object frame (or own object frame)
+    std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
+    std::uint64_t stamp = 0;         // world stamp of the pose given to `object`
+    int layer = 0;
+    bool needs_attach = true;        // attachment and shape to be (re)worked
+};
+
+struct BodyState {
+    Rigidbody* rb = nullptr;
+    Ref<Rigidbody> ref;
+    std::uint64_t serial = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionShape> empty;  // stand-in when the body has no collider
+    std::vector<ColliderState*> colliders;    // solid ones making up the shape, by serial
+    btTransform com_local = btTransform::getIdentity();  // centre-of-mass frame in object space
+    bool shape_dirty = true;
+    int shape_version = 0;
+    // Settings last given to Bullet.
+    float mass = -1, drag = -1, angular_drag = -1;
+    bool use_gravity = true, kinematic = false, continuous = false;
+    std::array<bool, 6> freeze{};
+    bool auto_com = true;
+    Vec3 com{0};
+    bool settings_dirty = true;
+    // Pose bookkeeping.
+    std::uint64_t stamp = 0;  // world stamp after our last write or read
+    bool has_move_position = false, has_move_rotation = false;
+    Vec3 move_position{0};
+    Quat move_rotation{1, 0, 0, 0};
+    bool moved_this_step = false;
+    // Velocities before the step, for the relative velocity of impacts.
+    btVector3 pre_velocity{0, 0, 0}, pre_angular{0, 0, 0};
+    int layer = 0;
+};
+
+struct JointState {
+    ConfigurableJoint* joint = nullptr;
+    std::uint64_t serial = 0;
+    std::unique_ptr<btTypedConstraint> constraint;
+    BodyState* a = nullptr;
+    BodyState* b = nullptr;
+    int version_a = -1, version_b = -1;
+    bool dirty = true;
+    bool have_rest = false;
+    btTransform frame_a_object;  // joint frame in A's object space
+    btTransform frame_b_object;  // and in B's object space (or world), fixed at first build
+};
+
+// The contact of one pair of colliders in one step, as gathered.
+struct PairContact {
+    std::uint64_t first = 0, second = 0;  // collider serials, first < second
+    ColliderState* a = nullptr;           // collider with serial `first`
+    ColliderState* b = nullptr;
+    const btPersistentManifold* manifold = nullptr;
+    bool a_is_body0 = true;               // a sits on the manifold's body 0
+};
+
+}  // namespace eng::physics_detail

@@ -1,0 +1,247 @@
+// Rigidbody, Collider and ConfigurableJoint: the component side. Each joins the
+// current engine's physics world when enabled and leaves it when disabled; the
+// world holds the Bullet objects.
+#include <LinearMath/btTransformUtil.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/physics/world_impl.h"
+
+namespace eng {
+
+using physics_detail::to_bt;
+using physics_detail::to_vec;
+
+namespace {
+
+void warn_no_world(const char* type) {
+    static bool told = false;
+    if (told) return;
+    told = true;
+    log().warning(std::string(type) +
+                  " enabled with no physics world: add one with engine.add_system<eng::PhysicsWorld>() "
+                  "before creating bodies and colliders");
+}
+
+}  // namespace
+
+
+// ---- Rigidbody -------------------------------------------------------------
+
+Rigidbody::~Rigidbody() = default;
+
+void Rigidbody::on_enable() {
+    if (auto* w = PhysicsWorld::current()) w->impl_->add_body(*this);
+    else warn_no_world("Rigidbody");
+}
+
+void Rigidbody::on_disable() {
+    if (auto* w = PhysicsWorld::current()) w->impl_->remove_body(*this);
+}
+
+namespace {
+// The world as it stands, with this body's shape built.
+physics_detail::BodyState* built(const Rigidbody& rb, physics_detail::BodyState* s) {
+    if (!s) return nullptr;
+    if (auto* w = PhysicsWorld::current()) w->sync();
+    (void)rb;
+    return s;
+}
+}  // namespace
+
+Vec3 Rigidbody::position() const { return transform().position(); }
+Quat Rigidbody::rotation() const { return transform().rotation(); }
+
+void Rigidbody::set_position(Vec3 p) {
+    transform().set_position(p);
+    if (state_) {
+        state_->has_move_position = false;
+        if (auto* w = PhysicsWorld::current()) w->impl_->teleport(*state_);
+    }
+}
+
+void Rigidbody::set_rotation(Quat q) {
+    transform().set_rotation(q);
+    if (state_) {
+        state_->has_move_rotation = false;
+        if (auto* w = PhysicsWorld::current()) w->impl_->teleport(*state_);
+    }
+}
+
+void Rigidbody::move_position(Vec3 p) {
+    if (!state_) {
+        transform().set_position(p);
+        return;
+    }
+    state_->has_move_position = true;
+    state_->move_position = p;
+}
+
+void Rigidbody::move_rotation(Quat q) {
+    if (!state_) {
+        transform().set_rotation(q);
+        return;
+    }
+    state_->has_move_rotation = true;
+    state_->move_rotation = glm::normalize(q);
+}
+
+Vec3 Rigidbody::velocity() const { return state_ ? to_vec(state_->body->getLinearVelocity()) : velocity_; }
+Vec3 Rigidbody::angular_velocity() const {
+    return state_ ? to_vec(state_->body->getAngularVelocity()) : angular_velocity_;
+}
+
+void Rigidbody::set_velocity(Vec3 v) {
+    velocity_ = v;
+    if (state_) {
+        state_->body->setLinearVelocity(to_bt(v));
+        if (!is_kinematic) state_->body->activate(true);
+    }
+}
+
+void Rigidbody::set_angular_velocity(Vec3 w) {
+    angular_velocity_ = w;
+    if (state_) {
+        state_->body->setAngularVelocity(to_bt(w));
+        if (!is_kinematic) state_->body->activate(true);
+    }
+}
+
+Vec3 Rigidbody::world_center_of_mass() const {
+    if (auto* s = built(*this, state_)) return to_vec(s->body->getCenterOfMassPosition());
+    return transform().transform_point(center_of_mass);
+}
+
+Vec3 Rigidbody::point_velocity(Vec3 p) const {
+    if (auto* s = built(*this, state_)) {
+        btVector3 rel = to_bt(p) - s->body->getCenterOfMassPosition();
+        return to_vec(s->body->getVelocityInLocalPoint(rel));
+    }
+    return velocity_ + cross(angular_velocity_, p - transform().position());
+}
+
+void Rigidbody::add_force(Vec3 f, ForceMode mode) {
+    if (is_kinematic) return;
+    auto* s = built(*this, state_);
+    if (!s) {
+        if (mode == ForceMode::Impulse) velocity_ += f / mass;
+        else if (mode == ForceMode::VelocityChange) velocity_ += f;
+        return;
+    }
+    btRigidBody& b = *s->body;
+    b.activate(true);
+    switch (mode) {
+    case ForceMode::Force: b.applyCentralForce(to_bt(f)); break;
+    case ForceMode::Acceleration: b.applyCentralForce(to_bt(f * s->mass)); break;
+    case ForceMode::Impulse: b.applyCentralImpulse(to_bt(f)); break;
+    case ForceMode::VelocityChange: b.applyCentralImpulse(to_bt(f * s->mass)); break;
+    }
+}
+
+void Rigidbody::add_force_at_position(Vec3 f, Vec3 point, ForceMode mode) {
+    if (is_kinematic) return;
+    auto* s = built(*this, state_);
+    if (!s) {
+        add_force(f, mode);
+        return;
+    }
+    btRigidBody& b = *s->body;
+    b.activate(true);
+    btVector3 rel = to_bt(point) - b.getCenterOfMassPosition();
+    switch (mode) {
+    case ForceMode::Force: b.applyForce(to_bt(f), rel); break;
+    case ForceMode::Acceleration: b.applyForce(to_bt(f * s->mass), rel); break;
+    case ForceMode::Impulse: b.applyImpulse(to_bt(f), rel); break;
+    case ForceMode::VelocityChange: b.applyImpulse(to_bt(f * s->mass), rel); break;
+    }
+}
+
+void Rigidbody::add_torque(Vec3 t, ForceMode mode) {
+    if (is_kinematic) return;
+    auto* s = built(*this, state_);
+    if (!s) {
+        if (mode == ForceMode::VelocityChange) angular_velocity_ += t;
+        return;
+    }
+    btRigidBody& b = *s->body;
+    b.activate(true);
+    const btMatrix3x3& inv_inertia = b.getInvInertiaTensorWorld();
+    switch (mode) {
+    case ForceMode::Force: b.applyTorque(to_bt(t)); break;
+    case ForceMode::Impulse: b.applyTorqueImpulse(to_bt(t)); break;
+    case ForceMode::Acceleration:
+        // Torque that gives this angular acceleration: I * a.
+        if (inv_inertia.determinant() != 0) b.applyTorque(inv_inertia.inverse() * to_bt(t));
+        break;
+    case ForceMode::VelocityChange:
+        b.setAngularVelocity(b.getAngularVelocity() + to_bt(t) * b.getAngularFactor());
+        break;
+    }
+}
+
+bool Rigidbody::is_sleeping() const { return state_ && state_->body->getActivationState() == ISLAND_SLEEPING; }
+
+void Rigidbody::wake_up() {
+    if (state_ && !is_kinematic) state_->body->activate(true);
+}
+
+// ---- Collider --------------------------------------------------------------
+
+Collider::~Collider() = default;
+
+Rigidbody* Collider::attached_rigidbody() const {
+    for (const Object* o = &object(); o; o = o->parent())
+        for (auto* rb : o->get_components<Rigidbody>())
+            if (rb->enabled()) return rb;
+    return nullptr;
+}
+
+void Collider::on_enable() {
+    if (auto* w = PhysicsWorld::current()) w->impl_->add_collider(*this);
+    else warn_no_world("Collider");
+}
+
+void Collider::on_disable() {
+    if (auto* w = PhysicsWorld::current()) w->impl_->remove_collider(*this);
+}
+
+void Collider::refresh() {
+    if (!state_) return;
+    if (auto* w = PhysicsWorld::current()) {
+        w->impl_->detach_collider(*state_);
+        state_->needs_attach = true;
+        w->impl_->structure_dirty = true;
+    }
+}
+
+// ---- ConfigurableJoint -------------------------------------------------------
+
+ConfigurableJoint::~ConfigurableJoint() = default;
+
+void ConfigurableJoint::on_enable() {
+    if (auto* w = PhysicsWorld::current()) w->impl_->add_joint(*this);
+    else warn_no_world("ConfigurableJoint");
+}
+
+void ConfigurableJoint::on_disable() {
+    if (auto* w = PhysicsWorld::current()) w->impl_->remove_joint(*this);
+}
+
+void ConfigurableJoint::refresh() {
+    if (!state_) return;
+    state_->dirty = true;
+    state_->have_rest = false;
+    if (auto* w = PhysicsWorld::current()) w->impl_->structure_dirty = true;
+}
+
+Vec3 ConfigurableJoint::world_anchor() const { return transform().position() + transform().rotation() * anchor; }
+
+Vec3 ConfigurableJoint::connected_world_anchor() const {
+    if (!state_ || !state_->have_rest) return world_anchor();
+    Vec3 local = to_vec(state_->frame_b_object.getOrigin());
+    if (Rigidbody* b = connected_body.get()) return b->transform().position() + b->transform().rotation() * local;
+    return local;
+}
+
+}  // namespace eng

@@ -1,0 +1,92 @@
+#pragma once
+// Private to the physics room: the world's inner state and the operations the
+// components call. Bullet comes in through bullet_world.h.
+#include <set>
+
+#include "platform/physics/bullet_world.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/joint.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+namespace eng::physics_detail {
+
+struct WorldImpl;
+
+// Decides which pairs of Bullet objects Bullet may even look at: layers,
+// ignored pairs, static against static, kinematic against static.
+struct PairFilter : btOverlapFilterCallback {
+    WorldImpl* world = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct Notice {
+    Ref<Collider> a, b;  // a has the lower serial
+    bool trigger = false;
+    std::vector<ContactPoint> contacts_a;  // as seen from a (points on b's surface)
+    std::vector<ContactPoint> contacts_b;
+    Vec3 relative_velocity_a{0};  // a minus b at the first point
+};
+
+struct WorldImpl {
+    WorldImpl();
+    ~WorldImpl();
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+    Vec3 gravity{0, -9.81f, 0};
+
+    // Creation order (serial order) throughout.
+    std::vector<std::unique_ptr<BodyState>> bodies;
+    std::vector<std::unique_ptr<ColliderState>> colliders;
+    std::vector<std::unique_ptr<JointState>> joints;
+    std::uint64_t next_serial = 1;
+
+    std::array<std::uint32_t, 32> layer_masks;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> ignored;  // collider serials, low first
+
+    bool structure_dirty = false;  // something joined or left
+    bool recheck_attachments = false;  // a body joined or left: colliders may change owner
+    bool refilter_all = false;
+    std::vector<btCollisionObject*> refilter;
+
+    std::vector<PairContact> touching;  // pairs touching after the last step, sorted
+    std::vector<Notice> notices;        // gathered in the last step
+
+    // Components joining and leaving.
+    void add_body(Rigidbody& rb);
+    void remove_body(Rigidbody& rb);
+    void add_collider(Collider& c);
+    void remove_collider(Collider& c);
+    void add_joint(ConfigurableJoint& j);
+    void remove_joint(ConfigurableJoint& j);
+
+    // Brings Bullet in line with the components (not the kinematic moves).
+    void sync();
+    void sync_structure();
+    void step(float dt);
+    void deliver();
+
+    // Helpers.
+    void attach_collider(ColliderState& c);
+    void detach_collider(ColliderState& c);
+    void rebuild_body_shape(BodyState& b);
+    void apply_settings(BodyState& b, bool force);
+    void add_to_world(BodyState& b);
+    void detach_joints(BodyState& b);
+    void build_joint(JointState& j);
+    void update_own_pose(ColliderState& c, bool force);
+    bool moved_by_hand(const BodyState& b) const;
+    void teleport(BodyState& b);
+    void gather_contacts();
+    ColliderState* resolve(const btCollisionObject* o, int index) const;
+    bool colliders_pair_allowed(const ColliderState& a, const ColliderState& b) const;
+    bool pair_allowed(const btCollisionObject* o0, const btCollisionObject* o1) const;
+    btTransform object_pose(const Object& o) const;
+};
+
+}  // namespace eng::physics_detail

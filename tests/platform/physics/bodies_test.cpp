@@ -1,0 +1,282 @@
+// Rigid bodies: impulses and forces, kinematic and teleported bodies, time,
+// swept collision, joints and queries.
+#include <cmath>
+
+#include "physics_fixture.h"
+#include "platform/core/object.h"
+#include "platform/physics/joint.h"
+
+using namespace eng;
+using namespace physics_test;
+
+namespace {
+
+class BodiesTest : public PhysicsTest {
+protected:
+    Rigidbody* floating_box(Vec3 at, float mass) {
+        Rigidbody* rb = box_body("Box", at, Vec3(1), mass);
+        rb->use_gravity = false;
+        rb->angular_drag = 0;
+        return rb;
+    }
+};
+
+// An impulse J on mass m: velocity J/m at once. Through the centre it does
+// not turn the body; off centre it turns it by I^-1 (r x J) (unit cube: I = m/6).
+TEST_F(BodiesTest, ImpulseChangesVelocityByJOverMAndOffCentreAlsoTurns) {
+    struct Case {
+        float mass;
+        Vec3 impulse;
+        Vec3 offset;  // from the centre, where it is applied
+    };
+    for (Case c : {Case{2, {10, 0, 0}, {0, 0, 0}}, Case{0.5f, {0, 3, -1}, {0, 0, 0}},
+                   Case{4, {8, 0, 0}, {0, 0.5f, 0}}, Case{1, {0, 0, 2}, {0.5f, 0, 0}}}) {
+        SCOPED_TRACE(testing::Message() << "mass " << c.mass << " offset y " << c.offset.y << " x " << c.offset.x);
+        Rigidbody* rb = floating_box({0, 5, 0}, c.mass);
+        world.sync();
+        rb->add_force_at_position(c.impulse, rb->position() + c.offset, ForceMode::Impulse);
+        Vec3 v = rb->velocity();
+        Vec3 expected_v = c.impulse / c.mass;
+        EXPECT_NEAR(v.x, expected_v.x, 1e-4f);
+        EXPECT_NEAR(v.y, expected_v.y, 1e-4f);
+        EXPECT_NEAR(v.z, expected_v.z, 1e-4f);
+        Vec3 expected_w = cross(c.offset, c.impulse) / (c.mass / 6.0f);
+        Vec3 w = rb->angular_velocity();
+        EXPECT_NEAR(w.x, expected_w.x, 0.02f * (1 + length(expected_w)));
+        EXPECT_NEAR(w.y, expected_w.y, 0.02f * (1 + length(expected_w)));
+        EXPECT_NEAR(w.z, expected_w.z, 0.02f * (1 + length(expected_w)));
+        destroy(&rb->object());
+        run_steps(1);
+    }
+}
+
+// Force modes against one step of 0.02 s.
+TEST_F(BodiesTest, ForceModesScaleByMassAndTimeAsNamed) {
+    struct Case {
+        ForceMode mode;
+        float expected_dv;  // for 10 units on a 2 kg body
+    };
+    for (Case c : {Case{ForceMode::Force, 10 / 2.0f * 0.02f}, Case{ForceMode::Acceleration, 10 * 0.02f},
+                   Case{ForceMode::Impulse, 10 / 2.0f}, Case{ForceMode::VelocityChange, 10}}) {
+        SCOPED_TRACE(int(c.mode));
+        Rigidbody* rb = floating_box({0, 5, 0}, 2);
+        run_steps(1);
+        rb->add_force({10, 0, 0}, c.mode);
+        run_steps(1);
+        EXPECT_NEAR(rb->velocity().x, c.expected_dv, 1e-3f);
+        run_steps(1);  // forces last one step only
+        EXPECT_NEAR(rb->velocity().x, c.expected_dv, 1e-3f);
+        destroy(&rb->object());
+        run_steps(1);
+    }
+}
+
+TEST_F(BodiesTest, TorqueImpulseTurnsAndKinematicBodiesIgnoreForces) {
+    Rigidbody* rb = floating_box({0, 5, 0}, 3);
+    world.sync();
+    rb->add_torque({0, 1, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(rb->angular_velocity().y, 1 / (3 / 6.0f), 0.02f);
+
+    Rigidbody* k = floating_box({3, 5, 0}, 3);
+    k->is_kinematic = true;
+    run_steps(1);
+    k->add_force({100, 0, 0}, ForceMode::Impulse);
+    run_steps(5);
+    EXPECT_EQ(k->velocity(), Vec3(0));
+    EXPECT_EQ(k->position(), Vec3(3, 5, 0));
+}
+
+// Settings take effect whenever they change: gravity off, drag, frozen axes.
+TEST_F(BodiesTest, SettingsChangedAtRunTimeApply) {
+    Rigidbody* rb = floating_box({0, 5, 0}, 1);
+    rb->use_gravity = true;
+    run_steps(50);
+    EXPECT_NEAR(rb->velocity().y, -9.81f, 0.05f);  // one second of free fall
+    rb->use_gravity = false;
+    rb->set_velocity({0, 0, 0});
+    run_steps(10);
+    EXPECT_NEAR(rb->velocity().y, 0, 1e-5f);
+
+    rb->set_velocity({4, 0, 0});
+    rb->drag = 5;
+    run_steps(1);
+    EXPECT_NEAR(rb->velocity().x, 4 / (1 + 5 * 0.02f), 0.02f);
+
+    rb->drag = 0;
+    rb->freeze_rotation_x = rb->freeze_rotation_y = rb->freeze_rotation_z = true;
+    rb->add_force_at_position({0, 0, 5}, rb->position() + Vec3(0.5f, 0, 0), ForceMode::Impulse);
+    run_steps(5);
+    EXPECT_NEAR(length(rb->angular_velocity()), 0, 1e-5f);
+}
+
+// Moving the transform by hand teleports a dynamic body and keeps its
+// velocity; a parent body moving does not drag a dynamic child body along,
+// while a plain parent object does.
+TEST_F(BodiesTest, HandMovesTeleportButParentBodiesDoNotDragChildren) {
+    Rigidbody* rb = floating_box({0, 5, 0}, 1);
+    rb->set_velocity({1, 0, 0});
+    run_steps(1);
+    rb->transform().set_position({10, 5, 0});
+    run_steps(1);
+    EXPECT_NEAR(rb->position().x, 10 + 0.02f, 1e-4f);
+    EXPECT_NEAR(rb->velocity().x, 1, 1e-4f);
+
+    Object* holder = engine.create_object("Holder");
+    Object* parent = engine.create_object("ParentBody", holder);
+    parent->add_component<Rigidbody>()->use_gravity = false;
+    parent->add_component<SphereCollider>()->radius = 0.1f;
+    Object* child = engine.create_object("ChildBody", parent);
+    child->transform().set_position({0, 0, 5});
+    auto* child_rb = child->add_component<Rigidbody>();
+    child_rb->use_gravity = false;
+    child->add_component<SphereCollider>()->radius = 0.1f;
+    run_steps(1);
+    parent->transform().set_position({3, 0, 0});  // moving the parent body
+    run_steps(2);
+    EXPECT_NEAR(child->transform().position().x, 0, 1e-4f);
+    EXPECT_NEAR(child->transform().position().z, 5, 1e-4f);
+    holder->transform().set_position({0, 7, 0});  // moving a plain object above both
+    run_steps(2);
+    EXPECT_NEAR(child->transform().position().y, 7, 1e-4f);
+    EXPECT_NEAR(parent->transform().position().y, 7, 1e-4f);
+}
+
+// Time scale 0.1 gives a tenth of the physics steps for the same frames; 0
+// gives none and the bodies stay where they are.
+TEST(PhysicsScenes, TimeScaleSlowsAndFreezesPhysics) {
+    struct Case {
+        float scale;
+        int frames;
+        double expected_sim_seconds;
+    };
+    for (Case c : {Case{1, 30, 0.5}, Case{0.1f, 300, 0.5}, Case{0, 300, 0}}) {
+        SCOPED_TRACE(c.scale);
+        Engine e;
+        e.add_system<PhysicsWorld>();
+        Object* o = e.create_object("Ball");
+        o->transform().set_position({0, 100, 0});
+        auto* rb = o->add_component<Rigidbody>();
+        o->add_component<SphereCollider>();
+        e.set_time_scale(c.scale);
+        e.run_frames(c.frames, 1 / 60.0f);
+        const double t = c.expected_sim_seconds;
+        EXPECT_NEAR(o->transform().position().y, 100 - 0.5 * 9.81 * t * t, 0.15);
+        EXPECT_NEAR(rb->velocity().y, -9.81 * t, 0.25);
+        EXPECT_EQ(e.time().physics_steps, std::uint64_t(std::lround(t / 0.02)));
+    }
+}
+
+// Same scene, same steps: the same poses, bit for bit.
+TEST(PhysicsScenes, SameSceneGivesTheSamePoses) {
+    auto run = [] {
+        Engine e;
+        e.add_system<PhysicsWorld>();
+        Object* ground = e.create_object("Floor");
+        auto* box = ground->add_component<BoxCollider>();
+        box->size = Vec3(20, 1, 20);
+        box->center = Vec3(0, -0.5f, 0);
+        std::vector<Object*> pile;
+        for (int i = 0; i < 12; ++i) {
+            Object* o = e.create_object("Crate");
+            o->transform().set_position({0.3f * float(i % 3), 0.6f + 1.1f * float(i), 0.2f * float(i % 2)});
+            o->transform().set_euler_angles({float(i) * 7, float(i) * 11, 0});
+            o->add_component<Rigidbody>();
+            o->add_component<BoxCollider>();
+            pile.push_back(o);
+        }
+        e.run_frames(200, Time::kFixedStep);
+        std::vector<float> pose;
+        for (Object* o : pile) {
+            Vec3 p = o->transform().position();
+            Quat q = o->transform().rotation();
+            pose.insert(pose.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+        }
+        return pose;
+    };
+    EXPECT_EQ(run(), run());
+}
+
+// A small fast part goes through a thin wall without swept collision and is
+// stopped by it with.
+TEST(PhysicsScenes, ContinuousCollisionStopsSmallFastParts) {
+    for (CollisionDetection mode : {CollisionDetection::Discrete, CollisionDetection::Continuous}) {
+        SCOPED_TRACE(int(mode));
+        Engine e;
+        e.add_system<PhysicsWorld>();
+        Object* wall = e.create_object("Wall");
+        wall->add_component<BoxCollider>()->size = Vec3(0.05f, 4, 4);
+        Object* o = e.create_object("Fist");
+        o->transform().set_position({-2, 0, 0});
+        auto* rb = o->add_component<Rigidbody>();
+        rb->use_gravity = false;
+        rb->collision_detection = mode;
+        o->add_component<SphereCollider>()->radius = 0.05f;
+        rb->set_velocity({120, 0, 0});  // 2.4 m a step
+        e.run_frames(10, Time::kFixedStep);
+        if (mode == CollisionDetection::Continuous) EXPECT_LT(o->transform().position().x, 0);
+        else EXPECT_GT(o->transform().position().x, 1);
+    }
+}
+
+// Two bodies hung on a joint stay together at the anchor under gravity and a push.
+TEST_F(BodiesTest, JointHoldsTheAnchorTogether) {
+    Object* top = engine.create_object("Top");
+    top->transform().set_position({0, 3, 0});
+    auto* top_rb = top->add_component<Rigidbody>();
+    top_rb->is_kinematic = true;
+    top->add_component<SphereCollider>()->radius = 0.1f;
+    Object* arm = engine.create_object("Arm");
+    arm->transform().set_position({0, 2.9f, 0});
+    auto* arm_rb = arm->add_component<Rigidbody>();
+    auto* cap = arm->add_component<CapsuleCollider>();
+    cap->radius = 0.05f;
+    cap->height = 0.5f;
+    cap->center = Vec3(0, -0.25f, 0);
+    auto* joint = arm->add_component<ConfigurableJoint>();
+    joint->connected_body = top_rb;
+    joint->axis = Vec3(0, -1, 0);
+    joint->swing1_limit = joint->swing2_limit = 60;
+    run_steps(1);
+    EXPECT_EQ(world.joint_count(), 1u);
+    arm_rb->add_force_at_position({3, 0, 0}, arm->transform().position() + Vec3(0, -0.5f, 0), ForceMode::Impulse);
+    float worst = 0;
+    for (int i = 0; i < 150; ++i) {
+        run_steps(1);
+        worst = std::max(worst, distance(joint->world_anchor(), joint->connected_world_anchor()));
+    }
+    EXPECT_LT(worst, 0.05f);
+    EXPECT_LT(arm->transform().position().y, 3.0f);  // it hangs, it does not fall away
+    // The swing limit holds: the arm's axis stays within about 60 degrees of down.
+    Vec3 along = arm->transform().rotation() * Vec3(0, -1, 0);
+    EXPECT_LT(angle(along, Vec3(0, -1, 0)), 70.0f);
+}
+
+TEST_F(BodiesTest, RaycastAndOverlapSphereFindCollidersAndSkipTriggers) {
+    floor();
+    Rigidbody* ball = sphere_body("Ball", {0, 3, 0}, 0.5f);
+    ball->use_gravity = false;
+    Object* zone = engine.create_object("Zone");
+    zone->transform().set_position({0, 6, 0});
+    auto* trig = zone->add_component<BoxCollider>();
+    trig->is_trigger = true;
+
+    RaycastHit hit;
+    ASSERT_TRUE(world.raycast({0, 10, 0}, {0, -1, 0}, 20, &hit));
+    EXPECT_EQ(hit.collider, ball->object().get_component<Collider>());
+    EXPECT_EQ(hit.rigidbody, ball);
+    EXPECT_NEAR(hit.point.y, 3.5f, 1e-3f);
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1, 1e-3f);
+    ASSERT_TRUE(world.raycast({2, 10, 0}, {0, -1, 0}, 20, &hit));
+    EXPECT_EQ(hit.collider->object().name(), "Floor");
+    EXPECT_FALSE(world.raycast({2, 10, 0}, {0, -1, 0}, 5));  // too short
+    ASSERT_TRUE(world.raycast({0, 10, 0}, {0, -1, 0}, 20, &hit, kAllLayers, true));
+    EXPECT_EQ(hit.collider, trig);
+
+    auto near_ball = world.overlap_sphere({0.8f, 3, 0}, 0.4f);
+    ASSERT_EQ(near_ball.size(), 1u);
+    EXPECT_EQ(near_ball[0]->object().name(), "Ball");
+    EXPECT_TRUE(world.overlap_sphere({5, 3, 0}, 0.4f).empty());
+}
+
+}  // namespace
