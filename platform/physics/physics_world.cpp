@@ -213,6 +213,7 @@ void WorldImpl::remove_body(Rigidbody& rb) {
             c->needs_attach = true;
         }
     if (b->body->isInWorld()) world.removeRigidBody(b->body.get());
+    std::erase(refilter, static_cast<btCollisionObject*>(b->body.get()));
     rb.velocity_ = to_vec(b->body->getLinearVelocity());
     rb.angular_velocity_ = to_vec(b->body->getAngularVelocity());
     rb.state_ = nullptr;
@@ -274,6 +275,7 @@ void WorldImpl::detach_collider(ColliderState& c) {
     }
     if (c.object) {
         world.removeCollisionObject(c.object.get());
+        std::erase(refilter, c.object.get());
         c.object.reset();
     }
     c.in_body_shape = false;

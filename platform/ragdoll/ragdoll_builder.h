@@ -49,7 +49,8 @@ struct FighterBuildOptions {
     bool main_body = true;        // the upright capsule body on "Body"
     float main_body_mass = 20;
     bool mixer = true;            // a RagdollMixer on "Body"; without it the parts stay dynamic
-    int layer = 0;
+    int layer = 0;                // of the parts
+    int main_body_layer = 0;
 };
 
 struct BuiltFighter {

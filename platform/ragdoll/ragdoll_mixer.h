@@ -27,6 +27,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -77,8 +78,10 @@ public:
 
 protected:
     void start() override;
+    void on_enable() override;
     void on_disable() override;
     void fixed_update() override;
+    void update() override;
     void late_update() override;
 
 private:
@@ -96,11 +99,16 @@ private:
         Vec3 from_position{0};
         Quat from_rotation{1, 0, 0, 0};
         int depth = 0;  // bone depth below the skeleton root, parents first
+        // The bone's local pose as the animation left it, put back each frame
+        // before the animator runs (the mixer overwrites the bones while limp).
+        Vec3 animated_local_position{0};
+        Quat animated_local_rotation{1, 0, 0, 0};
+        bool bone_overwritten = false;
     };
 
     void collect_parts();
     void capture_targets();
-    void apply_collision_rules();
+    void apply_collision_rules(bool on);
     void set_parts_kinematic(bool kinematic);
     void drive_parts();
     void pose_skeleton_from_parts();
@@ -110,7 +118,9 @@ private:
     std::string state_ = "default";
     float weight_ = 1;
     bool started_ = false;
-    bool collisions_standing_ = false;  // which set of ignore pairs is applied
+    bool rules_applied_ = false;
+    bool rules_standing_ = false;  // which set of ignore pairs is applied
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> ignored_;  // pairs this mixer set
 };
 
 // Registers "RagdollMixer" and its record "RagdollBoneLink" for content.

@@ -1,0 +1,302 @@
+#include "platform/ragdoll/ragdoll_mixer.h"
+
+#include <algorithm>
+
+#include "platform/content/reflect.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/joint.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kDefault = "default";
+constexpr const char* kDead = "dead";
+
+// Depth-first search by name, not entering `skip` (the ragdoll, whose parts
+// carry the same names as the bones).
+Object* find_named(Object& from, std::string_view name, const Object* skip) {
+    for (auto& ch : from.children()) {
+        if (ch.get() == skip) continue;
+        if (ch->name() == name) return ch.get();
+        if (Object* o = find_named(*ch, name, skip)) return o;
+    }
+    return nullptr;
+}
+
+int depth_below(const Object& o, const Object& top) {
+    int d = 0;
+    for (const Object* p = &o; p && p != &top; p = p->parent()) ++d;
+    return d;
+}
+
+// The colliders that make up a body: those whose attached body it is.
+std::vector<Collider*> colliders_of(Rigidbody& rb) {
+    std::vector<Collider*> out;
+    for (Collider* c : rb.object().get_components_in_children<Collider>(true))
+        if (c->attached_rigidbody() == &rb) out.push_back(c);
+    return out;
+}
+
+}  // namespace
+
+void RagdollMixer::collect_parts() {
+    parts_.clear();
+    Object* rag = ragdoll.get();
+    if (!rag) {
+        rag = find_named(object(), "Ragdoll", nullptr);
+        if (!rag) rag = find_named(object().root(), "Ragdoll", nullptr);
+        ragdoll = rag;
+    }
+    if (!rag) {
+        log().error("RagdollMixer on \"" + object().path() +
+                    "\" found no object named \"Ragdoll\": put the body parts under one, or set its ragdoll field");
+        return;
+    }
+    Object* bones_root = skeleton.get() ? skeleton.get() : &object();
+    for (auto& ch : rag->children()) {
+        auto* rb = ch->get_component<Rigidbody>();
+        if (!rb) continue;
+        Part p;
+        p.object = ch.get();
+        p.body = rb;
+        std::string bone_name = ch->name();
+        for (auto& link : bone_map)
+            if (link.part == ch->name()) bone_name = link.bone;
+        Object* bone = find_named(*bones_root, bone_name, rag);
+        if (!bone)
+            log().warning("RagdollMixer on \"" + object().path() + "\": part \"" + ch->name() +
+                          "\" has no bone named \"" + bone_name + "\"; it stays where it is while standing");
+        p.bone = bone;
+        if (bone) {
+            const Transform& bt = bone->transform();
+            const Transform& pt = ch->transform();
+            Quat inv = glm::inverse(bt.rotation());
+            p.offset_rotation = inv * pt.rotation();
+            p.offset_position = inv * (pt.position() - bt.position());
+            p.depth = depth_below(*bone, *bones_root);
+        }
+        p.target_position = ch->transform().position();
+        p.target_rotation = ch->transform().rotation();
+        p.from_position = p.target_position;
+        p.from_rotation = p.target_rotation;
+        parts_.push_back(std::move(p));
+    }
+    auto root = std::find_if(parts_.begin(), parts_.end(), [&](const Part& p) { return p.object->name() == root_part; });
+    if (root == parts_.end()) {
+        if (!parts_.empty())
+            log().warning("RagdollMixer on \"" + object().path() + "\": no part named \"" + root_part +
+                          "\"; the first part is the root bone");
+    } else {
+        std::rotate(parts_.begin(), root, root + 1);
+    }
+    bone_order_.clear();
+    for (std::size_t i = 0; i < parts_.size(); ++i)
+        if (parts_[i].bone) bone_order_.push_back(i);
+    std::stable_sort(bone_order_.begin(), bone_order_.end(),
+                     [&](std::size_t a, std::size_t b) { return parts_[a].depth < parts_[b].depth; });
+}
+
+void RagdollMixer::start() {
+    collect_parts();
+    started_ = true;
+    for (Part& p : parts_)
+        if (p.bone) {
+            p.animated_local_position = p.bone->transform().local_position();
+            p.animated_local_rotation = p.bone->transform().local_rotation();
+        }
+    if (state_name == kDead) {
+        state_ = kDead;
+        weight_ = 0;
+        set_parts_kinematic(false);
+    } else {
+        if (state_name != kDefault)
+            log().warning("RagdollMixer on \"" + object().path() + "\": unknown state \"" + state_name +
+                          "\"; the states are \"default\" and \"dead\"");
+        state_ = kDefault;
+        weight_ = 1;
+        set_parts_kinematic(true);
+    }
+    capture_targets();
+    apply_collision_rules(true);
+}
+
+void RagdollMixer::on_enable() {
+    if (started_) apply_collision_rules(true);
+}
+
+void RagdollMixer::on_disable() { apply_collision_rules(false); }
+
+void RagdollMixer::set_parts_kinematic(bool kinematic) {
+    for (Part& p : parts_)
+        if (Rigidbody* rb = p.body.get()) rb->is_kinematic = kinematic;
+}
+
+// Parts never touch the fighter's own main body; joined parts never touch each
+// other; standing, no two parts of this fighter touch (they follow the
+// animation, and kinematic pairs would only cost time).
+void RagdollMixer::apply_collision_rules(bool on) {
+    PhysicsWorld* world = PhysicsWorld::current();
+    if (!world) return;
+    for (auto& [a, b] : ignored_)
+        if (a && b) world->ignore_collision(*a, *b, false);
+    ignored_.clear();
+    rules_applied_ = on;
+    if (!on) return;
+    rules_standing_ = state_ == kDefault;
+    auto ignore = [&](Collider* a, Collider* b) {
+        world->ignore_collision(*a, *b, true);
+        ignored_.emplace_back(a, b);
+    };
+    std::vector<std::vector<Collider*>> part_colliders;
+    for (Part& p : parts_) part_colliders.push_back(p.body ? colliders_of(*p.body) : std::vector<Collider*>{});
+    if (auto* main = get_component<Rigidbody>()) {
+        std::vector<Collider*> main_colliders = colliders_of(*main);
+        for (auto& list : part_colliders)
+            for (Collider* a : list)
+                for (Collider* b : main_colliders) ignore(a, b);
+    }
+    auto joined = [&](std::size_t i, std::size_t j) {
+        for (auto [x, y] : {std::pair{i, j}, std::pair{j, i}})
+            for (auto* joint : parts_[x].object->get_components<ConfigurableJoint>())
+                if (joint->connected_body.get() == parts_[y].body.get()) return true;
+        return false;
+    };
+    for (std::size_t i = 0; i < parts_.size(); ++i)
+        for (std::size_t j = i + 1; j < parts_.size(); ++j)
+            if (rules_standing_ || joined(i, j))
+                for (Collider* a : part_colliders[i])
+                    for (Collider* b : part_colliders[j]) ignore(a, b);
+}
+
+void RagdollMixer::begin_transition(std::string_view state) {
+    if (state != kDead && state != kDefault) {
+        log().warning("RagdollMixer on \"" + object().path() + "\": no state \"" + std::string(state) +
+                      "\"; ask for \"default\" or \"dead\"");
+        return;
+    }
+    if (!started_) {
+        state_name = state_ = std::string(state);  // taken at start
+        return;
+    }
+    if (state == state_) return;
+    state_ = std::string(state);
+    if (state_ == kDead) {
+        // Limp at once: the parts keep the velocity their last animated move gave them.
+        weight_ = 0;
+        set_parts_kinematic(false);
+    } else {
+        weight_ = 0;
+        for (Part& p : parts_) {
+            p.from_position = p.object->transform().position();
+            p.from_rotation = p.object->transform().rotation();
+        }
+        set_parts_kinematic(true);
+    }
+    apply_collision_rules(true);
+}
+
+void RagdollMixer::fixed_update() {
+    if (state_ != kDefault) return;
+    const float dt = engine().time().fixed_delta_time;
+    if (weight_ < 1) weight_ = blend_time > 0 ? std::min(1.0f, weight_ + dt / blend_time) : 1.0f;
+    // Bones the mixer has not written since the animation left them are read
+    // fresh; otherwise the pose the animation gave them in late_update stands.
+    bool fresh = true;
+    for (const Part& p : parts_) fresh = fresh && !p.bone_overwritten;
+    if (fresh) capture_targets();
+    drive_parts();
+}
+
+void RagdollMixer::drive_parts() {
+    const float w = weight_;
+    for (Part& p : parts_) {
+        Rigidbody* rb = p.body.get();
+        if (!rb || !p.has_target) continue;
+        if (w >= 1) {
+            rb->move_position(p.target_position);
+            rb->move_rotation(p.target_rotation);
+        } else {
+            rb->move_position(glm::mix(p.from_position, p.target_position, w));
+            rb->move_rotation(slerp(p.from_rotation, p.target_rotation, w));
+        }
+    }
+}
+
+void RagdollMixer::update() {
+    // Give the animator back the bones as it left them, so bones it does not
+    // key show the animation and not the limp pose written last frame.
+    for (Part& p : parts_)
+        if (p.bone_overwritten && p.bone) {
+            p.bone->transform().set_local_position(p.animated_local_position);
+            p.bone->transform().set_local_rotation(p.animated_local_rotation);
+            p.bone_overwritten = false;
+        }
+}
+
+void RagdollMixer::capture_targets() {
+    for (Part& p : parts_) {
+        Object* bone = p.bone.get();
+        if (!bone) continue;
+        const Transform& t = bone->transform();
+        Quat q = t.rotation();
+        p.target_rotation = glm::normalize(q * p.offset_rotation);
+        p.target_position = t.position() + q * p.offset_position;
+        p.has_target = true;
+        p.animated_local_position = t.local_position();
+        p.animated_local_rotation = t.local_rotation();
+    }
+}
+
+void RagdollMixer::pose_skeleton_from_parts() {
+    for (std::size_t i : bone_order_) {
+        Part& p = parts_[i];
+        Object* bone = p.bone.get();
+        Object* part = p.object.get();
+        if (!bone || !part) continue;
+        Quat q = part->transform().rotation() * glm::inverse(p.offset_rotation);
+        Vec3 pos = part->transform().position() - q * p.offset_position;
+        bone->transform().set_position_and_rotation(pos, glm::normalize(q));
+        p.bone_overwritten = true;
+    }
+}
+
+void RagdollMixer::late_update() {
+    if (!started_) return;
+    capture_targets();
+    if (state_ == kDead || weight_ < 1) pose_skeleton_from_parts();
+}
+
+Object* RagdollMixer::root_bone() const { return parts_.empty() ? nullptr : parts_.front().object.get(); }
+Transform* RagdollMixer::root_bone_transform() const {
+    Object* o = root_bone();
+    return o ? &o->transform() : nullptr;
+}
+Rigidbody* RagdollMixer::root_bone_rigidbody() const { return parts_.empty() ? nullptr : parts_.front().body.get(); }
+
+std::vector<Object*> RagdollMixer::parts() const {
+    std::vector<Object*> out;
+    for (const Part& p : parts_)
+        if (Object* o = p.object.get()) out.push_back(o);
+    return out;
+}
+
+void register_ragdoll_types(Registry& r) {
+    reflect_record<RagdollBoneLink>(r, "RagdollBoneLink")
+        .field("part", &RagdollBoneLink::part)
+        .field("bone", &RagdollBoneLink::bone);
+    reflect<RagdollMixer>(r, "RagdollMixer")
+        .field("ragdoll", &RagdollMixer::ragdoll)
+        .field("skeleton", &RagdollMixer::skeleton)
+        .field("root_part", &RagdollMixer::root_part)
+        .field("bone_map", &RagdollMixer::bone_map)
+        .field("blend_time", &RagdollMixer::blend_time)
+        .field("state_name", &RagdollMixer::state_name);
+}
+
+}  // namespace eng

@@ -1,0 +1,271 @@
+// The ragdoll mixer on the standard fighter body: limp bodies settle in one
+// piece, standing parts follow the bones and collide for real, and the body
+// comes back to the animation after "dead".
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/joint.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ragdoll/ragdoll_builder.h"
+#include "platform/ragdoll/ragdoll_mixer.h"
+
+using namespace eng;
+
+namespace {
+
+struct Heard {
+    std::string other;
+    std::string other_parent;
+    Vec3 point{0};
+};
+
+class Listener : public Component {
+public:
+    std::vector<Heard> seen;
+
+protected:
+    void on_collision_enter(const Collision& c) override {
+        Object* parent = c.object->parent();
+        seen.push_back({c.object->name(), parent ? parent->name() : "", c.contacts.at(0).point});
+    }
+};
+
+class RagdollTest : public ::testing::Test {
+protected:
+    Engine engine;
+    PhysicsWorld& world = engine.add_system<PhysicsWorld>();
+
+    void SetUp() override {
+        Object* floor = engine.create_object("Floor");
+        auto* box = floor->add_component<BoxCollider>();
+        box->size = Vec3(40, 1, 40);
+        box->center = Vec3(0, -0.5f, 0);
+    }
+    void run_steps(int n) { engine.run_frames(n, Time::kFixedStep); }
+
+    static float worst_joint_gap(const BuiltFighter& f) {
+        float worst = 0;
+        for (Object* p : f.parts)
+            if (auto* j = p->get_component<ConfigurableJoint>())
+                worst = std::max(worst, distance(j->world_anchor(), j->connected_world_anchor()));
+        return worst;
+    }
+};
+
+TEST_F(RagdollTest, BuilderMakesTheStandardBody) {
+    BuiltFighter f = build_fighter(engine);
+    ASSERT_EQ(f.parts.size(), 13u);
+    run_steps(1);
+    EXPECT_EQ(world.joint_count(), 12u);
+    ASSERT_NE(f.mixer, nullptr);
+    EXPECT_EQ(f.mixer->root_bone(), f.part("Pelvis"));
+    EXPECT_EQ(f.mixer->root_bone_rigidbody(), f.part("Pelvis")->get_component<Rigidbody>());
+    EXPECT_EQ(f.mixer->root_bone_transform(), &f.part("Pelvis")->transform());
+    EXPECT_EQ(f.mixer->state(), "default");
+    for (Object* p : f.parts) {
+        EXPECT_EQ(p->parent()->name(), "Ragdoll");
+        EXPECT_TRUE(p->get_component<Rigidbody>()->is_kinematic) << p->name();
+    }
+    // About a metre tall: the head's top.
+    RaycastHit hit;
+    ASSERT_TRUE(world.raycast({0, 3, 0}, {0, -1, 0}, 5, &hit));
+    EXPECT_EQ(hit.collider->object().name(), "Head");
+    EXPECT_NEAR(hit.point.y, 1.0f, 0.05f);
+}
+
+// Dropped limp from half a metre, the body settles within 3 s (root speed at
+// most 0.4 m/s, turning at most 2 rad/s), above the floor, joints closed.
+TEST_F(RagdollTest, LimpBodyDroppedOnTheFloorComesToRestInOnePiece) {
+    struct Case {
+        bool main_body;
+        Vec3 tilt;  // degrees: how it falls
+        Vec3 push;  // impulse on the spine as it goes limp
+    };
+    for (Case c : {Case{true, {0, 0, 0}, {0, 0, 0}}, Case{false, {80, 0, 0}, {0, 0, 0}},
+                   Case{true, {0, 30, 20}, {0, 0, 20}}, Case{false, {0, 0, 0}, {15, 0, 0}}}) {
+        SCOPED_TRACE(testing::Message() << "main body " << c.main_body << " push " << c.push.x << "," << c.push.z);
+        FighterBuildOptions opt;
+        opt.position = Vec3(0, 0.5f, 0);
+        opt.main_body = c.main_body;
+        BuiltFighter f = build_fighter(engine, opt);
+        f.ragdoll->transform().set_euler_angles(c.tilt);
+        if (f.main_body) f.main_body->is_kinematic = true;  // the capsule stays put; only the parts fall
+        f.mixer->begin_transition("dead");
+        EXPECT_EQ(f.mixer->state(), "dead");
+        run_steps(1);
+        Rigidbody* root = f.mixer->root_bone_rigidbody();
+        for (Object* p : f.parts) EXPECT_FALSE(p->get_component<Rigidbody>()->is_kinematic);
+        f.part("Spine")->get_component<Rigidbody>()->add_force(c.push, ForceMode::Impulse);
+
+        int rest_step = -1;
+        float worst_gap = 0;
+        for (int i = 0; i < 150; ++i) {
+            run_steps(1);
+            worst_gap = std::max(worst_gap, worst_joint_gap(f));
+            bool at_rest = length(root->velocity()) <= 0.4f && length(root->angular_velocity()) <= 2.0f;
+            if (at_rest && rest_step < 0 && i > 10) rest_step = i;
+            if (!at_rest) rest_step = -1;
+        }
+        EXPECT_GE(rest_step, 0) << "still moving after 3 s";
+        EXPECT_LT(worst_gap, 0.12f);  // joints stretch a few cm as a hard fall lands, never tear
+        float lowest = 10;
+        for (Object* p : f.parts) lowest = std::min(lowest, p->transform().position().y);
+        EXPECT_GT(lowest, -0.01f);  // lying on the floor, not sunk into it
+        // Once at rest it stays at rest: not one joint flew apart.
+        EXPECT_LT(length(root->velocity()), 0.4f);
+        EXPECT_LT(worst_joint_gap(f), 0.02f);
+        destroy(f.root);
+        run_steps(1);
+    }
+}
+
+// Standing, each part follows its bone: turn the upper arm's bone and the arm
+// parts go with it at the next steps, kinematic, with the move's velocity.
+TEST_F(RagdollTest, StandingPartsFollowAMovedBone) {
+    BuiltFighter f = build_fighter(engine);
+    run_steps(2);
+    Object* bone = f.bone("UpperArm.R");
+    Object* hand_bone = f.bone("Hand.R");
+    Object* hand = f.part("Hand.R");
+    bone->transform().set_local_rotation(angle_axis(-90, Vec3(1, 0, 0)));  // arm forward
+    run_steps(2);
+    EXPECT_LT(distance(hand->transform().position(), hand_bone->transform().position()), 1e-3f);
+    EXPECT_GT(hand->transform().position().z, 0.3f);  // forward of the body
+    EXPECT_LT(angle(hand->transform().rotation() * Vec3(0, 1, 0), hand_bone->transform().rotation() * Vec3(0, 1, 0)),
+              0.5f);
+    // The move of the root bone carries every part, with the velocity of the move.
+    f.bone("Pelvis")->transform().set_position(f.bone("Pelvis")->transform().position() + Vec3(0.02f, 0, 0));
+    run_steps(1);
+    EXPECT_NEAR(f.part("Head")->get_component<Rigidbody>()->velocity().x, 1.0f, 0.01f);
+    EXPECT_NEAR(f.part("Head")->transform().position().x, 0.02f, 1e-4f);
+}
+
+// One standing fighter swings its fist (by its bones) into a standing dummy
+// 0.45 m ahead: the dummy's part and the fist hear a collision whose contact
+// point is where they meet; the fighter's own parts and main body never show up.
+TEST_F(RagdollTest, SwungFistTouchesAStandingDummyWithACollisionNotice) {
+    // As a fighter template sets it up: main capsules on one layer, parts on
+    // another, and the two do not meet, so fists reach the other's parts.
+    world.set_layer_collision(8, 9, false);
+    FighterBuildOptions a;
+    a.name = "Striker";
+    a.main_body_layer = 8;
+    a.layer = 9;
+    BuiltFighter striker = build_fighter(engine, a);
+    FighterBuildOptions b;
+    b.name = "Dummy";
+    b.position = Vec3(0, 0, 0.45f);  // within arm's reach: the fist ends 0.44 m ahead
+    b.main_body_layer = 8;
+    b.layer = 9;
+    BuiltFighter dummy = build_fighter(engine, b);
+    dummy.root->transform().set_euler_angles({0, 180, 0});  // facing the striker
+    auto* fist_heard = striker.part("Hand.R")->add_component<Listener>();
+    std::vector<Listener*> dummy_heard;
+    for (Object* p : dummy.parts) dummy_heard.push_back(p->add_component<Listener>());
+    auto* striker_body_heard = striker.body->add_component<Listener>();
+    run_steps(5);
+    EXPECT_TRUE(fist_heard->seen.empty());
+
+    Object* shoulder = striker.bone("UpperArm.R");
+    for (int i = 1; i <= 25; ++i) {  // a punch: the arm swings up to point forward
+        shoulder->transform().set_local_rotation(angle_axis(-90.0f * float(i) / 25, Vec3(1, 0, 0)));
+        run_steps(1);
+    }
+    ASSERT_FALSE(fist_heard->seen.empty());
+    const Heard& hit = fist_heard->seen[0];
+    EXPECT_EQ(hit.other_parent, "Ragdoll");
+    EXPECT_TRUE(dummy.part(hit.other) != nullptr);
+    Object* struck = dummy.part(hit.other);
+    auto* struck_heard = struck->get_component<Listener>();
+    ASSERT_FALSE(struck_heard->seen.empty());
+    EXPECT_EQ(struck_heard->seen[0].other, "Hand.R");
+    // The contact is between the fist and the struck part, ahead of the striker.
+    Vec3 fist = striker.part("Hand.R")->transform().position();
+    EXPECT_LT(distance(struck_heard->seen[0].point, fist), 0.15f);
+    EXPECT_GT(hit.point.z, 0.2f);
+    // Nothing of the striker's own: no part struck its own body or other parts.
+    for (const Heard& h : fist_heard->seen) EXPECT_TRUE(dummy.part(h.other) != nullptr) << h.other;
+    for (const Heard& h : striker_body_heard->seen) EXPECT_NE(h.other_parent, "Ragdoll") << h.other;
+}
+
+// "dead" turns the parts limp at once with the speed they had; "default"
+// brings them back to the animated pose over the blend time.
+TEST_F(RagdollTest, DeadKeepsVelocityAndDefaultBlendsBackToTheAnimation) {
+    BuiltFighter f = build_fighter(engine);
+    Object* pelvis_bone = f.bone("Pelvis");
+    run_steps(2);
+    for (int i = 1; i <= 5; ++i) {  // the animation walks the body forward at 1 m/s
+        pelvis_bone->transform().set_position(Vec3(0, 0.5f, 0.02f * float(i)));
+        run_steps(1);
+    }
+    Rigidbody* root = f.mixer->root_bone_rigidbody();
+    EXPECT_NEAR(root->velocity().z, 1.0f, 0.01f);
+    f.mixer->begin_transition("dead");
+    run_steps(1);
+    EXPECT_FALSE(root->is_kinematic);
+    EXPECT_GT(root->velocity().z, 0.8f);  // carried on, not stopped dead
+    EXPECT_EQ(f.mixer->animation_weight(), 0.0f);
+    run_steps(100);  // lying on the floor now
+    const Vec3 lying = f.part("Head")->transform().position();
+    EXPECT_LT(lying.y, 0.5f);
+    // While limp the skeleton shows the physical pose.
+    EXPECT_LT(distance(f.bone("Head")->transform().position(), lying), 1e-3f);
+
+    pelvis_bone->transform().set_position(Vec3(0, 0.5f, 0.1f));  // the animation's pose
+    f.mixer->begin_transition("default");
+    EXPECT_EQ(f.mixer->state(), "default");
+    std::vector<float> weights;
+    std::vector<float> head_heights;
+    for (int i = 0; i < 30; ++i) {
+        run_steps(1);
+        weights.push_back(f.mixer->animation_weight());
+        head_heights.push_back(f.part("Head")->transform().position().y);
+    }
+    EXPECT_TRUE(f.part("Head")->get_component<Rigidbody>()->is_kinematic);
+    // Partway after 0.2 s (blend time 0.4 s), all the way by 0.6 s.
+    EXPECT_GT(weights[9], 0.3f);
+    EXPECT_LT(weights[9], 0.7f);
+    EXPECT_EQ(weights[29], 1.0f);
+    EXPECT_GT(head_heights[9], lying.y + 0.05f);
+    EXPECT_LT(head_heights[9], 0.87f);
+    EXPECT_NEAR(head_heights[29], 0.92f - 0.1f, 0.01f);  // the head part's origin, standing
+    EXPECT_NEAR(f.part("Head")->transform().position().z, 0.1f, 0.01f);
+    for (int i = 1; i < 30; ++i) EXPECT_GE(weights[i], weights[i - 1]);
+}
+
+TEST_F(RagdollTest, UnknownStateIsIgnored) {
+    BuiltFighter f = build_fighter(engine);
+    run_steps(1);
+    f.mixer->begin_transition("asleep");
+    EXPECT_EQ(f.mixer->state(), "default");
+    EXPECT_TRUE(f.mixer->root_bone_rigidbody()->is_kinematic);
+}
+
+// Time scale 0 holds the limp body in the air; 0.1 lets it fall a tenth as fast.
+TEST_F(RagdollTest, TimeScaleSlowsAndFreezesTheLimpBody) {
+    FighterBuildOptions opt;
+    opt.position = Vec3(0, 3, 0);
+    opt.main_body = false;
+    BuiltFighter f = build_fighter(engine, opt);
+    f.mixer->begin_transition("dead");
+    run_steps(1);
+    Transform& root = *f.mixer->root_bone_transform();
+    const float start = root.position().y;
+    engine.set_time_scale(0);
+    run_steps(50);
+    EXPECT_EQ(root.position().y, start);
+    engine.set_time_scale(0.1f);
+    run_steps(100);  // 0.2 s of game time
+    const float slow_drop = start - root.position().y;
+    // Ten steps of 0.02 s, the body already falling for one: g dt^2 (2 + ... + 11).
+    EXPECT_NEAR(slow_drop, 9.81f * 0.02f * 0.02f * 65, 0.01f);
+    EXPECT_EQ(engine.time().physics_steps, 11u);
+}
+
+}  // namespace
