@@ -203,6 +203,7 @@ TEST_F(AdsTest, FailedInterstitialShowsReloadAtMostOnceEveryThreeSecondsOfPlay) 
 struct ExpiryCase {
     double hours_on_the_shelf;
     bool shown;
+    friend void PrintTo(const ExpiryCase& c, std::ostream* os) { *os << c.hours_on_the_shelf << " h"; }
 };
 
 class AppOpenExpiry : public AdsTest, public ::testing::WithParamInterface<ExpiryCase> {};
