@@ -503,13 +503,23 @@ void Animator::apply_root_motion_step(const std::vector<WeightedClip>&, float st
     root_world_velocity_ = world;
     const Quat turned = angle_axis(turn * dt, kUp) * rot;
     if (rb && !rb->is_kinematic) {
-        // What physics added on top of last frame's root motion (a hit, a wall)
-        // stays and fades; the root motion itself is replaced.
+        // A shove physics gave the body since last frame (a hit, a wall) stays on
+        // top of the root motion and fades. Small changes are the floor's
+        // friction: they are made up in the next frame, so the body keeps the
+        // clip's speed instead of braking a little every step.
         Vec3 v = rb->velocity();
-        Vec3 push{v.x - applied_velocity_.x, 0, v.z - applied_velocity_.z};
-        push *= std::exp(-push_damping * dt);
-        rb->set_velocity({world.x + push.x, v.y, world.z + push.z});
-        applied_velocity_ = world;
+        Vec3 change{v.x - applied_velocity_.x, 0, v.z - applied_velocity_.z};
+        if (length(change) > push_threshold) push_ += change;
+        else if (eng::time().physics_steps != steps_seen_) friction_loss_ = -change;  // a frame without a step tells nothing
+        steps_seen_ = eng::time().physics_steps;
+        push_ *= std::exp(-push_damping * dt);
+        // Made up only along the walk and never more than its speed: a body
+        // standing still, or sliding from a shove, feels the floor as it is.
+        const Vec3 along = normalized(world);
+        const Vec3 makeup = along * std::clamp(dot(friction_loss_, along), 0.0f, length(world));
+        Vec3 set{world.x + push_.x + makeup.x, v.y, world.z + push_.z + makeup.z};
+        rb->set_velocity(set);
+        applied_velocity_ = {set.x, 0, set.z};
         if (turn != 0 && dt > 0) rb->set_rotation(turned);
     } else if (rb) {
         if (dt > 0) {

@@ -16,9 +16,10 @@
 //   4. root motion: the clips' velocity, turned into the world by the body's
 //      rotation, becomes the horizontal velocity of the Rigidbody on the
 //      animator's object (gravity keeps the vertical); its turn rate turns the
-//      body. A push physics gave the body (a hit, a wall) stays on top of it
-//      and fades by `push_damping` per second. Without a Rigidbody the
-//      object's transform moves instead;
+//      body. A shove physics gave the body (an impulse, a wall: a change of
+//      more than `push_threshold` in a frame) stays on top of it and fades by
+//      `push_damping` per second. Without a Rigidbody the object's transform
+//      moves instead;
 //   5. the look-at pass: on_animator_ik(0) of the object's components, where
 //      they may call set_look_at_weight / set_look_at_position; the head bone
 //      (and the spine by the body weight) then turn towards the point.
@@ -31,6 +32,7 @@
 // Bones are the objects under `skeleton` (the animator's own object when empty)
 // whose names the controller's clips use; they are looked up on the first
 // frame, or again after rebind().
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -66,7 +68,8 @@ public:
     float speed = 1;
     std::string head_bone = "Head";
     std::string spine_bone = "Spine";
-    float push_damping = 4;     // per second
+    float push_damping = 4;      // per second: how fast a shove of the body fades
+    float push_threshold = 0.75f;  // m/s of change in a frame that counts as a shove
     float look_at_limit = 80;   // degrees the head turns at most
 
     // Parameters. A name the controller lacks, or of another type, logs an
@@ -163,7 +166,10 @@ private:
 
     Vec3 root_world_velocity_{0};
     float root_turn_ = 0;
-    Vec3 applied_velocity_{0};  // horizontal root velocity given to the body last frame
+    Vec3 applied_velocity_{0};  // horizontal velocity given to the body last frame
+    Vec3 push_{0};              // what is left of the shoves the body took
+    Vec3 friction_loss_{0};     // what the floor took off last frame's velocity
+    std::uint64_t steps_seen_ = 0;  // physics steps counted at the last frame
 
     float look_weight_ = 0, look_body_ = 0, look_head_ = 1;
     Vec3 look_position_{0};

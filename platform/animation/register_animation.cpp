@@ -57,6 +57,7 @@ void register_animation_types(Registry& r) {
         .field("head_bone", &Animator::head_bone)
         .field("spine_bone", &Animator::spine_bone)
         .field("push_damping", &Animator::push_damping)
+        .field("push_threshold", &Animator::push_threshold)
         .field("look_at_limit", &Animator::look_at_limit);
     register_animation_set_bool(r);
 }
