@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/physics/pose.h"
 #include "platform/physics/world_impl.h"
 
 namespace eng {
@@ -176,7 +177,8 @@ WorldImpl::~WorldImpl() {
 }
 
 btTransform WorldImpl::object_pose(const Object& o) const {
-    return to_bt(o.transform().position(), o.transform().rotation());
+    WorldPose w = world_pose(o.transform());
+    return to_bt(w.position, w.rotation);
 }
 
 void WorldImpl::add_body(Rigidbody& rb) {
@@ -332,7 +334,7 @@ void WorldImpl::update_own_pose(ColliderState& c, bool force) {
     std::uint64_t stamp = t.world_stamp();
     if (!force && stamp == c.stamp) return;
     c.stamp = stamp;
-    c.object->setWorldTransform(to_bt(t.position(), t.rotation()) * c.local);
+    c.object->setWorldTransform(object_pose(c.collider->object()) * c.local);
     c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
     if (c.object->getBroadphaseHandle()) world.updateSingleAabb(c.object.get());
 }
@@ -600,9 +602,10 @@ void WorldImpl::step(float dt) {
         btRigidBody& body = *b->body;
         b->moved_this_step = false;
         if (b->has_move_position || b->has_move_rotation) {
-            const Transform& t = b->rb->transform();
-            Vec3 p = b->has_move_position ? b->move_position : t.position();
-            Quat q = b->has_move_rotation ? b->move_rotation : t.rotation();
+            WorldPose now;
+            if (!b->has_move_position || !b->has_move_rotation) now = world_pose(b->rb->transform());
+            Vec3 p = b->has_move_position ? b->move_position : now.position;
+            Quat q = b->has_move_rotation ? b->move_rotation : now.rotation;
             btTransform target = to_bt(p, q) * b->com_local;
             if (b->kinematic) {
                 // Bullet derives the step's velocity from the old and new pose.
@@ -625,12 +628,13 @@ void WorldImpl::step(float dt) {
     }
     world.stepSimulation(dt, 0, dt);
     // Poses back to the objects, in creation order.
+    PoseWriter writer;
     for (auto& b : bodies) {
         btRigidBody& body = *b->body;
         const bool moves = b->kinematic ? b->moved_this_step : body.isActive();
         if (!moves) continue;
         btTransform pose = body.getWorldTransform() * b->com_local.inverse();
-        b->rb->transform().set_position_and_rotation(to_vec(pose.getOrigin()), to_quat(pose.getRotation()));
+        writer.set(b->rb->transform(), to_vec(pose.getOrigin()), to_quat(pose.getRotation()));
         b->stamp = b->rb->transform().world_stamp();
     }
     gather_contacts();

@@ -9,6 +9,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/pose.h"
 #include "platform/physics/rigidbody.h"
 
 namespace eng {
@@ -193,8 +194,9 @@ void RagdollMixer::begin_transition(std::string_view state) {
     } else {
         weight_ = 0;
         for (Part& p : parts_) {
-            p.from_position = p.object->transform().position();
-            p.from_rotation = p.object->transform().rotation();
+            WorldPose w = world_pose(p.object->transform());
+            p.from_position = w.position;
+            p.from_rotation = w.rotation;
         }
         set_parts_kinematic(true);
     }
@@ -240,28 +242,48 @@ void RagdollMixer::update() {
 }
 
 void RagdollMixer::capture_targets() {
+    const bool limp = state_ == kDead;
     for (Part& p : parts_) {
         Object* bone = p.bone.get();
         if (!bone) continue;
         const Transform& t = bone->transform();
-        Quat q = t.rotation();
-        p.target_rotation = glm::normalize(q * p.offset_rotation);
-        p.target_position = t.position() + q * p.offset_position;
-        p.has_target = true;
         p.animated_local_position = t.local_position();
         p.animated_local_rotation = t.local_rotation();
+        // Limp, nothing follows the animation: its pose is read again once
+        // "default" is asked for.
+        if (limp) {
+            p.has_target = false;
+            continue;
+        }
+        WorldPose w = world_pose(t);
+        Quat q = w.rotation;
+        p.target_rotation = glm::normalize(q * p.offset_rotation);
+        p.target_position = w.position + q * p.offset_position;
+        p.has_target = true;
     }
 }
 
 void RagdollMixer::pose_skeleton_from_parts() {
+    // The parts are siblings: their parent's pose is worked out once.
+    const Transform* parent = nullptr;
+    WorldPose up;
     for (std::size_t i : bone_order_) {
         Part& p = parts_[i];
         Object* bone = p.bone.get();
         Object* part = p.object.get();
         if (!bone || !part) continue;
-        Quat q = part->transform().rotation() * glm::inverse(p.offset_rotation);
-        Vec3 pos = part->transform().position() - q * p.offset_position;
-        bone->transform().set_position_and_rotation(pos, glm::normalize(q));
+        const Transform& pt = part->transform();
+        Quat pr = pt.local_rotation();
+        Vec3 pp = pt.local_position();
+        if (pt.parent() != parent) {
+            parent = pt.parent();
+            up = parent ? world_pose(*parent) : WorldPose{};
+        }
+        Quat wr = glm::normalize(up.rotation * pr);
+        Vec3 wp = up.position + up.rotation * (up.scale * pp);
+        Quat q = wr * glm::inverse(p.offset_rotation);
+        Vec3 pos = wp - q * p.offset_position;
+        set_world_pose(bone->transform(), pos, glm::normalize(q));
         p.bone_overwritten = true;
     }
 }

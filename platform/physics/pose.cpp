@@ -1,0 +1,70 @@
+#include "platform/physics/pose.h"
+
+#include <array>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+WorldPose compose(const Transform* t) {
+    // Parents first: gather the chain, then fold it from the root down.
+    std::array<const Transform*, 32> chain{};
+    std::size_t n = 0;
+    for (const Transform* p = t; p; p = p->parent()) {
+        if (n == chain.size()) {  // deeper than any scene we build: fall back
+            return {t->position(), t->rotation(), t->lossy_scale()};
+        }
+        chain[n++] = p;
+    }
+    WorldPose w;
+    for (std::size_t i = n; i-- > 0;) {
+        const Transform& c = *chain[i];
+        w.position = w.position + w.rotation * (w.scale * c.local_position());
+        w.rotation = glm::normalize(w.rotation * c.local_rotation());
+        w.scale = w.scale * c.local_scale();
+    }
+    return w;
+}
+
+}  // namespace
+
+WorldPose world_pose(const Transform& t) { return compose(&t); }
+
+namespace {
+void set_under(Transform& t, const WorldPose& p, Vec3 position, Quat rotation) {
+    Quat inv = glm::inverse(p.rotation);
+    Vec3 d = inv * (position - p.position);
+    auto safe = [](float v, float k) { return std::fabs(k) > 1e-12f ? v / k : 0.0f; };
+    t.set_local_position({safe(d.x, p.scale.x), safe(d.y, p.scale.y), safe(d.z, p.scale.z)});
+    t.set_local_rotation(inv * rotation);
+}
+}  // namespace
+
+void set_world_pose(Transform& t, Vec3 position, Quat rotation) {
+    const Transform* parent = t.parent();
+    if (!parent) {
+        t.set_local_position(position);
+        t.set_local_rotation(rotation);
+        return;
+    }
+    set_under(t, compose(parent), position, rotation);
+}
+
+void PoseWriter::set(Transform& t, Vec3 position, Quat rotation) {
+    const Transform* parent = t.parent();
+    if (!parent) {
+        t.set_local_position(position);
+        t.set_local_rotation(rotation);
+        return;
+    }
+    std::uint64_t stamp = parent->world_stamp();
+    if (parent != parent_ || stamp != stamp_) {
+        parent_ = parent;
+        stamp_ = stamp;
+        pose_ = compose(parent);
+    }
+    set_under(t, pose_, position, rotation);
+}
+
+}  // namespace eng
