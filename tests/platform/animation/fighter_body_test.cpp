@@ -198,6 +198,25 @@ TEST_F(FighterBodyTest, EachPunchIsTaggedReachesAheadInItsWindowAndReturns) {
     }
 }
 
+TEST_F(FighterBodyTest, ANewAttackChainsTheNextPunchFromInsideAPunch) {
+    Fighter f = spawn({0, 0, 0});
+    frames(5);
+    f.anim->set_int("number", 1);
+    f.anim->set_bool("side", false);
+    f.anim->set_trigger("attack");
+    frames(25);  // past the middle of the first punch
+    ASSERT_TRUE(f.anim->current_state_info().is_name("Punch1Right"));
+    EXPECT_GT(f.anim->current_state_info().normalized_time, 0.5f);
+    f.anim->set_int("number", 2);
+    f.anim->set_bool("side", true);
+    f.anim->set_trigger("attack");
+    frames(1);
+    auto info = f.anim->current_state_info();
+    EXPECT_TRUE(info.is_name("Punch2Left"));
+    EXPECT_TRUE(info.is_tag("attack"));
+    EXPECT_LT(info.normalized_time, 0.05f) << "the next punch starts from its beginning";
+}
+
 TEST_F(FighterBodyTest, FistTouchesADummyHalfAMetreAheadWithACollisionNotice) {
     Fighter striker = spawn({0, 0, 0});
     Fighter dummy = spawn({0, 0, 0.5f}, 180);
