@@ -35,29 +35,67 @@ Transform* Transform::parent() const {
 
 Object* Transform::find(std::string_view path) const { return owner_->find(path); }
 
+void Transform::world_pose(Vec3& position, Quat& rotation, Vec3& scale) const {
+    // One walk up the chain, then compose from the root down: linear in depth.
+    const Transform* chain[64];
+    int n = 0;
+    for (const Transform* t = this; t; t = t->parent()) {
+        if (n == 64) {  // deeper than any real tree; fall back to recursion
+            const Transform* p = chain[63]->parent();
+            p->world_pose(position, rotation, scale);
+            break;
+        }
+        chain[n++] = t;
+    }
+    if (n < 64 || !chain[63]->parent()) {
+        position = Vec3(0);
+        rotation = Quat(1, 0, 0, 0);
+        scale = Vec3(1);
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        const Transform* t = chain[i];
+        position = position + rotation * (scale * t->local_position_);
+        rotation = glm::normalize(rotation * t->local_rotation_);
+        scale = scale * t->local_scale_;
+    }
+}
+
 Vec3 Transform::position() const {
-    const Transform* p = parent();
-    if (!p) return local_position_;
-    return p->transform_point(local_position_);
+    if (!parent()) return local_position_;
+    Vec3 p, s;
+    Quat r;
+    world_pose(p, r, s);
+    return p;
 }
 
 Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * local_rotation_) : local_rotation_;
+    if (!parent()) return local_rotation_;
+    Vec3 p, s;
+    Quat r;
+    world_pose(p, r, s);
+    return r;
 }
 
 Vec3 Transform::lossy_scale() const {
-    const Transform* p = parent();
-    return p ? p->lossy_scale() * local_scale_ : local_scale_;
+    if (!parent()) return local_scale_;
+    Vec3 p, s;
+    Quat r;
+    world_pose(p, r, s);
+    return s;
 }
 
 Vec3 Transform::transform_point(Vec3 local) const {
-    return position() + rotation() * (lossy_scale() * local);
+    Vec3 p, s;
+    Quat r;
+    world_pose(p, r, s);
+    return p + r * (s * local);
 }
 
 Vec3 Transform::inverse_transform_point(Vec3 world) const {
-    Vec3 s = lossy_scale();
-    Vec3 d = glm::inverse(rotation()) * (world - position());
+    Vec3 p, s;
+    Quat r;
+    world_pose(p, r, s);
+    Vec3 d = glm::inverse(r) * (world - p);
     auto safe = [](float v, float k) { return std::fabs(k) > 1e-12f ? v / k : 0.0f; };
     return {safe(d.x, s.x), safe(d.y, s.y), safe(d.z, s.z)};
 }

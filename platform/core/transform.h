@@ -26,6 +26,8 @@ public:
     void set_local_scale(Vec3 s);
     void set_local_euler_angles(Vec3 degrees) { set_local_rotation(euler(degrees)); }
 
+    // World position, rotation and scale in one walk of the parents.
+    void world_pose(Vec3& position, Quat& rotation, Vec3& scale) const;
     Vec3 position() const;
     Quat rotation() const;
     Vec3 lossy_scale() const;
