@@ -7,6 +7,9 @@
 #include "app/registration.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/ads_system.h"
+#include "platform/animation/animation_system.h"
+#include "platform/input/input_system.h"
+#include "platform/physics/physics_world.h"
 #include "platform/audio/audio_system.h"
 #include "platform/content/content.h"
 #include "platform/core/engine.h"
@@ -49,7 +52,10 @@ Game::Game(const GameOptions& options) : options_(options) {
     // Systems run in the order added; the ad network is pumped at the start of
     // the frame, sound advances at its end, and the preference store goes last
     // so it commits after everything else in the frame wrote.
+    engine_->add_system<eng::InputSystem>();
     engine_->add_system<eng::AdsSystem>();
+    engine_->add_system<eng::PhysicsWorld>();
+    engine_->add_system<eng::AnimationSystem>();
     engine_->add_system<eng::SceneManager>(*engine_, *content_, eng::SceneManager::read_build_list(*content_));
     engine_->add_system<eng::AudioSystem>(
         eng::AudioConfig{options.silent_audio ? eng::AudioOutput::Silent : eng::AudioOutput::Auto});

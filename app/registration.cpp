@@ -5,7 +5,12 @@
 #include "economy/register_economy.h"
 #include "frontend/register_frontend.h"
 #include "match/register_match.h"
+#include "platform/animation/register_animation.h"
 #include "platform/audio/register_audio.h"
+#include "platform/camera/register_camera.h"
+#include "platform/particles/register_particles.h"
+#include "platform/physics/register_physics.h"
+#include "platform/ragdoll/ragdoll_mixer.h"
 #include "platform/core/registry.h"
 #include "platform/ui/register_ui.h"
 
@@ -13,6 +18,11 @@ namespace rumble {
 
 void register_all_types(eng::Registry& registry) {
     // Engine rooms first: game types hold their widgets, clips and mixers.
+    eng::register_physics_types(registry);
+    eng::register_ragdoll_types(registry);
+    eng::register_animation_types(registry);
+    eng::register_camera_types(registry);
+    eng::register_particles_types(registry);
     eng::register_ui_types(registry);
     eng::register_audio_types(registry);
     register_launch_probe(registry);
