@@ -10,7 +10,9 @@ namespace eng {
 
 namespace {
 Engine* g_current = nullptr;
-constexpr double kStepSlack = 1e-9;
+// The owed time is a sum of float frame times: a frame of 0.02 s at time scale
+// 10 owes 10 steps, not 9 and a remainder a hair short of a step.
+constexpr double kStepSlack = 1e-6;
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(config), random_(config.seed), scheduler_(time_) {
@@ -113,10 +115,13 @@ void Engine::deactivate_component(Component& c) {
 
 template <class F>
 void Engine::for_each_component(F f) {
-    // Components made during the pass are past `n`: they start next pass.
+    // Components made during the pass are past `n`: they start next pass. Ones
+    // enabled or activated during it, or made since the last first-frame hooks
+    // (in update, before late_update), have not had their first-frame hook yet:
+    // they wait for it too.
     for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = component_at(components_[i]);
-        if (c && c->enable_called_ && c->object_->active_in_hierarchy()) f(*c);
+        if (c && c->started_ && c->enable_called_ && c->object_->active_in_hierarchy()) f(*c);
     }
 }
 

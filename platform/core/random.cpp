@@ -28,7 +28,10 @@ float Random::value() {
 
 float Random::range(float min, float max) {
     if (max < min) return min;
-    float v = min + (max - min) * value();
+    const float t = value();
+    // min + (max - min) * 1 may round below max: the highest draw is max exactly.
+    if (t >= 1.0f) return max;
+    float v = min + (max - min) * t;
     return v > max ? max : v;
 }
 
