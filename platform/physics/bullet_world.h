@@ -89,6 +89,9 @@ struct JointState {
     bool have_rest = false;
     btTransform frame_a_object;  // joint frame in A's object space
     btTransform frame_b_object;  // and in B's object space (or world), fixed at first build
+    // Anchor in each Bullet body's centre-of-mass frame (B's in the world when
+    // joined to the world), for projection.
+    btVector3 pivot_a{0, 0, 0}, pivot_b{0, 0, 0};
 };
 
 // The contact of one pair of colliders in one step, as gathered.

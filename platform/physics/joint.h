@@ -6,6 +6,15 @@
 //
 // Ragdolls put one on every part but the root, connected to its parent part.
 // Joined bodies do not collide with each other unless `enable_collision`.
+//
+// Projection: a hard hit on a light part (a hand, the head) can carry it far
+// from its anchor in one step before the solver pulls it back, and the body
+// shows torn apart for a frame. So after every step, a joint whose anchors are
+// more than `projection_distance` apart moves its body back onto the anchor
+// (keeping its turn) and takes away the speed it still has away from the
+// anchor, trading it with the connected body so the push is not lost. Joints
+// are walked from the root of each chain outwards, so a whole arm is put back
+// in one pass. 0 turns it off.
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/math/math.h"
@@ -31,6 +40,7 @@ public:
     float swing1_limit = 45;        // degrees of the cone about `secondary_axis`
     float swing2_limit = 45;        // degrees of the cone about axis x secondary_axis
     bool enable_collision = false;
+    float projection_distance = 0.05f;  // metres; 0: never put back by hand
 
     // Re-reads the fields (limits, anchor, connected body) after a change.
     void refresh();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -221,6 +222,7 @@ void WorldImpl::remove_body(Rigidbody& rb) {
     rb.state_ = nullptr;
     for (auto& j : joints)
         if (j->a == b || j->b == b) j->a = j->b = nullptr, j->dirty = true;
+    projection_order_dirty = true;
     std::erase_if(bodies, [b](const auto& x) { return x.get() == b; });
     structure_dirty = recheck_attachments = true;
 }
@@ -265,6 +267,7 @@ void WorldImpl::remove_joint(ConfigurableJoint& j) {
     if (s->constraint) world.removeConstraint(s->constraint.get());
     j.state_ = nullptr;
     std::erase_if(joints, [s](const auto& x) { return x.get() == s; });
+    projection_order_dirty = true;
 }
 
 // ---- structure -------------------------------------------------------------
@@ -471,6 +474,7 @@ void WorldImpl::build_joint(JointState& j) {
         j.constraint.reset();
     }
     j.dirty = false;
+    projection_order_dirty = true;
     ConfigurableJoint& joint = *j.joint;
     Rigidbody* rb_a = joint.get_component<Rigidbody>();
     BodyState* a = rb_a ? rb_a->state_ : nullptr;
@@ -500,10 +504,13 @@ void WorldImpl::build_joint(JointState& j) {
     }
     btTransform fa = a->com_local.inverse() * j.frame_a_object;
     std::unique_ptr<btConeTwistConstraint> c;
+    j.pivot_a = fa.getOrigin();
     if (b) {
         btTransform fb = b->com_local.inverse() * j.frame_b_object;
+        j.pivot_b = fb.getOrigin();
         c = std::make_unique<btConeTwistConstraint>(*a->body, *b->body, fa, fb);
     } else {
+        j.pivot_b = j.frame_b_object.getOrigin();
         c = std::make_unique<btConeTwistConstraint>(*a->body, btTypedConstraint::getFixedBody(), fa, j.frame_b_object);
     }
     c->setLimit(joint.swing1_limit * kDeg2Rad, joint.swing2_limit * kDeg2Rad, joint.twist_limit * kDeg2Rad);
@@ -537,6 +544,78 @@ void WorldImpl::sync_structure() {
         if (j->dirty || a != j->a || b != j->b || (a && a->shape_version != j->version_a) ||
             (b && b->shape_version != j->version_b))
             build_joint(*j);
+    }
+}
+
+// ---- projection --------------------------------------------------------------
+
+// A joint's depth is how many joints lie between its connected body and the
+// root of its chain (a body that hangs from no joint); parents come first,
+// so putting a parent back before its child fixes a chain in one pass.
+void WorldImpl::order_projection() {
+    projection_order_dirty = false;
+    projection_order.clear();
+    // The first joint, by serial, that hangs each body (looked up, never walked).
+    std::unordered_map<const BodyState*, const JointState*> holder;
+    for (auto& j : joints)
+        if (j->constraint && j->a) holder.emplace(j->a, j.get());
+    std::vector<std::pair<int, JointState*>> ordered_joints;
+    for (auto& j : joints) {
+        if (!j->constraint || !j->a) continue;
+        int depth = 0;
+        const JointState* at = j.get();
+        // A loop of joints ends the walk after one round.
+        while (at->b && depth <= int(joints.size())) {
+            auto up = holder.find(at->b);
+            if (up == holder.end()) break;
+            at = up->second;
+            ++depth;
+        }
+        ordered_joints.emplace_back(depth, j.get());
+    }
+    std::stable_sort(ordered_joints.begin(), ordered_joints.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [depth, j] : ordered_joints) projection_order.push_back(j);
+}
+
+void WorldImpl::project_joints() {
+    if (projection_order_dirty) order_projection();
+    for (JointState* j : projection_order) {
+        const float limit = j->joint->projection_distance;
+        if (limit <= 0 || !j->constraint || !j->a || j->a->kinematic) continue;
+        btRigidBody& a = *j->a->body;
+        btRigidBody* b = j->b ? j->b->body.get() : nullptr;
+        const btVector3 on_a = a.getWorldTransform() * j->pivot_a;
+        const btVector3 on_b = b ? b->getWorldTransform() * j->pivot_b : j->pivot_b;
+        const btVector3 gap = on_b - on_a;  // from this body's anchor to the connected one's
+        const btScalar gap2 = gap.length2();
+        if (gap2 <= btScalar(limit) * btScalar(limit)) continue;
+        const btVector3 n = gap / btSqrt(gap2);
+        // Speed at the anchor still carrying the body away: take it away with
+        // an equal and opposite push on the connected body, as a joint that
+        // held would have. Momentum stays; energy only goes.
+        const bool b_moves = b && !j->b->kinematic;
+        const btVector3 rel_a = on_a - a.getCenterOfMassPosition();
+        const btVector3 rel_b = b ? on_b - b->getCenterOfMassPosition() : btVector3(0, 0, 0);
+        const btVector3 v_b = b ? b->getVelocityInLocalPoint(rel_b) : btVector3(0, 0, 0);
+        const btScalar away = -(a.getVelocityInLocalPoint(rel_a) - v_b).dot(n);
+        if (away > 0) {
+            const btScalar k = a.computeImpulseDenominator(on_a, n) + (b_moves ? b->computeImpulseDenominator(on_b, n) : 0);
+            if (k > SIMD_EPSILON) {
+                const btVector3 push = n * (away / k);
+                a.applyImpulse(push, rel_a);
+                if (b_moves) {
+                    b->applyImpulse(-push, rel_b);
+                    b->activate(true);
+                }
+            }
+        }
+        // Then the body itself, turned as it is, back onto the anchor.
+        btTransform t = a.getWorldTransform();
+        t.setOrigin(t.getOrigin() + gap);
+        a.setWorldTransform(t);
+        a.setInterpolationWorldTransform(t);
+        if (a.getBroadphaseHandle()) world.updateSingleAabb(&a);
     }
 }
 
@@ -627,6 +706,7 @@ void WorldImpl::step(float dt) {
         }
     }
     world.stepSimulation(dt, 0, dt);
+    project_joints();
     // Poses back to the objects, in creation order.
     PoseWriter writer;
     for (auto& b : bodies) {

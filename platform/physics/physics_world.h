@@ -8,7 +8,9 @@
 //   1. applies what changed since the last step, in creation order: bodies and
 //      colliders that joined or left, settings, transforms moved by hand,
 //      kinematic moves;
-//   2. runs one Bullet step (single-threaded; same input, same result);
+//   2. runs one Bullet step (single-threaded; same input, same result), then
+//      puts back the bodies of joints pulled open past their projection
+//      distance, from the root of each chain outwards (see ConfigurableJoint);
 //   3. writes the poses of dynamic bodies back to their transforms;
 //   4. gathers the contacts of the step.
 // Then, in deliver_notices, it sends on_collision_enter / on_trigger_enter for

@@ -53,7 +53,8 @@ void register_physics_types(Registry& r) {
         .field("twist_limit", &ConfigurableJoint::twist_limit)
         .field("swing1_limit", &ConfigurableJoint::swing1_limit)
         .field("swing2_limit", &ConfigurableJoint::swing2_limit)
-        .field("enable_collision", &ConfigurableJoint::enable_collision);
+        .field("enable_collision", &ConfigurableJoint::enable_collision)
+        .field("projection_distance", &ConfigurableJoint::projection_distance);
 }
 
 }  // namespace eng

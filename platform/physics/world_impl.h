@@ -44,6 +44,9 @@ struct WorldImpl {
     std::vector<std::unique_ptr<BodyState>> bodies;
     std::vector<std::unique_ptr<ColliderState>> colliders;
     std::vector<std::unique_ptr<JointState>> joints;
+    // Built joints in projection order: chain depth from the root, then serial.
+    std::vector<JointState*> projection_order;
+    bool projection_order_dirty = true;
     std::uint64_t next_serial = 1;
 
     std::array<std::uint32_t, 32> layer_masks;
@@ -79,6 +82,8 @@ struct WorldImpl {
     void add_to_world(BodyState& b);
     void detach_joints(BodyState& b);
     void build_joint(JointState& j);
+    void order_projection();
+    void project_joints();
     void update_own_pose(ColliderState& c, bool force);
     bool moved_by_hand(const BodyState& b) const;
     void teleport(BodyState& b);

@@ -251,6 +251,57 @@ TEST_F(BodiesTest, JointHoldsTheAnchorTogether) {
     EXPECT_LT(angle(along, Vec3(0, -1, 0)), 70.0f);
 }
 
+// A hard pull on the light tip of a chain (heavy root, two links, a tip),
+// built tip first so creation order is the wrong way round: after every step
+// each joint is closed to within its projection distance, the pull's momentum
+// is all still there, and no energy came in.
+TEST_F(BodiesTest, ProjectionClosesAPulledChainAndKeepsItsMomentum) {
+    world.set_gravity(Vec3(0));
+    struct Link {
+        const char* name;
+        float x, mass;
+    };
+    const Link links[] = {{"Tip", 0.75f, 0.3f}, {"Lower", 0.45f, 1}, {"Upper", 0.15f, 1}, {"Root", 0, 10}};
+    std::vector<Rigidbody*> bodies;
+    for (const Link& l : links) {
+        Object* o = engine.create_object(l.name);
+        o->transform().set_position({l.x, 2, 0});
+        auto* rb = o->add_component<Rigidbody>();
+        rb->mass = l.mass;
+        auto* cap = o->add_component<CapsuleCollider>();
+        cap->radius = 0.04f;
+        cap->height = 0.3f;
+        cap->direction = Axis::X;
+        cap->center = Vec3(0.15f, 0, 0);
+        bodies.push_back(rb);
+    }
+    std::vector<ConfigurableJoint*> joints;
+    for (std::size_t i = 0; i + 1 < bodies.size(); ++i) {
+        auto* j = bodies[i]->object().add_component<ConfigurableJoint>();
+        j->connected_body = bodies[i + 1];
+        j->swing1_limit = j->swing2_limit = 60;
+        joints.push_back(j);
+    }
+    run_steps(1);
+    const Vec3 pull(300, 0, 100);
+    bodies[0]->add_force(pull, ForceMode::Impulse);
+    const float start_energy = dot(pull, pull) / (2 * 0.3f);
+    for (int step = 0; step < 20; ++step) {
+        run_steps(1);
+        Vec3 momentum(0);
+        float energy = 0;
+        for (Rigidbody* rb : bodies) {
+            momentum += rb->mass * rb->velocity();
+            energy += 0.5f * rb->mass * dot(rb->velocity(), rb->velocity());
+        }
+        for (auto* j : joints)
+            EXPECT_LE(distance(j->world_anchor(), j->connected_world_anchor()), j->projection_distance + 1e-3f)
+                << "step " << step << ", " << j->object().name();
+        EXPECT_LT(distance(momentum, pull), 0.01f * length(pull)) << "step " << step;
+        EXPECT_LE(energy, start_energy) << "step " << step;
+    }
+}
+
 TEST_F(BodiesTest, RaycastAndOverlapSphereFindCollidersAndSkipTriggers) {
     floor();
     Rigidbody* ball = sphere_body("Ball", {0, 3, 0}, 0.5f);

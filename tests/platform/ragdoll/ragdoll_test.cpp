@@ -1,16 +1,25 @@
 // The ragdoll mixer on the standard fighter body: limp bodies settle in one
 // piece, standing parts follow the bones and collide for real, and the body
-// comes back to the animation after "dead".
+// comes back to the animation after "dead". Hard hits on the game's own
+// fighter template throw the struck part without tearing the body.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
+#include "platform/animation/animation_system.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/register_animation.h"
+#include "platform/content/content.h"
+#include "platform/content/template.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/register_physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ragdoll/ragdoll_builder.h"
 #include "platform/ragdoll/ragdoll_mixer.h"
@@ -266,6 +275,110 @@ TEST_F(RagdollTest, TimeScaleSlowsAndFreezesTheLimpBody) {
     // Ten steps of 0.02 s, the body already falling for one: g dt^2 (2 + ... + 11).
     EXPECT_NEAR(slow_drop, 9.81f * 0.02f * 0.02f * 65, 0.01f);
     EXPECT_EQ(engine.time().physics_steps, 11u);
+}
+
+// ---- hard hits on the fighter template -------------------------------------
+
+// The fighter as the game ships it, limp on a floor, in a real engine frame.
+class LimpHitTest : public ::testing::Test {
+protected:
+    Engine engine;
+    Content content{content_root()};
+    std::shared_ptr<const Template> body;
+
+    LimpHitTest() {
+        auto& r = Registry::global();
+        register_physics_types(r);
+        register_ragdoll_types(r);
+        register_animation_types(r);
+        Content::set_current(&content);
+        engine.add_system<PhysicsWorld>();
+        engine.add_system<AnimationSystem>();
+        Object* floor = engine.create_object("Floor");
+        floor->transform().set_position({0, -0.5f, 0});
+        floor->add_component<BoxCollider>()->size = {60, 1, 60};
+        body = content.load_template("templates/fighter_body.json");
+    }
+    ~LimpHitTest() override { Content::set_current(nullptr); }
+
+    static std::string content_root() {
+        const char* env = std::getenv("RUMBLE_CONTENT_DIR");
+        return env && *env ? env : "content";
+    }
+    void run_steps(int n) { engine.run_frames(n, Time::kFixedStep); }
+
+    struct Limp {
+        Object* root = nullptr;
+        Object* ragdoll = nullptr;
+        RagdollMixer* mixer = nullptr;
+        std::vector<ConfigurableJoint*> joints;
+        Object* part(std::string_view name) const { return ragdoll->find(name); }
+        float worst_gap() const {
+            float w = 0;
+            for (auto* j : joints) w = std::max(w, distance(j->world_anchor(), j->connected_world_anchor()));
+            return w;
+        }
+    };
+    // Stood up for a moment, then "dead" as a knockout asks for it.
+    Limp knocked_out() {
+        Limp f;
+        f.root = instantiate(*body, Vec3(0), identity_quat());
+        Object* main = f.root->find("Body");
+        f.ragdoll = main->find("Ragdoll");
+        f.mixer = main->get_component<RagdollMixer>();
+        f.joints = f.ragdoll->get_components_in_children<ConfigurableJoint>();
+        run_steps(10);
+        f.mixer->begin_transition("dead");
+        main->get_component<Animator>()->set_bool("dead", true);
+        return f;
+    }
+    static void strike(Object& part, float impulse) {
+        auto* rb = part.get_component<Rigidbody>();
+        rb->add_force_at_position({0, 0, impulse}, rb->world_center_of_mass(), ForceMode::Impulse);
+    }
+};
+
+// 500 on a limp part, light or heavy: seen after every step, no joint is ever
+// open by more than a few centimetres, the struck part flies off visibly, and
+// the body lies still in one piece within 3 s.
+TEST_F(LimpHitTest, HardHitThrowsThePartAndTheBodyStaysWhole) {
+    for (const char* name : {"Hand.R", "Head", "LowerLeg.L", "Pelvis"}) {
+        SCOPED_TRACE(name);
+        Limp f = knocked_out();
+        Object* struck = f.part(name);
+        const Vec3 from = struck->transform().position();
+        strike(*struck, 500);
+        float worst = 0, thrown = 0;
+        for (int step = 0; step < 150; ++step) {
+            run_steps(1);
+            worst = std::max(worst, f.worst_gap());
+            if (step < 25) thrown = std::max(thrown, distance(struck->transform().position(), from));
+        }
+        EXPECT_LT(worst, 0.1f) << "a joint tore open in flight";
+        EXPECT_GT(thrown, 1.0f) << "the struck part barely moved in 0.5 s";
+        Rigidbody* root = f.mixer->root_bone_rigidbody();
+        EXPECT_LE(length(root->velocity()), 0.4f);
+        EXPECT_LE(length(root->angular_velocity()), 2.0f);
+        EXPECT_LT(f.worst_gap(), 0.03f);
+        const Vec3 pelvis = f.part("Pelvis")->transform().position();
+        for (Object* p : f.mixer->parts()) EXPECT_LT(distance(p->transform().position(), pelvis), 1.0f) << p->name();
+        destroy(f.root);
+        run_steps(1);
+    }
+}
+
+// With projection off the same hit on a hand opens its joints by far more
+// than an arm's length for a step: the fault the projection is there for.
+TEST_F(LimpHitTest, WithoutProjectionAHandHitTearsTheArm) {
+    Limp f = knocked_out();
+    for (auto* j : f.joints) j->projection_distance = 0;
+    strike(*f.part("Hand.R"), 500);
+    float worst = 0;
+    for (int step = 0; step < 10; ++step) {
+        run_steps(1);
+        worst = std::max(worst, f.worst_gap());
+    }
+    EXPECT_GT(worst, 0.5f);
 }
 
 }  // namespace
