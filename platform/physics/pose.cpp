@@ -1,6 +1,5 @@
 #include "platform/physics/pose.h"
 
-#include <array>
 #include <cmath>
 
 namespace eng {
@@ -8,22 +7,8 @@ namespace eng {
 namespace {
 
 WorldPose compose(const Transform* t) {
-    // Parents first: gather the chain, then fold it from the root down.
-    std::array<const Transform*, 32> chain{};
-    std::size_t n = 0;
-    for (const Transform* p = t; p; p = p->parent()) {
-        if (n == chain.size()) {  // deeper than any scene we build: fall back
-            return {t->position(), t->rotation(), t->lossy_scale()};
-        }
-        chain[n++] = p;
-    }
     WorldPose w;
-    for (std::size_t i = n; i-- > 0;) {
-        const Transform& c = *chain[i];
-        w.position = w.position + w.rotation * (w.scale * c.local_position());
-        w.rotation = glm::normalize(w.rotation * c.local_rotation());
-        w.scale = w.scale * c.local_scale();
-    }
+    t->world_pose(w.position, w.rotation, w.scale);
     return w;
 }
 

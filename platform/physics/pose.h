@@ -1,8 +1,7 @@
 #pragma once
-// World poses in one walk up the parent chain. The engine's Transform answers
-// position() and rotation() by asking each parent again, which costs more the
-// deeper an object sits; physics and the ragdoll read and write dozens of deep
-// poses every step, so they go through these instead.
+// World poses for physics and the ragdoll, which read and write dozens of deep
+// poses every step: the whole pose from one walk of the parents, and a writer
+// that works a shared parent's pose out once for a row of siblings.
 #include "platform/core/transform.h"
 #include "platform/math/math.h"
 
