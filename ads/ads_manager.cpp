@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "ads/ad_position_names.h"
+#include "platform/ads/ad_position_names.h"
 #include "platform/ads/banner_view.h"
 #include "platform/ads/full_screen_ad.h"
 #include "platform/ads/mobile_ads.h"
