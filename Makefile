@@ -26,7 +26,7 @@ test: deps build/debug-asan/build.ninja
 
 bench: deps build/release/build.ninja
 	cmake --build --preset release -j $(JOBS)
-	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+	@for b in build/release/bench/*/bench_*; do echo "== $$b"; $$b || exit 1; done
 
 fuzz: deps
 	cmake --preset fuzz
