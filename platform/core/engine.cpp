@@ -288,7 +288,11 @@ void Engine::replace_active_scene(std::unique_ptr<Scene> next, const std::functi
 }
 
 void Engine::keep_across_scenes(Object& o) {
-    if (o.parent_ || o.scene_ == survivors_.get()) return;  // only whole roots move
+    if (o.scene_ == survivors_.get()) return;
+    if (o.parent_) {
+        log_warning("'" + o.path() + "' is not kept across scenes: only root objects can be; keep its root instead");
+        return;
+    }
     auto& from = o.scene_->roots_;
     for (auto it = from.begin(); it != from.end(); ++it)
         if (it->get() == &o) {
