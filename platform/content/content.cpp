@@ -114,8 +114,11 @@ std::shared_ptr<const Template> Content::load_template(const std::string& path) 
 
 std::shared_ptr<const void> Content::load_asset(const std::string& path, const TypeInfo& type) {
     if (auto it = assets_.find(path); it != assets_.end()) {
-        // Cached under its own type; asking for another is the content's mistake.
-        return it->second;
+        // Cached under the type it was read as; another type is the content's
+        // mistake, and handing the value out as one would be worse.
+        if (it->second.type != &type)
+            throw ContentError(path, "/type", "a " + type.name + " asset, but this file is a " + it->second.type->name);
+        return it->second.value;
     }
     ContentLoadGuard guard(*this, path);
     json j = read_json(path);
@@ -131,7 +134,7 @@ std::shared_ptr<const void> Content::load_asset(const std::string& path, const T
     json fields = j;
     fields.erase("type");
     decode_fields(type, value.get(), fields, ctx);
-    assets_[path] = value;
+    assets_[path] = {&type, value};
     return value;
 }
 

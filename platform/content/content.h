@@ -82,7 +82,11 @@ private:
     std::map<std::string, std::string> virtual_files_;
     std::map<std::string, std::shared_ptr<const Template>> templates_;
     std::map<std::string, std::shared_ptr<const SceneData>> scenes_;
-    std::map<std::string, std::shared_ptr<const void>> assets_;
+    struct CachedAsset {
+        const TypeInfo* type;
+        std::shared_ptr<const void> value;
+    };
+    std::map<std::string, CachedAsset> assets_;
     std::set<std::string> in_progress_;
     friend struct ContentLoadGuard;
     friend class SceneJob;

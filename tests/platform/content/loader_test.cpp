@@ -220,6 +220,19 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+TEST(ContentLoader, AnAssetCachedAsOneTypeIsNotHandedOutAsAnother) {
+    ContentFixture f;
+    f.file("palettes/warm.json", kPalette);
+    ASSERT_TRUE(f.content.load_asset<test::Palette>("palettes/warm.json"));
+    // The same file asked for as another asset type: refused, cached or not.
+    try {
+        f.content.load_asset<test::Tuning>("palettes/warm.json");
+        FAIL() << "a Palette was handed out as another type";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.pointer(), "/type") << e.what();
+    }
+}
+
 TEST(ContentLoader, SceneJobReportsGrowingProgressOverSmallSteps) {
     ContentFixture f;
     std::string objects;
