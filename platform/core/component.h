@@ -91,6 +91,7 @@ private:
     bool enable_called_ = false;  // on_enable ran and on_disable has not since
     bool destroy_pending_ = false;
     bool scheduled_ = false;  // has started a sequence or a delayed call at some point
+    std::size_t list_index_ = 0;  // its place in the engine's creation-order list
 };
 
 }  // namespace eng

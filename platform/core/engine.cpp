@@ -73,7 +73,8 @@ void Engine::unregister_object(Object& o) { handles_.remove(o.handle_); }
 
 void Engine::register_component(Component& c) {
     c.handle_ = handles_.add(static_cast<Component*>(&c));
-    components_.push_back(c.handle_);
+    c.list_index_ = components_.size();
+    components_.push_back(&c);
     ++live_components_;
     if (build_depth_ > 0) built_.push_back(c.handle_);
 }
@@ -81,6 +82,10 @@ void Engine::register_component(Component& c) {
 void Engine::unregister_component(Component& c) {
     scheduler_.forget(c);
     handles_.remove(c.handle_);
+    if (c.list_index_ < components_.size() && components_[c.list_index_] == &c) {
+        components_[c.list_index_] = nullptr;
+        components_holey_ = true;
+    }
     --live_components_;
 }
 
@@ -120,14 +125,14 @@ void Engine::for_each_component(F f) {
     // (in update, before late_update), have not had their first-frame hook yet:
     // they wait for it too.
     for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = component_at(components_[i]);
+        Component* c = components_[i];
         if (c && c->started_ && c->enable_called_ && c->object_->active_in_hierarchy()) f(*c);
     }
 }
 
 void Engine::run_pending_starts() {
     for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = component_at(components_[i]);
+        Component* c = components_[i];
         if (c && !c->started_ && c->enable_called_ && c->object_->active_in_hierarchy()) {
             c->started_ = true;
             c->start();
@@ -290,7 +295,10 @@ void Engine::replace_active_scene(std::unique_ptr<Scene> next, const std::functi
 void Engine::keep_across_scenes(Object& o) {
     if (o.scene_ == survivors_.get()) return;
     if (o.parent_) {
-        log_warning("'" + o.path() + "' is not kept across scenes: only root objects can be; keep its root instead");
+        std::string message = o.path();  // built by appending: GCC 12 misreads "'" + string as overlapping
+        message.insert(0, 1, '\'');
+        message += "' is not kept across scenes: only root objects can be; keep its root instead";
+        log_warning(message);
         return;
     }
     auto& from = o.scene_->roots_;
@@ -307,7 +315,11 @@ void Engine::keep_across_scenes(Object& o) {
 // ---- the frame -----------------------------------------------------------
 
 void Engine::step(float real_dt) {
-    std::erase_if(components_, [this](HandleTable::Id id) { return component_at(id) == nullptr; });
+    if (components_holey_) {
+        std::erase(components_, nullptr);
+        for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->list_index_ = i;
+        components_holey_ = false;
+    }
     if (real_dt < 0) real_dt = 0;
 
     ++time_.frame_count;

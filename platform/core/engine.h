@@ -111,15 +111,15 @@ public:
     Object* find_with_tag(std::string_view tag) const;
     std::vector<Object*> find_objects_with_tag(std::string_view tag) const;
     template <class T> T* find_object_of_type(bool include_inactive = false) const {
-        for (auto id : components_)
-            if (Component* c = component_at(id); c && (include_inactive || c->object().active_in_hierarchy()))
+        for (Component* c : components_)
+            if (c && (include_inactive || c->object().active_in_hierarchy()))
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> find_objects_of_type(bool include_inactive = false) const {
         std::vector<T*> out;
-        for (auto id : components_)
-            if (Component* c = component_at(id); c && (include_inactive || c->object().active_in_hierarchy()))
+        for (Component* c : components_)
+            if (c && (include_inactive || c->object().active_in_hierarchy()))
                 if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         return out;
     }
@@ -162,9 +162,10 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
     Component* component_at(HandleTable::Id id) const { return static_cast<Component*>(handles_.get(id)); }
 
-    // Creation order, as handles: a destroyed component reads as null here at
-    // once, and its entry is dropped at the start of the next frame.
-    std::vector<HandleTable::Id> components_;
+    // Creation order. A destroyed component's entry turns null at once (each
+    // component knows its place), and the nulls go at the start of a frame.
+    std::vector<Component*> components_;
+    bool components_holey_ = false;
     std::vector<HandleTable::Id> built_;  // made during the open build
     std::vector<std::pair<HandleTable::Id, bool>> destroy_queue_;  // (id, is an object)
     std::size_t live_components_ = 0;

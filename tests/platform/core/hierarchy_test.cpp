@@ -219,7 +219,10 @@ TEST_F(EngineTest, KeptRootsSurviveASceneSwitch) {
     Recorder* gone = make("Gone");
     Recorder* gone_child = make("GoneChild", &gone->object());
     engine.keep_across_scenes(kept->object());
-    engine.keep_across_scenes(kept_child->object());  // not a root: ignored
+    engine.keep_across_scenes(kept_child->object());  // kept with its root already
+    engine.keep_across_scenes(gone_child->object());  // not a root: refused, with a warning
+    EXPECT_EQ(log().texts(LogChannel::Warning),
+              std::vector<std::string>{"'Gone/GoneChild' is not kept across scenes: only root objects can be; keep its root instead"});
     Ref<Object> ref_kept = &kept->object();
     Ref<Object> ref_gone = &gone->object();
     Ref<Recorder> ref_gone_child = gone_child;
