@@ -31,7 +31,9 @@ bench: deps build/release/build.ninja
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
-	./build/fuzz/fuzz/fuzz_content -max_total_time=60 fuzz/corpus
+	@mkdir -p build/fuzz/corpus
+	# New inputs go to the build folder; the broken corpus only seeds the run.
+	./build/fuzz/fuzz/fuzz_content -max_total_time=60 build/fuzz/corpus fuzz/corpus/broken
 
 clean:
 	rm -rf build
