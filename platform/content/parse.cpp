@@ -44,41 +44,31 @@ int parse_layer(const json& v, DecodeContext& ctx) {
     return l;
 }
 
+// Reads `key` into `out` with its codec when the entry has it.
+template <class T>
+void read_key(const json& j, const char* key, T& out, DecodeContext& ctx) {
+    if (!j.contains(key)) return;
+    auto s = ctx.at(key);
+    Codec<T>::decode(j[key], out, ctx);
+}
+
 // Object attributes shared by plain entries and overrides.
 void apply_attributes(ObjectProto& o, const json& j, DecodeContext& ctx) {
     if (j.contains("name")) {
+        read_key(j, "name", o.name, ctx);
         auto s = ctx.at("name");
-        Codec<std::string>::decode(j["name"], o.name, ctx);
         if (o.name.empty() || o.name.find('/') != std::string::npos) ctx.fail("a name without '/', not empty");
     }
-    if (j.contains("tag")) {
-        auto s = ctx.at("tag");
-        Codec<std::string>::decode(j["tag"], o.tag, ctx);
-    }
-    if (j.contains("id")) {
-        auto s = ctx.at("id");
-        Codec<std::string>::decode(j["id"], o.id, ctx);
-    }
+    read_key(j, "tag", o.tag, ctx);
+    read_key(j, "id", o.id, ctx);
     if (j.contains("layer")) {
         auto s = ctx.at("layer");
         o.layer = parse_layer(j["layer"], ctx);
     }
-    if (j.contains("active")) {
-        auto s = ctx.at("active");
-        Codec<bool>::decode(j["active"], o.active, ctx);
-    }
-    if (j.contains("position")) {
-        auto s = ctx.at("position");
-        Codec<Vec3>::decode(j["position"], o.position, ctx);
-    }
-    if (j.contains("rotation")) {
-        auto s = ctx.at("rotation");
-        Codec<Quat>::decode(j["rotation"], o.rotation, ctx);
-    }
-    if (j.contains("scale")) {
-        auto s = ctx.at("scale");
-        Codec<Vec3>::decode(j["scale"], o.scale, ctx);
-    }
+    read_key(j, "active", o.active, ctx);
+    read_key(j, "position", o.position, ctx);
+    read_key(j, "rotation", o.rotation, ctx);
+    read_key(j, "scale", o.scale, ctx);
 }
 
 const TypeInfo& component_type(const json& name, DecodeContext& ctx) {
