@@ -40,12 +40,17 @@ inline std::string game_content_root() {
     return env && *env ? env : "content";
 }
 
-// The services come first among the bases: they outlive the engine.
-struct GameFixture : ServiceFixture, EngineFixture {
-    static constexpr float kLoadDelay = 0.5f;
-
+// The game's content folder, installed as the content game code reads.
+struct GameContent {
     eng::Content content{game_content_root()};
     eng::Installed<eng::Content> content_in_use{content};
+};
+
+// The services come first among the bases: they outlive the engine, so objects
+// still reach them while it tears down.
+struct GameFixture : ServiceFixture, GameContent, EngineFixture {
+    static constexpr float kLoadDelay = 0.5f;
+
     eng::SceneManager* scenes = nullptr;
     eng::AudioSystem* audio = nullptr;
 
