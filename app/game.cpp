@@ -29,6 +29,8 @@ std::filesystem::path content_folder(const GameOptions& options) {
     return RUMBLE_DEFAULT_CONTENT;
 }
 
+// The engine's services the game owns, each installed while the game lives;
+// the identity gives them the game's own names.
 struct Game::Services {
     Services(const GameOptions& options, const GameIdentity& identity)
         : content(content_folder(options)), device(identity.application_identifier) {}
