@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "platform/ads/ad_network.h"
 #include "platform/ads/ad_position_names.h"
 #include "platform/ads/banner_view.h"
 #include "platform/ads/full_screen_ad.h"
@@ -40,6 +41,9 @@ std::string paid(const char* what, const AdValue& v) {
     return std::string(what) + " paid " + std::to_string(v.value) + " " + v.currency_code + ".";
 }
 
+// The network's public test units: the ones the game's identity handed it.
+const AdUnitIds& test_units() { return AdNetwork::current().test_ad_units(); }
+
 // SDK callbacks hold the service by handle: one that arrives after the service
 // is gone finds nobody and does nothing.
 template <class F>
@@ -51,17 +55,17 @@ auto guarded(Ref<AdsManager> self, F f) {
 }  // namespace
 
 IdInfo::IdInfo()
-    : BannerAdId(kTestBannerAdUnit),
-      InterstitialAdId(kTestInterstitialAdUnit),
-      _AppOpenAdId(kTestAppOpenAdUnit),
-      _RewardedAdId(kTestRewardedAdUnit) {}
+    : BannerAdId(test_units().banner),
+      InterstitialAdId(test_units().interstitial),
+      _AppOpenAdId(test_units().app_open),
+      _RewardedAdId(test_units().rewarded) {}
 
 AdsManager::AdsManager()
-    : testRewardedInterId(kTestRewardedAdUnit),
-      testRewardedId(kTestRewardedAdUnit),
-      testBannerAdId(kTestBannerAdUnit),
-      testInterstitialAdId(kTestInterstitialAdUnit),
-      testAppOpenAdId(kTestAppOpenAdUnit) {
+    : testRewardedInterId(test_units().rewarded),
+      testRewardedId(test_units().rewarded),
+      testBannerAdId(test_units().banner),
+      testInterstitialAdId(test_units().interstitial),
+      testAppOpenAdId(test_units().app_open) {
     (void)reset_registered;
 }
 

@@ -41,13 +41,12 @@ void BM_SceneLoad5000(benchmark::State& state) {
     for (auto _ : state) {
         eng::Engine engine;
         eng::Content content("/nonexistent");
-        eng::Content::set_current(&content);
+        eng::Installed<eng::Content> content_in_use(content);
         content.add_virtual_file("t/body.json", body);
         content.add_virtual_file("s/big.json", scene);
         auto data = content.load_scene("s/big.json");
         eng::build_scene(*data, engine.active_scene());
         benchmark::DoNotOptimize(engine.object_count());
-        eng::Content::set_current(nullptr);
     }
     state.SetItemsProcessed(state.iterations() * 5000);
 }

@@ -9,10 +9,6 @@
 
 namespace eng {
 
-namespace {
-Content* g_content = nullptr;
-}
-
 // Marks a file as being read, so a file that reaches itself again is an error
 // rather than endless recursion; unmarks on the way out, error or not.
 struct ContentLoadGuard {
@@ -26,16 +22,10 @@ struct ContentLoadGuard {
 };
 
 Content::Content(std::filesystem::path root) : root_(std::move(root)) {}
-Content::~Content() {
-    if (g_content == this) g_content = nullptr;
-}
+Content::~Content() = default;
 
-Content& Content::current() {
-    if (!g_content) throw std::logic_error("No content is set: call Content::set_current first");
-    return *g_content;
-}
-bool Content::has_current() { return g_content != nullptr; }
-void Content::set_current(Content* c) { g_content = c; }
+Content& Content::current() { return Installed<Content>::current(); }
+bool Content::has_current() { return Installed<Content>::find() != nullptr; }
 
 std::filesystem::path Content::resolve(const std::string& path) const {
     std::filesystem::path p(path);

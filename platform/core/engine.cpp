@@ -18,8 +18,7 @@ constexpr double kStepSlack = 1e-6;
 Engine::Engine(EngineConfig config) : config_(config), random_(config.seed), scheduler_(time_) {
     if (g_current) throw std::logic_error("Only one engine at a time: destroy the running engine first");
     g_current = this;
-    previous_table_ = HandleTable::current();
-    HandleTable::current() = &handles_;
+    handles_in_use_.emplace(handles_);
     reset_statics();
     log().clear();
     log().set_clock([this] { return time_.time; });
@@ -36,7 +35,7 @@ Engine::~Engine() {
     while (!systems_.empty()) systems_.pop_back();
     reset_statics();
     log().set_clock(nullptr);
-    HandleTable::current() = previous_table_;
+    handles_in_use_.reset();
     g_current = nullptr;
 }
 

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -153,7 +154,7 @@ private:
 
     EngineConfig config_;
     HandleTable handles_;
-    HandleTable* previous_table_ = nullptr;
+    std::optional<Installed<HandleTable>> handles_in_use_;  // for the engine's lifetime
     Time time_;
     Random random_;
     Scheduler scheduler_;

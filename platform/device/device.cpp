@@ -15,8 +15,6 @@ bool starts_with_nocase(std::string_view s, std::string_view prefix) {
     return true;
 }
 
-Device* installed = nullptr;
-
 }  // namespace
 
 bool is_openable_address(std::string_view address) {
@@ -35,7 +33,8 @@ bool is_openable_address(std::string_view address) {
     return host_end != 0 && !rest.empty();
 }
 
-Device::Device() : opener_(log_url_opener()) {}
+Device::Device(std::string application_identifier)
+    : opener_(log_url_opener()), application_identifier_(std::move(application_identifier)) {}
 
 bool Device::open_url(std::string_view address) {
     if (!is_openable_address(address)) {
@@ -47,11 +46,6 @@ bool Device::open_url(std::string_view address) {
     return opener_ && opener_(std::string(address));
 }
 
-Device& device() {
-    static Device fallback;
-    return installed ? *installed : fallback;
-}
-
-void set_device(Device* d) { installed = d; }
+Device& device() { return Installed<Device>::current(); }
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/statics.h"
 #include "platform/physics/world_impl.h"
 
 namespace eng {
@@ -15,10 +16,15 @@ using physics_detail::to_vec;
 
 namespace {
 
+// Once per engine, not once per process: reset_statics() (each new engine)
+// arms the warning again.
+bool g_told_no_world = false;
+const bool g_told_reset = on_reset_statics([] { g_told_no_world = false; });
+
 void warn_no_world(const char* type) {
-    static bool told = false;
-    if (told) return;
-    told = true;
+    (void)g_told_reset;
+    if (g_told_no_world) return;
+    g_told_no_world = true;
     log().warning(std::string(type) +
                   " enabled with no physics world: add one with engine.add_system<eng::PhysicsWorld>() "
                   "before creating bodies and colliders");

@@ -325,7 +325,7 @@ TEST_F(AdsTest, TwoRewardedRequestsBeforeTheRewardPayTheSecondCallbackOnly) {
 
 struct IdCase {
     bool test_ads;
-    const char *banner, *interstitial, *app_open, *rewarded;
+    std::string banner, interstitial, app_open, rewarded;
 };
 
 class AdUnits : public AdsTest, public ::testing::WithParamInterface<IdCase> {};
@@ -343,8 +343,10 @@ TEST_P(AdUnits, EveryRequestTakesTheTestUnitsWhenAskedOtherwiseTheScenes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AdUnits,
-                         ::testing::Values(IdCase{true, eng::kTestBannerAdUnit, eng::kTestInterstitialAdUnit,
-                                                  eng::kTestAppOpenAdUnit, eng::kTestRewardedAdUnit},
+                         ::testing::Values(IdCase{true, test::ServiceFixture::test_ad_units().banner,
+                                                  test::ServiceFixture::test_ad_units().interstitial,
+                                                  test::ServiceFixture::test_ad_units().app_open,
+                                                  test::ServiceFixture::test_ad_units().rewarded},
                                            IdCase{false, "prod-banner", "prod-inter", "prod-open", "prod-reward"}));
 
 TEST_F(AdsTest, ASecondServiceRemovesItselfOnlyAndTheFirstKeepsItsAds) {

@@ -84,10 +84,10 @@ struct Skeleton {
 
 struct AnimationFixture : rumble::test::EngineFixture {
     eng::Content content{"/nonexistent-content-root"};
+    eng::Installed<eng::Content> content_in_use{content};
 
     AnimationFixture() {
         eng::register_animation_types(eng::Registry::global());
-        eng::Content::set_current(&content);
         file("clips/idle.json", kIdle);
         file("clips/walk.json", kWalk);
         file("clips/strafe_right.json", kStrafeRight);
@@ -99,7 +99,6 @@ struct AnimationFixture : rumble::test::EngineFixture {
         engine.add_system<eng::AnimationSystem>();
         eng::log().clear();
     }
-    ~AnimationFixture() { eng::Content::set_current(nullptr); }
 
     void file(const std::string& path, const std::string& text) { content.add_virtual_file(path, text); }
 

@@ -62,6 +62,7 @@ struct Fighter {
 
 struct FighterBodyTest : ::testing::Test, rumble::test::EngineFixture {
     eng::Content content{content_root()};
+    eng::Installed<eng::Content> content_in_use{content};
     std::shared_ptr<const eng::Template> body_template;
 
     FighterBodyTest() {
@@ -69,7 +70,6 @@ struct FighterBodyTest : ::testing::Test, rumble::test::EngineFixture {
         eng::register_physics_types(r);
         eng::register_ragdoll_types(r);
         eng::register_animation_types(r);
-        eng::Content::set_current(&content);
         engine.add_system<eng::PhysicsWorld>();
         engine.add_system<eng::AnimationSystem>();
         eng::Object* floor = object("Floor");
@@ -78,7 +78,6 @@ struct FighterBodyTest : ::testing::Test, rumble::test::EngineFixture {
         body_template = content.load_template("templates/fighter_body.json");
         eng::log().clear();
     }
-    ~FighterBodyTest() override { eng::Content::set_current(nullptr); }
 
     Fighter spawn(eng::Vec3 at, float yaw = 0) {
         Fighter f;

@@ -71,11 +71,8 @@ inline void register_types() {
 struct ContentFixture {
     eng::Engine engine;
     eng::Content content{"/nonexistent-content-root"};
-    ContentFixture() {
-        register_types();
-        eng::Content::set_current(&content);
-    }
-    ~ContentFixture() { eng::Content::set_current(nullptr); }
+    eng::Installed<eng::Content> content_in_use{content};
+    ContentFixture() { register_types(); }
     void file(const std::string& path, const std::string& text) { content.add_virtual_file(path, text); }
 };
 

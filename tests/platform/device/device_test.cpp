@@ -57,7 +57,7 @@ protected:
 TEST_P(AddressTest, OnlyWebAddressesReachTheOpener) {
     const Address& a = GetParam();
     std::vector<std::string> opened;
-    Device d;
+    Device d("com.example.game");
     d.set_url_opener([&](const std::string& s) {
         opened.push_back(s);
         return true;
@@ -116,15 +116,14 @@ TEST(UrlOpener, AMissingProgramIsReportedNotIgnored) {
 // Headless runs and tests must never start a browser: a fresh device only logs.
 TEST(Device, StartsReachableAndOnlyLogsAddresses) {
     log().clear();
-    Device d;
-    set_device(&d);
+    Device d("com.example.game");
+    Installed<Device> in_use(d);
+    EXPECT_EQ(device().application_identifier(), "com.example.game");
     EXPECT_TRUE(device().internet_reachable());
     EXPECT_TRUE(device().open_url("https://example.com/x"));
     EXPECT_EQ(log().texts(LogChannel::Info), std::vector<std::string>{"device: open URL https://example.com/x"});
     device().set_internet_reachability(Reachability::NotReachable);
     EXPECT_FALSE(d.internet_reachable());
-    set_device(nullptr);
-    EXPECT_NE(&device(), &d);
 }
 
 }  // namespace

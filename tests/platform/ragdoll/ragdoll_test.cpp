@@ -284,6 +284,7 @@ class LimpHitTest : public ::testing::Test {
 protected:
     Engine engine;
     Content content{content_root()};
+    Installed<Content> content_in_use{content};
     std::shared_ptr<const Template> body;
 
     LimpHitTest() {
@@ -291,7 +292,6 @@ protected:
         register_physics_types(r);
         register_ragdoll_types(r);
         register_animation_types(r);
-        Content::set_current(&content);
         engine.add_system<PhysicsWorld>();
         engine.add_system<AnimationSystem>();
         Object* floor = engine.create_object("Floor");
@@ -299,7 +299,6 @@ protected:
         floor->add_component<BoxCollider>()->size = {60, 1, 60};
         body = content.load_template("templates/fighter_body.json");
     }
-    ~LimpHitTest() override { Content::set_current(nullptr); }
 
     static std::string content_root() {
         const char* env = std::getenv("RUMBLE_CONTENT_DIR");
