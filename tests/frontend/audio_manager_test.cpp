@@ -127,4 +127,27 @@ TEST_F(AudioTest, ASecondManagerLeavesWithItsObjectAndTheFirstKeepsPlaying) {
     EXPECT_EQ(source("Sound_0_MainMenu"), nullptr);  // the copy never made sources
 }
 
+// What a scene forgets: a record without a clip stops the load with the place
+// named; a manager without its mixer says so once, and its sounds still play.
+TEST_F(AudioTest, ARecordWithoutAClipIsAContentErrorNamingThePlace) {
+    register_frontend_types(eng::Registry::global());
+    ASSERT_FALSE(boot({R"({"name": "Launch", "objects": [{"name": "Audio", "components": [{"type": "AudioManager",
+        "sounds": [{"name": "Hits", "clip": "audio/Hits.json"}, {"name": "Pits", "volume": 0.5}]}]}]})"}));
+    auto errors = eng::log().texts(eng::LogChannel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("/objects/0/components/0/sounds/1"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("a \"clip\" for the sound \"Pits\""), std::string::npos) << errors[0];
+}
+
+TEST_F(AudioTest, AManagerWithoutAMixerSaysSoOnceAndStillPlays) {
+    register_frontend_types(eng::Registry::global());
+    ASSERT_TRUE(boot({kMenu}));
+    frames(3);
+    EXPECT_EQ(eng::log().texts(eng::LogChannel::Error),
+              std::vector<std::string>{"AudioManager on \"Audio\": \"mixer\" is not set, so the saved music and effect levels are not "
+                    "applied; set it in the scene."});
+    audio_manager().PlaySound("MainMenu");
+    EXPECT_EQ(playing(), std::vector<std::string>{"Sound_0_MainMenu"});
+}
+
 }  // namespace
