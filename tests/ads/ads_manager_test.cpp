@@ -470,6 +470,7 @@ TEST_F(AdsTimeline, WithNoRewardedInterstitialHeldTheFallbackShowsAndSaysNothing
 struct AmountCase {
     double amount;
     const char* text;
+    friend void PrintTo(const AmountCase& c, std::ostream* os) { *os << c.text; }
 };
 
 class RewardAmounts : public AdsTimeline, public ::testing::WithParamInterface<AmountCase> {};
