@@ -21,13 +21,14 @@ const std::string kLaunch = R"({"name": "Launch", "objects": [
       {"name": "Hits", "clip": "audio/Pits.json", "mixer": "audio/mixer/Sfx.json", "volume": 0.3},
       {"name": "MainMenu", "clip": "audio/MainMenu.json", "mixer": "audio/mixer/Music.json", "loop": true},
       {"name": "YouWin", "clip": "audio/YouWin.json", "mixer": "audio/mixer/Sfx.json"}],
-    "_randomSoundsOnhit": [{"name": "Pits", "clip": "audio/Pits.json"}],
-    "_onWinSounds": [{"name": "YouWin", "clip": "audio/YouWin.json"}],
+    "_randomSoundsOnhit": [{"name": "Pits", "clip": "audio/Pits.json", "mixer": "audio/mixer/Sfx.json"}],
+    "_onWinSounds": [{"name": "YouWin", "clip": "audio/YouWin.json", "mixer": "audio/mixer/Sfx.json"}],
     "_onGameStartSounds": [],
-    "_randomBulletSound": [{"name": "Falling", "clip": "audio/Falling.json"}]}]}
+    "_randomBulletSound": [{"name": "Falling", "clip": "audio/Falling.json", "mixer": "audio/mixer/Sfx.json"}]}]}
 ]})";
 const std::string kMenu = R"({"name": "Menu", "objects": [
-  {"name": "Audio", "components": [{"type": "AudioManager", "sounds": [{"name": "MainMenu", "clip": "audio/Game.json"}]}]}
+  {"name": "Audio", "components": [{"type": "AudioManager",
+    "sounds": [{"name": "MainMenu", "clip": "audio/Game.json", "mixer": "audio/mixer/Music.json"}]}]}
 ]})";
 
 struct AudioTest : ::testing::Test, test::GameFixture {
@@ -127,18 +128,35 @@ TEST_F(AudioTest, ASecondManagerLeavesWithItsObjectAndTheFirstKeepsPlaying) {
     EXPECT_EQ(source("Sound_0_MainMenu"), nullptr);  // the copy never made sources
 }
 
-// What a scene forgets: a record without a clip stops the load with the place
-// named; a manager without its mixer says so once, and its sounds still play.
-TEST_F(AudioTest, ARecordWithoutAClipIsAContentErrorNamingThePlace) {
+struct RecordCase {
+    const char* record;  // the second record of "sounds"
+    const char* said;
+    friend void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.record; }
+};
+
+class ForgottenAsset : public AudioTest, public ::testing::WithParamInterface<RecordCase> {};
+
+// A record that forgets its clip or its group stops the load with the place named.
+TEST_P(ForgottenAsset, ARecordWithoutItsClipOrGroupIsAContentErrorNamingThePlace) {
     register_frontend_types(eng::Registry::global());
-    ASSERT_FALSE(boot({R"({"name": "Launch", "objects": [{"name": "Audio", "components": [{"type": "AudioManager",
-        "sounds": [{"name": "Hits", "clip": "audio/Hits.json"}, {"name": "Pits", "volume": 0.5}]}]}]})"}));
+    ASSERT_FALSE(boot({std::string(R"({"name": "Launch", "objects": [{"name": "Audio", "components": [{"type": "AudioManager",
+        "sounds": [{"name": "Hits", "clip": "audio/Hits.json", "mixer": "audio/mixer/Sfx.json"}, )") +
+                       GetParam().record + "]}]}]}"}));
     auto errors = eng::log().texts(eng::LogChannel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("/objects/0/components/0/sounds/1"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("a \"clip\" for the sound \"Pits\""), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(GetParam().said), std::string::npos) << errors[0];
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForgottenAsset,
+    ::testing::Values(RecordCase{R"({"name": "Pits", "mixer": "audio/mixer/Sfx.json"})", R"(a "clip" for the sound "Pits")"},
+                      RecordCase{R"({"name": "Pits", "clip": "audio/Pits.json", "mixer": null})",
+                                 R"(a "mixer" group for the sound "Pits")"},
+                      RecordCase{R"({"name": "Pits", "clip": "audio/Pits.json"})",
+                                 R"(a "mixer" group for the sound "Pits")"}));
+
+// A manager without its mixer says so once, and its sounds still play.
 TEST_F(AudioTest, AManagerWithoutAMixerSaysSoOnceAndStillPlays) {
     register_frontend_types(eng::Registry::global());
     ASSERT_TRUE(boot({kMenu}));
