@@ -3,6 +3,8 @@
 // levels on the mixer at start, and the copy a later scene brings along.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "frontend/audio_manager.h"
 #include "frontend/register_frontend.h"
 #include "platform/audio/audio_source.h"
@@ -101,8 +103,8 @@ class MixerLevels : public AudioTest, public ::testing::WithParamInterface<Level
 
 TEST_P(MixerLevels, SavedLevelsSetTheExposedDecibelsAtStart) {
     const LevelCase& c = GetParam();
-    if (c.sfx >= 0) store.set_int("Sfx", c.sfx);
-    if (c.music >= 0) store.set_int("Music", c.music);
+    if (c.sfx != -1) store.set_int("Sfx", c.sfx);
+    if (c.music != -1) store.set_int("Music", c.music);
     start();
     float sfx = 99, music = 99;
     ASSERT_TRUE(audio_manager().mixer->get_float("Sfx", &sfx));
@@ -113,7 +115,10 @@ TEST_P(MixerLevels, SavedLevelsSetTheExposedDecibelsAtStart) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MixerLevels,
                          ::testing::Values(LevelCase{-1, -1, -5, -5}, LevelCase{0, 0, -80, -80},
-                                           LevelCase{1, 2, -55, -30}, LevelCase{3, -1, -5, -5}));
+                                           LevelCase{1, 2, -55, -30}, LevelCase{3, -1, -5, -5},
+                                           // A damaged save: no overflow, the mixer's own limits.
+                                           LevelCase{INT_MAX, INT_MIN + 1, eng::AudioMixer::kMaxDb,
+                                                     eng::AudioMixer::kSilenceDb}));
 
 TEST_F(AudioTest, ASecondManagerLeavesWithItsObjectAndTheFirstKeepsPlaying) {
     start();
