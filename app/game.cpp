@@ -88,10 +88,16 @@ bool Game::boot() { return engine_->system<eng::SceneManager>()->boot(0); }
 
 void Game::step(float real_dt) { engine_->step(real_dt); }
 
-void Game::run_headless(double seconds) {
+bool Game::run_headless(double seconds) {
     auto frames = static_cast<long long>(std::llround(seconds / options_.frame_time));
-    for (long long i = 0; i < frames && !engine_->quit_requested(); ++i) engine_->step(options_.frame_time);
+    for (long long i = 0; i < frames && !engine_->quit_requested(); ++i) {
+        engine_->step(options_.frame_time);
+        if (!failure().empty()) return false;
+    }
+    return true;
 }
+
+const std::string& Game::failure() const { return engine_->system<eng::SceneManager>()->last_failure(); }
 
 void Game::shutdown() {
     if (engine_) engine_->shutdown();

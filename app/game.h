@@ -45,8 +45,11 @@ public:
     // Loads the launch scene; false (with the reason logged) if it cannot.
     bool boot();
     void step(float real_dt);
-    // Runs `seconds` of game time in frames of the fixed frame time.
-    void run_headless(double seconds);
+    // Runs `seconds` of game time in frames of the fixed frame time. Stops
+    // early, false, when a scene fails to load (the game could only sit on the
+    // scene it is in); failure() then says why.
+    bool run_headless(double seconds);
+    const std::string& failure() const;
     void shutdown();
 
     eng::Engine& engine() { return *engine_; }

@@ -35,6 +35,11 @@ UrlOpener log_url_opener();
 // the browser. False, with an error line, when the program cannot be run.
 UrlOpener program_url_opener(std::string program = "xdg-open");
 
+// The text with everything but printable ASCII written as an escape (\n,
+// \t, \r, \xNN) and backslashes and quotes escaped: a refused address
+// goes into the log as one line that shows what it really held.
+std::string escaped_for_log(std::string_view text);
+
 class Device {
 public:
     // Starts reachable, with the log opener: nothing leaves the process until
