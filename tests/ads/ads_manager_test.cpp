@@ -402,7 +402,7 @@ struct AdsTimeline : AdsTest {
 
 TEST_F(AdsTimeline, ARewardedRequestWithNoRewardedAdFallsBackToTheRewardedInterstitialWhichPaysAndReloads) {
     start_without_rewarded();
-    EXPECT_EQ(ads()._rewardedInterstitialAd->ad_unit_id(), eng::kTestRewardedAdUnit);  // testRewardedInterId
+    EXPECT_EQ(ads()._rewardedInterstitialAd->ad_unit_id(), test::ServiceFixture::test_ad_units().rewarded);  // testRewardedInterId
     int paid = 0;
     ads().ShowRewardAdWithDelegate([&] { ++paid; });
     run_seconds(1);

@@ -95,7 +95,7 @@ TEST(Device, ARefusedAddressIsLoggedOnOneLineWithItsControlCharactersEscaped) {
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.logged);
         log().clear();
-        Device d;
+        Device d("com.example.game");
         EXPECT_FALSE(d.open_url(c.address));
         auto errors = log().texts(LogChannel::Error);
         ASSERT_EQ(errors.size(), 1u);
