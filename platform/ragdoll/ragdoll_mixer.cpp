@@ -135,7 +135,7 @@ void RagdollMixer::on_disable() { apply_collision_rules(false); }
 
 void RagdollMixer::set_parts_kinematic(bool kinematic) {
     for (Part& p : parts_)
-        if (Rigidbody* rb = p.body.get()) rb->is_kinematic = kinematic;
+        if (Rigidbody* rb = p.body.get()) rb->set_is_kinematic(kinematic);
 }
 
 // Parts never touch the fighter's own main body; joined parts never touch each
