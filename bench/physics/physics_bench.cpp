@@ -17,8 +17,9 @@
 // frames inside one benchmark, so a change in the machine's speed hits both:
 // the ratio (x_peer) is the engine's own cost.
 //
-//   accessors  40 queries a step (point_velocity on parts and rays down onto
-//              the fighters) between frames of standing fighters: µs per query.
+//   queries    40 queries a step between frames of standing fighters:
+//              point_velocity on parts, or rays down onto the fighters (next to
+//              the same rays in the bare world): µs per query.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -299,40 +300,59 @@ void side_by_side(benchmark::State& state, bool standing) {
 void BM_Limp(benchmark::State& state) { side_by_side(state, false); }
 void BM_Standing(benchmark::State& state) { side_by_side(state, true); }
 
-// 40 queries between frames of standing fighters: half point_velocity on a
-// part, half rays straight down onto a fighter.
-void BM_Accessors(benchmark::State& state) {
+// 40 queries between frames of standing fighters: point_velocity on parts
+// (range 1 = 0), or rays straight down onto the fighters (range 1 = 1). The
+// rays also run in a bare Bullet world of the same bodies, in the same frame,
+// so the ray's own cost shows beside ours.
+void BM_Queries(benchmark::State& state) {
     const int n = int(state.range(0));
+    const bool rays = state.range(1) == 1;
     EngineSide e(n, false);
+    PeerSide p(e, true);
     for (int i = 0; i < 50; ++i) e.frame(true);
     std::vector<Rigidbody*> parts;
     for (auto& f : e.fighters)
-        for (Object* p : f.parts) parts.push_back(p->get_component<Rigidbody>());
+        for (Object* part : f.parts) parts.push_back(part->get_component<Rigidbody>());
     PhysicsWorld& world = *e.engine.system<PhysicsWorld>();
     using clock = std::chrono::steady_clock;
-    double query_s = 0;
+    double engine_s = 0, peer_s = 0;
     std::int64_t queries = 0;
     std::size_t k = 0;
     for (auto _ : state) {
         e.frame(true);
+        p.frame();
         auto t0 = clock::now();
-        for (int i = 0; i < 20; ++i) {
-            Rigidbody* rb = parts[(k++ * 7) % parts.size()];
-            benchmark::DoNotOptimize(rb->point_velocity(rb->position() + Vec3(0, 0.05f, 0)));
-            Vec3 above = e.fighters[k % e.fighters.size()].root->transform().position() + Vec3(0, 3, 0);
+        for (int i = 0; i < 40; ++i, ++k) {
+            if (!rays) {
+                Rigidbody* rb = parts[(k * 7) % parts.size()];
+                benchmark::DoNotOptimize(rb->point_velocity(rb->position() + Vec3(0, 0.05f, 0)));
+                continue;
+            }
+            Vec3 above = spot(int(k % std::size_t(n)), n) + Vec3(0, 3, 0);
             RaycastHit hit;
             benchmark::DoNotOptimize(world.raycast(above, Vec3(0, -1, 0), 5, &hit));
         }
-        query_s += std::chrono::duration<double>(clock::now() - t0).count();
+        auto t1 = clock::now();
+        if (rays)
+            for (int i = 0; i < 40; ++i) {
+                Vec3 above = spot(int((k - 40 + std::size_t(i)) % std::size_t(n)), n) + Vec3(0, 3, 0);
+                btCollisionWorld::ClosestRayResultCallback cb(bt(above), bt(above - Vec3(0, 5, 0)));
+                p.world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+                benchmark::DoNotOptimize(cb.m_closestHitFraction);
+            }
+        auto t2 = clock::now();
+        engine_s += std::chrono::duration<double>(t1 - t0).count();
+        peer_s += std::chrono::duration<double>(t2 - t1).count();
         queries += 40;
     }
     state.counters["fighters"] = n;
-    state.counters["us_per_query"] = query_s * 1e6 / double(queries);
+    state.counters["us_per_query"] = engine_s * 1e6 / double(queries);
+    if (rays) state.counters["peer_us_per_ray"] = peer_s * 1e6 / double(queries);
 }
 
 BENCHMARK(BM_Limp)->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_Standing)->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(BM_Accessors)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Queries)->ArgsProduct({{8, 32}, {0, 1}})->ArgNames({"fighters", "rays"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -66,6 +66,12 @@ void Transform::set_local_rotation(Quat q) {
     local_rotation_ = glm::normalize(q);
     touch();
 }
+
+void Transform::set_local_pose(Vec3 p, Quat q) {
+    local_position_ = p;
+    local_rotation_ = glm::normalize(q);
+    touch();
+}
 void Transform::set_local_scale(Vec3 s) {
     local_scale_ = s;
     touch();
@@ -137,8 +143,15 @@ void Transform::look_at(Vec3 target, Vec3 up) {
 }
 
 std::uint64_t Transform::world_stamp() const {
-    ensure_world();
-    return world_stamp_;
+    if (world_known_) return world_stamp_;
+    // Only the stamps: up to the nearest parent whose pose is known, without
+    // working out the pose (physics asks this of every body every step).
+    std::uint64_t s = stamp_;
+    for (const Transform* p = parent(); p; p = p->parent()) {
+        if (p->world_known_) return std::max(s, p->world_stamp_);
+        s = std::max(s, p->stamp_);
+    }
+    return s;
 }
 
 }  // namespace eng

@@ -29,6 +29,8 @@ public:
     void set_local_position(Vec3 p);
     void set_local_rotation(Quat q);
     void set_local_scale(Vec3 s);
+    // Both at once: one change, as setting them one after the other would give.
+    void set_local_pose(Vec3 p, Quat q);
     void set_local_euler_angles(Vec3 degrees) { set_local_rotation(euler(degrees)); }
 
     // World position, rotation and scale in one walk of the parents.

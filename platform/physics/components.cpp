@@ -3,6 +3,8 @@
 // world holds the Bullet objects.
 #include <LinearMath/btTransformUtil.h>
 
+#include <cmath>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"

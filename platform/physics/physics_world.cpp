@@ -149,9 +149,12 @@ void WorldImpl::step(float dt) {
             Quat q = b->has_move_rotation ? b->move_rotation : now.rotation;
             btTransform target = to_bt(p, q) * b->com_local;
             if (b->kinematic) {
-                // Bullet derives the step's velocity from the old and new pose.
+                // Bullet derives the step's velocity from the old and new pose
+                // (and that is the velocity the step's notices report).
                 body.setWorldTransform(target);
                 b->moved_this_step = true;
+                b->moved_position = p;
+                b->moved_rotation = q;
             } else {
                 body.setWorldTransform(target);
                 body.setInterpolationWorldTransform(target);
@@ -159,10 +162,7 @@ void WorldImpl::step(float dt) {
             }
             b->has_move_position = b->has_move_rotation = false;
         }
-        if (b->kinematic) {
-            btTransformUtil::calculateVelocity(body.getInterpolationWorldTransform(), body.getWorldTransform(), dt,
-                                               b->pre_velocity, b->pre_angular);
-        } else {
+        if (!b->kinematic) {
             b->pre_velocity = body.getLinearVelocity();
             b->pre_angular = body.getAngularVelocity();
         }
@@ -178,11 +178,16 @@ void WorldImpl::step(float dt) {
     PoseWriter writer;
     for (auto& b : bodies) {
         btRigidBody& body = *b->body;
-        const bool moves = b->kinematic ? b->moved_this_step : body.isActive();
-        if (!moves) continue;
-        btTransform pose = body.getWorldTransform() * b->com_local.inverse();
-        writer.set(b->rb->transform(), to_vec(pose.getOrigin()), to_quat(pose.getRotation()));
-        b->stamp = b->rb->transform().world_stamp();
+        Transform& t = b->rb->transform();
+        if (b->kinematic) {
+            if (!b->moved_this_step) continue;
+            writer.set(t, b->moved_position, b->moved_rotation);  // where it was sent
+        } else {
+            if (!body.isActive()) continue;
+            btTransform pose = body.getWorldTransform() * b->com_local.inverse();
+            writer.set(t, to_vec(pose.getOrigin()), to_quat(pose.getRotation()));
+        }
+        b->stamp = t.local_stamp();  // just written: the newest stamp there is, so also its world stamp
     }
     gather_contacts();
 }

@@ -20,7 +20,8 @@ ColliderState* WorldImpl::resolve(const btCollisionObject* o, int index) const {
 }
 
 void WorldImpl::gather_contacts() {
-    std::vector<PairContact> now;
+    std::vector<PairContact>& now = gathered;
+    now.clear();
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -33,7 +34,10 @@ void WorldImpl::gather_contacts() {
         ColliderState* c0 = resolve(m->getBody0(), first.m_index0);
         ColliderState* c1 = resolve(m->getBody1(), first.m_index1);
         if (!c0 || !c1 || c0 == c1) continue;
-        if (!colliders_pair_allowed(*c0, *c1)) continue;  // a compound's ignored part
+        // The broadphase already turned away ignored pairs of whole bodies;
+        // a compound's parts share one Bullet object, so ask for them here.
+        const bool compound = (c0->body && c0->body->compound) || (c1->body && c1->body->compound);
+        if (compound && !colliders_pair_allowed(*c0, *c1)) continue;
         PairContact pc;
         pc.manifold = m;
         if (c0->serial < c1->serial) pc.a = c0, pc.b = c1, pc.a_is_body0 = true;
@@ -72,6 +76,7 @@ void WorldImpl::gather_contacts() {
             auto point_velocity = [](const BodyState* b, Vec3 p) {
                 if (!b) return Vec3(0);
                 btVector3 rel = to_bt(p) - b->body->getCenterOfMassPosition();
+                if (b->kinematic) return to_vec(b->body->getVelocityInLocalPoint(rel));
                 return to_vec(b->pre_velocity + b->pre_angular.cross(rel));
             };
             Vec3 p0 = nt.contacts_a.front().point;
@@ -79,7 +84,7 @@ void WorldImpl::gather_contacts() {
         }
         notices.push_back(std::move(nt));
     }
-    touching = std::move(now);
+    std::swap(touching, now);
     for (PairContact& pc : touching) pc.manifold = nullptr, pc.a = pc.b = nullptr;
 }
 

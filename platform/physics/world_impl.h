@@ -1,7 +1,7 @@
 #pragma once
 // Private to the physics room: the world's inner state and the operations the
 // components call. Bullet comes in through bullet_world.h.
-#include <set>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/physics/bullet_world.h"
@@ -13,6 +13,12 @@
 namespace eng::physics_detail {
 
 struct WorldImpl;
+
+struct SerialPairHash {
+    std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& p) const {
+        return std::size_t((p.first * 0x9e3779b97f4a7c15ull) ^ (p.second + 0x632be59bd9b4e019ull + (p.first << 6)));
+    }
+};
 
 inline std::pair<std::uint64_t, std::uint64_t> ordered(std::uint64_t a, std::uint64_t b) {
     return a < b ? std::pair{a, b} : std::pair{b, a};
@@ -65,7 +71,10 @@ struct WorldImpl {
     std::uint64_t next_serial = 1;
 
     std::array<std::uint32_t, 32> layer_masks;
-    std::set<std::pair<std::uint64_t, std::uint64_t>> ignored;  // collider serials, low first
+    // Collider serials, low first. Asked for membership only, never walked, so
+    // its order cannot reach the game; Bullet asks for every overlapping pair
+    // it turns away on every step, so the lookup is on the hot path.
+    std::unordered_set<std::pair<std::uint64_t, std::uint64_t>, SerialPairHash> ignored;
 
     bool structure_dirty = false;  // something joined or left
     bool recheck_attachments = false;  // a body joined or left: colliders may change owner
@@ -75,6 +84,7 @@ struct WorldImpl {
     std::uint64_t poses_seen = 0;            // newest transform stamp when poses were last compared
 
     std::vector<PairContact> touching;  // pairs touching after the last step, sorted
+    std::vector<PairContact> gathered;  // the step's pairs as they are gathered (kept for its room)
     std::vector<Notice> notices;        // gathered in the last step
 
     // Components joining and leaving.
