@@ -1,6 +1,7 @@
 // Rigid bodies: impulses and forces, kinematic and teleported bodies, time,
 // swept collision, joints and queries.
 #include <cmath>
+#include <functional>
 
 #include "physics_fixture.h"
 #include "platform/core/object.h"
@@ -328,6 +329,71 @@ TEST_F(BodiesTest, RaycastAndOverlapSphereFindCollidersAndSkipTriggers) {
     ASSERT_EQ(near_ball.size(), 1u);
     EXPECT_EQ(near_ball[0]->object().name(), "Ball");
     EXPECT_TRUE(world.overlap_sphere({5, 3, 0}, 0.4f).empty());
+}
+
+// Between steps, a query sees what was changed before it, with no step in
+// between: a setting of the body asked about, a move by hand, a layer.
+TEST_F(BodiesTest, QueriesBetweenStepsSeeChangesMadeBeforeThem) {
+    floor();
+    Rigidbody* ball = sphere_body("Ball", {0, 3, 0}, 0.5f, 2);
+    ball->set_use_gravity(false);
+    Rigidbody* other = sphere_body("Other", {5, 3, 0}, 0.5f);
+    other->set_use_gravity(false);
+    run_steps(1);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> check;
+    } cases[] = {
+        {"dynamic again, then pushed",
+         [&] {
+             ball->set_is_kinematic(true);
+             run_steps(1);
+             ball->set_is_kinematic(false);
+             ball->add_force({4, 0, 0}, ForceMode::Impulse);
+         },
+         [&] { EXPECT_NEAR(ball->velocity().x, 2, 1e-4f); }},
+        {"heavier, then pushed",
+         [&] {
+             ball->set_velocity({0, 0, 0});
+             ball->set_mass(4);
+             ball->add_force_at_position({4, 0, 0}, ball->world_center_of_mass(), ForceMode::Impulse);
+         },
+         [&] { EXPECT_NEAR(ball->velocity().x, 1, 1e-4f); }},
+        {"moved by hand, then its centre",
+         [&] { ball->transform().set_position({0, 4, 1}); },
+         [&] { EXPECT_LT(distance(ball->world_center_of_mass(), Vec3(0, 4, 1)), 1e-4f); }},
+        {"another body moved by hand, then a ray at it",
+         [&] { other->transform().set_position({2, 3, 0}); },
+         [&] {
+             RaycastHit hit;
+             ASSERT_TRUE(world.raycast({2, 10, 0}, {0, -1, 0}, 20, &hit));
+             EXPECT_EQ(hit.rigidbody, other);
+         }},
+        {"its layer left out of the ray's mask",
+         [&] { other->object().set_layer(5); },
+         [&] {
+             RaycastHit hit;
+             ASSERT_TRUE(world.raycast({2, 10, 0}, {0, -1, 0}, 20, &hit, kAllLayers & ~(1u << 5)));
+             EXPECT_EQ(hit.collider->object().name(), "Floor");
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        c.check();
+    }
+}
+
+// With no body at all nothing moves: the world keeps stepping its colliders
+// alone, and a body that joins later falls and lands as ever.
+TEST_F(BodiesTest, AWorldWithoutBodiesStepsOnAndTakesBodiesLater) {
+    floor();
+    run_steps(20);
+    Rigidbody* ball = sphere_body("Ball", {0, 0.6f, 0}, 0.5f);
+    run_steps(50);
+    EXPECT_NEAR(ball->position().y, 0.5f, 0.02f);
+    EXPECT_LT(length(ball->velocity()), 0.05f);
 }
 
 }  // namespace
