@@ -78,7 +78,6 @@ struct BodyState {
     // A dynamic body's velocities before the step, for the relative velocity of
     // impacts (a kinematic body's velocity is that of its move all step long).
     btVector3 pre_velocity{0, 0, 0}, pre_angular{0, 0, 0};
-    int layer = 0;
 };
 
 struct JointState {

@@ -83,8 +83,12 @@ bool& Rigidbody::freeze_flag(int axis, bool rotation) {
     default: return rotation ? freeze_rotation_z_ : freeze_position_z_;
     }
 }
-bool Rigidbody::freeze_position(int axis) const { return const_cast<Rigidbody*>(this)->freeze_flag(axis, false); }
-bool Rigidbody::freeze_rotation(int axis) const { return const_cast<Rigidbody*>(this)->freeze_flag(axis, true); }
+bool Rigidbody::freeze_position(int axis) const {
+    return axis == 0 ? freeze_position_x_ : axis == 1 ? freeze_position_y_ : freeze_position_z_;
+}
+bool Rigidbody::freeze_rotation(int axis) const {
+    return axis == 0 ? freeze_rotation_x_ : axis == 1 ? freeze_rotation_y_ : freeze_rotation_z_;
+}
 void Rigidbody::set_freeze_position(int axis, bool on) {
     freeze_flag(axis, false) = on;
     settings_changed();
