@@ -5,7 +5,10 @@
 //
 //   limp      our engine with every fighter "dead", against a Bullet world with
 //             the same shapes, masses, frames, joints and limits, materials
-//             (the same friction rule), damping and filtering, all dynamic;
+//             (Bullet's contact callback is one for the process: the peer's
+//             bodies ask it too, so they combine friction by our rule),
+//             damping and filtering, all dynamic; our joint projection after
+//             the step is the engine's own cost;
 //   standing  our engine with every fighter standing, its bones swaying each
 //             frame and its parts kinematic, following them; against a Bullet
 //             world whose parts are kinematic and put each step at the poses
