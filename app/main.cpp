@@ -11,6 +11,7 @@
 #include "platform/content/error.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/physics/world_hash.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ struct PrintedLog {
     }
 };
 
-int run(const rumble::GameOptions& options, bool headless, double seconds) {
+int run(const rumble::GameOptions& options, bool headless, double seconds, bool print_hash) {
     if (!headless) {
         std::cerr << "This build has no window yet; play headless: rumble run --headless --seconds S\n";
         return 2;
@@ -93,6 +94,8 @@ int run(const rumble::GameOptions& options, bool headless, double seconds) {
         std::cerr << "rumble: the run stopped at " << game.engine().time().time << " s: " << game.failure() << "\n";
         return 1;
     }
+    // Last line: the world as the run left it, to compare runs from outside.
+    if (print_hash) std::printf("hash %s\n", eng::hash_text(eng::world_hash(game.engine())).c_str());
     return 0;
 }
 
@@ -103,6 +106,7 @@ int rumble_main(int argc, char** argv) {
     rumble::GameOptions options;
     bool headless = false;
     std::string seconds_text = "10", seed_text = "1";
+    bool print_hash = false;
     std::string prefs_path, content_dir;
     auto* run_cmd = app.add_subcommand("run", "Play the game (headless: a fixed-step run that prints the log)");
     run_cmd->add_flag("--headless", headless, "No window: fixed frames, the log printed with game time");
@@ -112,6 +116,7 @@ int rumble_main(int argc, char** argv) {
     prefs_opt->check(non_empty("save file"));
     run_cmd->add_option("--content", content_dir, "Content folder")->check(CLI::ExistingDirectory);
     run_cmd->add_flag("--offline", options.offline, "The internet is not reachable");
+    run_cmd->add_flag("--hash", print_hash, "Print the world's hash at the end: a last line \"hash <16 hex digits>\"");
     run_cmd->add_option("--ads", options.ads, "How the simulated ad network answers")
         ->check(CLI::IsMember({"fill", "nofill", "fail-load", "fail-show"}));
 
@@ -137,7 +142,7 @@ int rumble_main(int argc, char** argv) {
         double seconds = *parse_seconds(seconds_text);
         if (prefs_opt->count() > 0) options.prefs_path = prefs_path;
         if (!content_dir.empty()) options.content_dir = content_dir;
-        return run(options, headless, seconds);
+        return run(options, headless, seconds, print_hash);
     }
     if (!prefs_tool_path.empty()) prefs.path = prefs_tool_path;
     return rumble::run_prefs_command(prefs, std::cout, std::cerr);

@@ -186,9 +186,9 @@ TEST_F(PhysicsTest, LayerMatrixAndIgnoredPairsLetBodiesPassThrough) {
 // contact point between them and the speed of the swing.
 TEST_F(PhysicsTest, KinematicFistSweptIntoKinematicPartIsReported) {
     Rigidbody* fist = sphere_body("Fist", {-1, 1, 0}, 0.05f);
-    fist->is_kinematic = true;
+    fist->set_is_kinematic(true);
     Rigidbody* part = box_body("Part", {0, 1, 0}, Vec3(0.3f));
-    part->is_kinematic = true;
+    part->set_is_kinematic(true);
     auto* fist_heard = fist->object().add_component<NoticeRecorder>();
     auto* part_heard = part->object().add_component<NoticeRecorder>();
     const float speed = 3;  // m/s, 6 cm a step
@@ -214,7 +214,7 @@ TEST_F(PhysicsTest, KinematicMovePushesDynamicBodies) {
     floor();
     Rigidbody* ball = sphere_body("Ball", {0, 0.25f, 0}, 0.25f);
     Rigidbody* paddle = box_body("Paddle", {-1, 0.25f, 0}, Vec3(0.2f, 0.5f, 1));
-    paddle->is_kinematic = true;
+    paddle->set_is_kinematic(true);
     auto* heard = ball->object().add_component<NoticeRecorder>();
     for (int i = 1; i <= 50; ++i) {
         paddle->move_position({-1 + 0.04f * float(i), 0.25f, 0});
