@@ -405,12 +405,12 @@ void Engine::destroy_now(Object& o) {
         }
     std::unique_ptr<Object> owned;
     auto& from = o.parent_ ? o.parent_->children_ : o.scene_->roots_;
-    for (auto it = from.begin(); it != from.end(); ++it)
-        if (it->get() == &o) {
-            owned = std::move(*it);
-            from.erase(it);
-            break;
-        }
+    // From the back: a scene goes newest root first, so this finds it at once.
+    auto it = std::find_if(from.rbegin(), from.rend(), [&](auto& p) { return p.get() == &o; });
+    if (it != from.rend()) {
+        owned = std::move(*it);
+        from.erase(std::next(it).base());
+    }
     // `owned` frees the subtree here.
 }
 
