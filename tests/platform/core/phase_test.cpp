@@ -215,6 +215,23 @@ TEST_F(EngineTest, EachPartOfTheFrameKnowsItsPhase) {
     EXPECT_NO_THROW(engine.refuse_in(Phase::PhysicsNotices, "Adding a rigid body", "later"));
 }
 
+// A frame is stepped by the loop alone: a hook that steps the engine again would
+// run a frame inside a frame.
+TEST_F(EngineTest, AFrameIsNotSteppedFromInsideAFrame) {
+    Recorder* r = make("A");
+    r->once(Hook::Update, [this](Recorder&) { engine.step(kFrame); });
+    try {
+        frames(1);
+        ADD_FAILURE() << "the nested step ran";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Stepping the engine is not allowed in update"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(frame(), 1u);
+    frames(1);
+    EXPECT_EQ(frame(), 2u);
+}
+
 // ---- destroy rounds ------------------------------------------------------------------
 
 // Each one, when destroyed, puts a new one in its place and destroys that too: a
