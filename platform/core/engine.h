@@ -26,7 +26,15 @@
 //   - any change to the scene (create, destroy, activate, enable, reparent, add
 //     a component) while drawing;
 //   - changing the physics world while its notices are delivered (the physics
-//     room asks in_phase(Phase::PhysicsNotices)).
+//     room calls refuse_in(Phase::PhysicsNotices, ...) where it adds or removes
+//     bodies, colliders and joints).
+// A refusal inside a timed sequence ends that sequence and shows on the error
+// channel, like any exception there. The frame's phase is put back as the
+// exception leaves the frame, so the engine stays usable.
+//
+// Per frame the engine walks one list per frame hook, holding only components
+// whose type overrides it; systems walk the engine's list of the type they drive
+// (track<T>()) instead of searching every component.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -115,6 +115,7 @@ public:
         return token;
     }
     void remove_token(int token) {
+        if (token <= 0) return;  // tokens count from 1; connections are not removed by token
         std::erase_if(handlers_, [token](auto& h) { return h->token == token; });
     }
     template <class F>
