@@ -27,6 +27,8 @@ public:
         return s.generation == id.generation ? s.target : nullptr;
     }
     std::size_t live() const { return live_; }
+    // Tells tables apart: ids of an old engine's table never read live in a new one.
+    std::uint64_t serial() const { return serial_; }
 
 private:
     struct Slot {
@@ -36,6 +38,11 @@ private:
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;
     std::size_t live_ = 0;
+    std::uint64_t serial_ = next_serial();
+    static std::uint64_t next_serial() {
+        static std::uint64_t n = 0;
+        return ++n;
+    }
 };
 
 // The engine owns its table and installs it for its lifetime.
