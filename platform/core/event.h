@@ -166,7 +166,7 @@ private:
         bool live() const {
             if (disconnected) return false;
             if (!by_handle) return true;
-            const HandleTable* t = HandleTable::current();
+            const HandleTable* t = Installed<HandleTable>::find();
             return t && t->serial() == table_serial && t->get(owner_id) != nullptr;
         }
 
@@ -177,7 +177,7 @@ private:
     };
 
     static void hold_by_handle(Handler& h, HandleTable::Id id) {
-        const HandleTable* t = HandleTable::current();
+        const HandleTable* t = Installed<HandleTable>::find();
         if (!t || !t->get(id))
             throw std::logic_error(
                 "A component subscribed to an event before it was attached to an object: subscribe in awake or "
