@@ -68,6 +68,10 @@ void Engine::refuse_in(Phase p, std::string_view what, std::string_view instead)
 void Engine::refuse_scene_change(std::string_view what) const {
     refuse_in(Phase::Draw, what,
               "drawing only reads the scene; make the change in update or late_update, or in a sequence");
+    // The physics world holds the scene's bodies while it steps; refused here,
+    // before anything changed, nothing is left half-done.
+    refuse_in(Phase::PhysicsStep, what,
+              "make the change in fixed_update (before the step) or in a collision or trigger notice (after it)");
 }
 
 Engine::Engine(EngineConfig config) : config_(config), random_(config.seed), scheduler_(time_) {

@@ -25,9 +25,11 @@
 //     system's frame_end (and from inside a scene switch);
 //   - any change to the scene (create, destroy, activate, enable, reparent, add
 //     a component) while drawing;
-//   - changing the physics world while its notices are delivered (the physics
-//     room calls refuse_in(Phase::PhysicsNotices, ...) where it adds or removes
-//     bodies, colliders and joints).
+//   - any change to the scene, and adding or removing bodies, colliders and
+//     joints, while the physics world steps (Phase::PhysicsStep, the systems'
+//     physics_step): Bullet holds them then. Notices are delivered after the
+//     step precisely so that their handlers may change the world (a fall
+//     trigger disables what fell in).
 // A refusal inside a timed sequence ends that sequence and shows on the error
 // channel, like any exception there. The frame's phase is put back as the
 // exception leaves the frame, so the engine stays usable.

@@ -23,7 +23,15 @@ btScalar damping_from_drag(float drag) {
 
 }  // namespace
 
+void WorldImpl::refuse_while_stepping(const char* what) {
+    if (Engine::has_current())
+        Engine::current().refuse_in(Phase::PhysicsStep, what,
+                                    "make the change in fixed_update (before the step) or in a collision or trigger "
+                                    "notice (after it)");
+}
+
 void WorldImpl::add_body(Rigidbody& rb) {
+    refuse_while_stepping("Adding a rigid body");
     auto b = std::make_unique<BodyState>();
     b->rb = &rb;
     b->ref = Ref<Rigidbody>(&rb);
@@ -48,6 +56,7 @@ void WorldImpl::add_body(Rigidbody& rb) {
 }
 
 void WorldImpl::remove_body(Rigidbody& rb) {
+    refuse_while_stepping("Removing a rigid body");
     BodyState* b = rb.state_;
     if (!b) return;
     detach_joints(*b);

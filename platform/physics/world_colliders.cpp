@@ -85,6 +85,7 @@ bool combine_materials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, 
 
 
 void WorldImpl::add_collider(Collider& c) {
+    refuse_while_stepping("Adding a collider");
     auto s = std::make_unique<ColliderState>();
     s->collider = &c;
     s->ref = Ref<Collider>(&c);
@@ -98,6 +99,7 @@ void WorldImpl::add_collider(Collider& c) {
 }
 
 void WorldImpl::remove_collider(Collider& c) {
+    refuse_while_stepping("Removing a collider");
     ColliderState* s = c.state_;
     if (!s) return;
     detach_collider(*s);

@@ -88,6 +88,11 @@ struct WorldImpl {
     std::vector<Notice> notices;        // gathered in the last step
 
     // Components joining and leaving.
+    // Bodies, colliders and joints join and leave between steps only: while the
+    // world steps, Bullet holds pointers into them. A change asked for then is
+    // refused (see Engine::refuse_in); notice handlers run after the step and
+    // may change what they like.
+    static void refuse_while_stepping(const char* what);
     void add_body(Rigidbody& rb);
     void remove_body(Rigidbody& rb);
     void add_collider(Collider& c);

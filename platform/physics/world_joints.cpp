@@ -13,6 +13,7 @@
 namespace eng::physics_detail {
 
 void WorldImpl::add_joint(ConfigurableJoint& j) {
+    refuse_while_stepping("Adding a joint");
     auto s = std::make_unique<JointState>();
     s->joint = &j;
     if (j.serial_ == 0) j.serial_ = next_serial++;
@@ -25,6 +26,7 @@ void WorldImpl::add_joint(ConfigurableJoint& j) {
 }
 
 void WorldImpl::remove_joint(ConfigurableJoint& j) {
+    refuse_while_stepping("Removing a joint");
     JointState* s = j.state_;
     if (!s) return;
     if (s->constraint) world.removeConstraint(s->constraint.get());

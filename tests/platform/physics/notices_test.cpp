@@ -1,5 +1,8 @@
 // Collision and trigger notices: who hears them, how often, and what they say.
 #include <cmath>
+#include <functional>
+#include <stdexcept>
+#include <utility>
 
 #include "physics_fixture.h"
 #include "platform/core/object.h"
@@ -150,6 +153,40 @@ TEST_F(PhysicsTest, ColliderDisabledByANoticeHandlerHearsNothingMore) {
     run_steps(60);
     EXPECT_FALSE(ground->get_component<BoxCollider>()->enabled());
     EXPECT_EQ(ground_heard->seen.size(), 0u);
+}
+
+// While the world steps Bullet holds its bodies, so another system's step may
+// not add or take any away; the same change in fixed_update, or in a notice
+// handler as above, is fine. The engine stays usable after the refusal.
+TEST_F(PhysicsTest, BodiesAndCollidersCannotJoinOrLeaveWhileTheWorldSteps) {
+    struct Meddler : System {
+        std::function<void()> change;
+        void physics_step(float) override {
+            if (auto c = std::exchange(change, nullptr)) c();
+        }
+    };
+    auto& meddler = engine.add_system<Meddler>();
+    Rigidbody* ball = sphere_body("Ball", {0, 1, 0}, 0.25f);
+    floor();
+    const std::function<void()> changes[] = {
+        [&] { engine.create_object("Late")->add_component<Rigidbody>(); },
+        [&] { ball->object().get_component<SphereCollider>()->set_enabled(false); },
+        [&] { ball->object().set_active(false); },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        meddler.change = changes[i];
+        try {
+            run_steps(1);
+            ADD_FAILURE() << "the change went through while the world stepped";
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find("during the physics step"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("fixed_update"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(engine.phase(), Phase::Idle);
+    }
+    run_steps(60);  // still steps, and the ball still lands
+    EXPECT_NEAR(ball->transform().position().y, 0.25f, 0.05f);
 }
 
 // Layers that do not collide and ignored pairs pass through each other; other
