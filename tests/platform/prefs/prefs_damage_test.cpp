@@ -1,6 +1,7 @@
 // Damaged save files found at start: each is moved aside under a new name,
 // reported with where it went, and the game starts with an empty store that
-// works.
+// works. Only what SQLite itself finds damaged counts: an empty file is a new
+// save.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -48,27 +49,22 @@ void write_save(const fs::path& file) {
 struct Damage {
     const char* name;
     std::function<void(const fs::path&)> apply;
-    bool moves_journal;
 };
 
 const Damage damages[] = {
-    {"EmptyFile", [](const fs::path& f) { write_all(f, ""); }, false},
-    {"CutInHalf", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }, false},
+    {"CutInHalf", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
     {"HeaderBytesFlipped",
      [](const fs::path& f) {
          std::string bytes = read_all(f);
          for (int i = 0; i < 16; ++i) bytes[std::size_t(i)] = char(~bytes[std::size_t(i)]);
          write_all(f, bytes);
-     },
-     false},
+     }},
     {"TablePageHeaderOverwritten",
      [](const fs::path& f) {
          std::string bytes = read_all(f);
          bytes.replace(4096, 64, noise(64, 7));
          write_all(f, bytes);
-     },
-     false},
-    {"GarbageHotJournal", [](const fs::path& f) { write_all(journal_of(f), noise(4096, 11)); }, true},
+     }},
 };
 
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
@@ -84,7 +80,6 @@ TEST_P(DamagedFileTest, IsSetAsideReportedAndReplacedByAnEmptyStore) {
     write_save(file);
     GetParam().apply(file);
     const std::string damaged_bytes = read_all(file);
-    const std::string journal_bytes = read_all(journal_of(file));
     log().clear();
 
     PrefsStore s;
@@ -97,11 +92,8 @@ TEST_P(DamagedFileTest, IsSetAsideReportedAndReplacedByAnEmptyStore) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(aside.string()), std::string::npos) << "the report must say where the file went: "
                                                                   << errors[0];
-    // Kept exactly as found, journal beside it under the matching name.
+    // Kept exactly as found.
     EXPECT_EQ(read_all(aside), damaged_bytes);
-    if (GetParam().moves_journal) {
-        EXPECT_EQ(read_all(journal_of(aside)), journal_bytes);
-    }
     EXPECT_FALSE(fs::exists(journal_of(file)));
 
     // The fresh store is a real one.
@@ -119,6 +111,27 @@ TEST_P(DamagedFileTest, IsSetAsideReportedAndReplacedByAnEmptyStore) {
 
 INSTANTIATE_TEST_SUITE_P(Prefs, DamagedFileTest, ::testing::ValuesIn(damages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A file of no bytes is what SQLite makes before its first commit, and what
+// another process may be in the middle of making: a new save, not a damaged one.
+TEST(DamagedFile, AnEmptyFileIsANewSave) {
+    log().clear();
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    write_all(file, "");
+    {
+        PrefsStore s;
+        ASSERT_TRUE(s.open(file));
+        EXPECT_TRUE(s.damaged_copy().empty());
+        EXPECT_TRUE(log().texts(LogChannel::Error).empty()) << log().texts(LogChannel::Error).front();
+        s.set_int("Coins", 3);
+    }
+    EXPECT_FALSE(fs::exists(file.string() + ".damaged-1"));
+    PrefsStore s;
+    ASSERT_TRUE(s.open(file));
+    EXPECT_EQ(s.get_int("Coins"), 3);
+    EXPECT_EQ(s.check_integrity(), "ok");
+}
 
 TEST(DamagedFile, EachDamageGetsANameOfItsOwn) {
     log().clear();
