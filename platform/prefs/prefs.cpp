@@ -201,6 +201,12 @@ PrefsStore::Step PrefsStore::vet_journal(int busy_ms, bool& recovering, std::str
     const save_file::JournalVerdict verdict = save_file::judge_journal(path_);
     using Kind = save_file::JournalVerdict::Kind;
     if (verdict.kind == Kind::Belongs) recovering = true;
+    if (verdict.kind == Kind::Nothing) {
+        // The save stopped before its journal was whole, so before it wrote to
+        // the file. SQLite would skip this journal and leave it lying there.
+        fs::remove(journal_of(path_), ec);
+        return Step::Done;
+    }
     if (verdict.kind != Kind::Foreign) return Step::Done;
 
     const fs::path target = save_file::free_name(path_, ".foreign-journal");
