@@ -134,6 +134,12 @@ bool PrefsStore::attempt_open(int busy_ms, std::string& failure) {
         if (step == Step::Again) continue;
         if (step != Step::Done) return false;
 
+        // Pinned before SQLite opens the path: if SQLite finds damage and the
+        // path still names this file afterwards, the damage is this file's.
+        save_file::ExclusiveLock pinned;
+        const auto pin = pinned.open(path_, failure);
+        if (pin == save_file::ExclusiveLock::Outcome::Missing) continue;
+        if (pin != save_file::ExclusiveLock::Outcome::Locked) return false;
         std::string damage;
         step = connect(busy_ms, damage, failure);
         if (step == Step::Done) {
@@ -145,7 +151,7 @@ bool PrefsStore::attempt_open(int busy_ms, std::string& failure) {
         }
         if (step == Step::Again) continue;
         if (step != Step::Damaged) return false;
-        step = set_aside(damage, busy_ms, failure);
+        step = set_aside(pinned, damage, busy_ms, failure);
         if (step != Step::Done && step != Step::Again) return false;
     }
     failure = "the file kept changing while it was being opened";
@@ -194,6 +200,10 @@ PrefsStore::Step PrefsStore::vet_journal(int busy_ms, bool& recovering, std::str
     switch (lock.acquire(path_, busy_ms, failure)) {
         case save_file::ExclusiveLock::Outcome::Locked: break;
         case save_file::ExclusiveLock::Outcome::Missing: return Step::Again;
+        // A live writer (another copy's commit, a database tool with a change
+        // open): the journal is its own, and SQLite reads the last commit
+        // beside it.
+        case save_file::ExclusiveLock::Outcome::Writing: return Step::Done;
         case save_file::ExclusiveLock::Outcome::Busy: busy_ = true; return Step::Busy;
         case save_file::ExclusiveLock::Outcome::Failed: return Step::Failed;
     }
@@ -356,13 +366,16 @@ int PrefsStore::read_values(Db& db, std::map<std::string, PrefsValue, std::less<
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-PrefsStore::Step PrefsStore::set_aside(const std::string& why, int busy_ms, std::string& failure) {
+PrefsStore::Step PrefsStore::set_aside(save_file::ExclusiveLock& lock, const std::string& why, int busy_ms,
+                                       std::string& failure) {
     // Under the lock, and only if the path still names the file SQLite found
     // damaged: another process may have moved it already and made a new one.
-    save_file::ExclusiveLock lock;
-    switch (lock.acquire(path_, busy_ms, failure)) {
+    if (!lock.holds_path(path_)) return Step::Again;
+    switch (lock.lock(busy_ms, failure)) {
         case save_file::ExclusiveLock::Outcome::Locked: break;
         case save_file::ExclusiveLock::Outcome::Missing: return Step::Again;
+        // Someone writes to it: SQLite no longer finds it damaged, look again.
+        case save_file::ExclusiveLock::Outcome::Writing: return Step::Again;
         case save_file::ExclusiveLock::Outcome::Busy: busy_ = true; return Step::Busy;
         case save_file::ExclusiveLock::Outcome::Failed: return Step::Failed;
     }

@@ -27,6 +27,10 @@
 
 namespace eng {
 
+namespace save_file {
+class ExclusiveLock;
+}
+
 using PrefsValue = std::variant<int, std::string>;
 
 // $XDG_DATA_HOME/rumble/prefs.db, else ~/.local/share/rumble/prefs.db (else,
@@ -102,7 +106,7 @@ private:
     Step vet_journal(int busy_ms, bool& recovering, std::string& failure);
     Step connect(int busy_ms, std::string& damage, std::string& failure);
     static int read_values(Db& db, std::map<std::string, PrefsValue, std::less<>>& loaded, std::string& bad);
-    Step set_aside(const std::string& why, int busy_ms, std::string& failure);
+    Step set_aside(save_file::ExclusiveLock& file, const std::string& why, int busy_ms, std::string& failure);
     bool reopen();
     bool fits(std::string_view key, std::size_t value_bytes) const;
     bool write_pending(std::string& error, bool& busy);

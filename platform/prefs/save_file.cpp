@@ -63,19 +63,23 @@ std::int32_t new_identity() {
 }
 
 ExclusiveLock::~ExclusiveLock() {
-    if (fd_ >= 0) ::close(fd_);  // an open-file-description lock goes with its descriptor alone
+    if (fd_ >= 0) ::close(fd_);
 }
 
-ExclusiveLock::Outcome ExclusiveLock::acquire(const fs::path& path, int timeout_ms, std::string& error) {
+ExclusiveLock::Outcome ExclusiveLock::open(const fs::path& path, std::string& error) {
+    if (fd_ >= 0) ::close(fd_);
     fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd_ < 0) {
-        if (errno == ENOENT) return Outcome::Missing;
-        error = std::generic_category().message(errno);
-        return Outcome::Failed;
-    }
+    if (fd_ >= 0) return Outcome::Locked;
+    if (errno == ENOENT) return Outcome::Missing;
+    error = std::generic_category().message(errno);
+    return Outcome::Failed;
+}
+
+ExclusiveLock::Outcome ExclusiveLock::lock(int timeout_ms, std::string& error) {
     // Open-file-description locks: they conflict with SQLite's record locks in
-    // every process, this one included, and closing this descriptor drops only
-    // them, never a lock SQLite holds through its own descriptor.
+    // every process, this one included. (Closing this descriptor drops this
+    // process's record locks on the file too, which is why no connection of
+    // this process may be inside a transaction when it is closed.)
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
@@ -88,9 +92,19 @@ ExclusiveLock::Outcome ExclusiveLock::acquire(const fs::path& path, int timeout_
             error = std::generic_category().message(errno);
             return Outcome::Failed;
         }
+        if (writer_active()) return Outcome::Writing;
         if (std::chrono::steady_clock::now() >= deadline) return Outcome::Busy;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+bool ExclusiveLock::writer_active() const {
+    struct flock probe {};
+    probe.l_type = F_RDLCK;  // meets only a write lock: the reserved byte's
+    probe.l_whence = SEEK_SET;
+    probe.l_start = lock_start + 1;
+    probe.l_len = 1;
+    return fd_ >= 0 && fcntl(fd_, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
 }
 
 bool ExclusiveLock::holds_path(const fs::path& path) const {

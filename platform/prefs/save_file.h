@@ -22,26 +22,38 @@ std::int32_t new_identity();
 
 // Holds, on one file, the locks SQLite's unix file system takes to write
 // (pending, reserved and the whole shared range): while it is held no other
-// process reads or writes the file through SQLite. Locks are per process, so
-// this guards against other processes only; SQLite connections of this process
-// must hold no transaction meanwhile (the store is main-thread only, and holds
-// none between calls). Released when destroyed.
+// process reads or writes the file through SQLite. Closing its descriptor drops
+// this process's SQLite locks on the file as well, so SQLite connections of
+// this process must hold no transaction when one is closed (the store is
+// main-thread only, and holds none between calls). Released when destroyed.
 class ExclusiveLock {
 public:
-    enum class Outcome { Locked, Missing, Busy, Failed };
+    // Writing: another process holds SQLite's reserved lock, so it is in the
+    // middle of a write of its own (the journal beside the file is its one).
+    enum class Outcome { Locked, Missing, Writing, Busy, Failed };
     ExclusiveLock() = default;
     ~ExclusiveLock();
     ExclusiveLock(const ExclusiveLock&) = delete;
     ExclusiveLock& operator=(const ExclusiveLock&) = delete;
 
-    // Opens the file at path (it must exist) and waits up to timeout_ms for
-    // the locks. On Failed, error says why.
-    Outcome acquire(const std::filesystem::path& path, int timeout_ms, std::string& error);
-    // The path still names the file this lock holds (nobody moved it away or
-    // put another in its place since acquire()).
+    // Opens the file at path (it must exist): from here on the lock is about
+    // that file, whatever the path names later. Locked means opened.
+    Outcome open(const std::filesystem::path& path, std::string& error);
+    // Waits up to timeout_ms for the locks on the opened file, unless a writer
+    // holds them. On Failed, error says why.
+    Outcome lock(int timeout_ms, std::string& error);
+    Outcome acquire(const std::filesystem::path& path, int timeout_ms, std::string& error) {
+        const Outcome o = open(path, error);
+        return o == Outcome::Locked ? lock(timeout_ms, error) : o;
+    }
+    // The path still names the opened file: nobody moved it away or put
+    // another in its place since open(). (A file moved aside never comes back
+    // under the path, so a file the path named at two moments it named all
+    // along.)
     bool holds_path(const std::filesystem::path& path) const;
 
 private:
+    bool writer_active() const;
     int fd_ = -1;
 };
 

@@ -3,6 +3,7 @@
 // works. Only what SQLite itself finds damaged counts: an empty file is a new
 // save.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <functional>
@@ -112,25 +113,50 @@ TEST_P(DamagedFileTest, IsSetAsideReportedAndReplacedByAnEmptyStore) {
 INSTANTIATE_TEST_SUITE_P(Prefs, DamagedFileTest, ::testing::ValuesIn(damages),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A file of no bytes is what SQLite makes before its first commit, and what
-// another process may be in the middle of making: a new save, not a damaged one.
-TEST(DamagedFile, AnEmptyFileIsANewSave) {
-    log().clear();
-    TempDir dir;
-    const fs::path file = dir / "prefs.db";
-    write_all(file, "");
-    {
+// Files that are not damaged, though they are not quite what the store makes:
+// a file of no bytes (what SQLite makes before its first commit, and what
+// another program may be in the middle of making) is a new save; one made
+// before saves had an identity keeps its values and gets one.
+TEST(DamagedFile, FilesThatAreOnlyUnusualAreKept) {
+    struct Case {
+        const char* name;
+        const char* sql;  // run on the file first; nullptr: an empty file
+        int coins;        // what the file holds
+    } cases[] = {
+        {"empty file", nullptr, 0},
+        {"no identity yet",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+         "INSERT INTO prefs VALUES('Coins', 40);",
+         40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log().clear();
+        TempDir dir;
+        const fs::path file = dir / "prefs.db";
+        write_all(file, "");
+        if (c.sql) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        {
+            PrefsStore s;
+            ASSERT_TRUE(s.open(file));
+            EXPECT_TRUE(s.damaged_copy().empty());
+            EXPECT_TRUE(log().texts(LogChannel::Error).empty()) << log().texts(LogChannel::Error).front();
+            EXPECT_EQ(s.get_int("Coins"), c.coins);
+            s.set_int("Crystals", 3);
+        }
+        EXPECT_FALSE(fs::exists(file.string() + ".damaged-1"));
+        EXPECT_NE(read_all(file).substr(60, 4), std::string(4, '\0')) << "the file has an identity now";
         PrefsStore s;
         ASSERT_TRUE(s.open(file));
-        EXPECT_TRUE(s.damaged_copy().empty());
-        EXPECT_TRUE(log().texts(LogChannel::Error).empty()) << log().texts(LogChannel::Error).front();
-        s.set_int("Coins", 3);
+        EXPECT_EQ(s.get_int("Coins"), c.coins);
+        EXPECT_EQ(s.get_int("Crystals"), 3);
+        EXPECT_EQ(s.check_integrity(), "ok");
     }
-    EXPECT_FALSE(fs::exists(file.string() + ".damaged-1"));
-    PrefsStore s;
-    ASSERT_TRUE(s.open(file));
-    EXPECT_EQ(s.get_int("Coins"), 3);
-    EXPECT_EQ(s.check_integrity(), "ok");
 }
 
 TEST(DamagedFile, EachDamageGetsANameOfItsOwn) {

@@ -72,6 +72,15 @@ std::string noise(std::size_t n) {
     return s;
 }
 
+// The bytes of a save with its change counter (and the copy SQLite checks it
+// against) taken from another file's header: a different save that happens to
+// be at the same count of changes.
+std::string with_change_count_of(std::string bytes, const std::string& other) {
+    bytes.replace(24, 4, other.substr(24, 4));
+    bytes.replace(92, 4, other.substr(24, 4));
+    return bytes;
+}
+
 bool any_line_has(LogChannel channel, const std::string& part) {
     const auto lines = log().texts(channel);
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
@@ -124,6 +133,7 @@ TEST_F(StaleJournalTest, ItsOwnUnfinishedSaveIsRolledBackAndReported) {
 }
 
 TEST_F(StaleJournalTest, OneThatIsNotThisFilesIsMovedAsideAndTheFileKept) {
+    const std::string b_same_count = with_change_count_of(*b_, *a_);
     struct Case {
         const char* name;
         const std::string* file_bytes;
@@ -131,6 +141,7 @@ TEST_F(StaleJournalTest, OneThatIsNotThisFilesIsMovedAsideAndTheFileKept) {
         int coins;
     } cases[] = {
         {"another save in its place", b_, *a_journal_, 77},
+        {"another save at the same change count", &b_same_count, *a_journal_, 77},
         {"an older copy of the same save put back", older_a_, *a_journal_, 5},
         {"junk that is no journal", b_, noise(4096), 77},
     };
