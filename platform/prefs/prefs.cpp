@@ -312,8 +312,11 @@ PrefsStore::Step PrefsStore::connect(int busy_ms, std::string& damage, std::stri
         // before saves had an identity: give it the table and one.
         const std::string sql = std::string("BEGIN IMMEDIATE; ") + table_sql +
                                 "; PRAGMA user_version = " + std::to_string(save_file::new_identity()) + "; COMMIT;";
-        if (identity == 0 && (rc = db->exec(sql.c_str())) != SQLITE_OK) return fail(rc, "setting up the file");
-        if (identity != 0 && (rc = db->exec(table_sql)) != SQLITE_OK) return fail(rc, "setting up the file");
+        rc = db->exec(identity == 0 ? sql.c_str() : table_sql);
+        // Without an identity (a read-only save) its journals are judged by
+        // the change counter alone; without the table there is no store.
+        if (rc != SQLITE_OK && (!has_table || is_busy(rc))) return fail(rc, "setting up the file");
+        db->end_transaction();
     }
 
     if ((rc = db->prepare("INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", db->upsert)) != SQLITE_OK ||
