@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <map>
 #include <random>
+#include <sstream>
+#include <vector>
 #include <thread>
 
 #include "platform/core/log.h"
@@ -51,22 +53,25 @@ bool wait_for(int watch, const std::string& name, std::uint32_t mask, int wait_m
     return false;
 }
 
-TEST(RumbleKilled, MidCommitNeverLosesAConfirmedWriteOrDamagesTheSave) {
-    unsigned seed = 20251223;
-    if (const char* s = std::getenv("RUMBLE_CRASH_SEED")) seed = unsigned(std::strtoul(s, nullptr, 10));
-    SCOPED_TRACE("seed " + std::to_string(seed) + " (set RUMBLE_CRASH_SEED to replay)");
-    std::mt19937 rng(seed);
+struct Tally {
+    int landed_in_commit = 0, recovered = 0, finished = 0;
+    std::string error;  // the first thing that went wrong, with the kill it followed
+};
 
+// One lane: its own save file, `count` commands started and killed in turn.
+Tally run_lane(int count, unsigned seed) {
+    Tally t;
+    std::mt19937 rng(seed);
     TempDir dir;
     const fs::path file = dir / "prefs.db";
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, dir.path.c_str(), IN_CREATE | IN_MODIFY), 0);
-
+    if (watch < 0 || inotify_add_watch(watch, dir.path.c_str(), IN_CREATE | IN_MODIFY) < 0) {
+        t.error = "cannot watch the folder";
+        return t;
+    }
     std::map<std::string, std::string> confirmed;  // key → value of a command that exited 0
-    int landed_in_commit = 0, recovered = 0, finished = 0;
-    for (int n = 0; n < kills; ++n) {
-        SCOPED_TRACE("kill " + std::to_string(n));
+    for (int n = 0; n < count && t.error.empty(); ++n) {
+        auto fail = [&](const std::string& what) { t.error = "after kill " + std::to_string(n) + ": " + what; };
         const std::string key = "w" + std::to_string(n);
         // Values of changing length, so the file grows and pages move.
         const std::string value = std::to_string(n) + ":" + std::string(std::size_t(rng() % 3000), 'v');
@@ -76,7 +81,10 @@ TEST(RumbleKilled, MidCommitNeverLosesAConfirmedWriteOrDamagesTheSave) {
         ChildProcess child = ChildProcess::spawn({RUMBLE_BINARY, "prefs", "set", key, value, "--text", "--prefs",
                                                   file.string()},
                                                  {"ASAN_OPTIONS=detect_leaks=0"});
-        ASSERT_GT(child.pid, 0);
+        if (child.pid <= 0) {
+            fail("cannot start " RUMBLE_BINARY);
+            break;
+        }
         // Where the kill lands. A commit writes its journal, syncs it, then
         // writes the file's pages (the first change to the file itself) and
         // syncs them, then deletes the journal: each sync takes milliseconds.
@@ -96,31 +104,75 @@ TEST(RumbleKilled, MidCommitNeverLosesAConfirmedWriteOrDamagesTheSave) {
         ::kill(child.pid, SIGKILL);
         const int status = child.wait();
         if (WIFEXITED(status)) {
-            ASSERT_EQ(WEXITSTATUS(status), 0) << "the command failed on its own";
+            if (WEXITSTATUS(status) != 0) fail("the command failed on its own, exit code " +
+                                               std::to_string(WEXITSTATUS(status)));
             confirmed[key] = value;
-            ++finished;
-        } else {
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            ++t.finished;
+        } else if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
+            fail("the command stopped in some other way");
         }
-        if (fs::exists(file.string() + "-journal")) ++landed_in_commit;
+        if (fs::exists(file.string() + "-journal")) ++t.landed_in_commit;
 
         log().clear();
         PrefsStore s;
-        ASSERT_TRUE(s.open(file));
-        ASSERT_TRUE(s.damaged_copy().empty());
-        ASSERT_TRUE(log().texts(LogChannel::Error).empty()) << log().texts(LogChannel::Error).front();
-        if (any_line_has(LogChannel::Warning, "recovered from an interrupted save")) ++recovered;
-        ASSERT_EQ(s.check_integrity(), "ok");
-        for (auto& [k, v] : confirmed) ASSERT_EQ(s.get_string(k), v) << "confirmed write " << k << " is gone";
+        if (!s.open(file)) fail("the file does not open");
+        if (!s.damaged_copy().empty()) fail("the file was set aside as damaged");
+        if (!log().texts(LogChannel::Error).empty()) fail(log().texts(LogChannel::Error).front());
+        if (any_line_has(LogChannel::Warning, "recovered from an interrupted save")) ++t.recovered;
+        if (const std::string check = s.check_integrity(); check != "ok") fail("integrity check: " + check);
+        for (auto& [k, v] : confirmed)
+            if (s.get_string(k) != v) fail("confirmed write " + k + " is gone");
     }
     close(watch);
+    return t;
+}
+
+// Two lanes, each in a process of its own, so that two cores share the work.
+TEST(RumbleKilled, MidCommitNeverLosesAConfirmedWriteOrDamagesTheSave) {
+    unsigned seed = 20251223;
+    if (const char* s = std::getenv("RUMBLE_CRASH_SEED")) seed = unsigned(std::strtoul(s, nullptr, 10));
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (set RUMBLE_CRASH_SEED to replay)");
+    constexpr int lanes = 2;
+    std::vector<std::pair<pid_t, int>> workers;  // process, read end of its report
+    for (int lane = 0; lane < lanes; ++lane) {
+        int fds[2];
+        ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const Tally t = run_lane(kills / lanes, seed + unsigned(lane));
+            const std::string report = std::to_string(t.landed_in_commit) + " " + std::to_string(t.recovered) + " " +
+                                       std::to_string(t.finished) + " " + t.error;
+            (void)!write(fds[1], report.data(), report.size());
+            _exit(0);
+        }
+        close(fds[1]);
+        workers.emplace_back(pid, fds[0]);
+    }
+    Tally total;
+    for (auto [pid, fd] : workers) {
+        std::string report;
+        char chunk[4096];
+        for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;) report.append(chunk, std::size_t(n));
+        close(fd);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(ChildProcess::exited_ok(status)) << "a lane died: status " << status;
+        std::istringstream in(report);
+        Tally t;
+        ASSERT_TRUE(in >> t.landed_in_commit >> t.recovered >> t.finished) << report;
+        std::getline(in >> std::ws, t.error);
+        EXPECT_EQ(t.error, "");
+        total.landed_in_commit += t.landed_in_commit;
+        total.recovered += t.recovered;
+        total.finished += t.finished;
+    }
     std::printf("%d kills: %d left a journal (inside a commit), %d of them undone with a report; %d commands "
                 "finished before the kill\n",
-                kills, landed_in_commit, recovered, finished);
-    RecordProperty("kills_inside_a_commit", landed_in_commit);
-    RecordProperty("interrupted_saves_undone", recovered);
-    EXPECT_GT(landed_in_commit, kills / 20) << "too few kills landed inside a commit for the test to mean much";
-    EXPECT_GT(recovered, 0);
+                kills, total.landed_in_commit, total.recovered, total.finished);
+    RecordProperty("kills_inside_a_commit", total.landed_in_commit);
+    RecordProperty("interrupted_saves_undone", total.recovered);
+    EXPECT_GT(total.landed_in_commit, kills / 20) << "too few kills landed inside a commit for the test to mean much";
+    EXPECT_GT(total.recovered, 0);
 }
 
 }  // namespace
