@@ -125,11 +125,16 @@ int rumble_main(int argc, char** argv) {
     auto* prefs_cmd = app.add_subcommand("prefs", "Read or change the save file");
     prefs_cmd->require_subcommand(1);
     prefs_cmd->add_option("--prefs", prefs_tool_path, "Save file (default: the user's)");
-    prefs_cmd->add_subcommand("list", "Every key and its value")->fallthrough()->callback([&] { prefs.action = "list"; });
+    auto* list = prefs_cmd->add_subcommand("list", "Every key and its value, one per line (line breaks and other "
+                                                    "control characters written as escapes)")->fallthrough();
+    list->add_flag("--json", prefs.json, "One JSON object of every key and its value (bytes that are not UTF-8 "
+                                         "show as U+FFFD)");
+    list->callback([&] { prefs.action = "list"; });
     auto* get = prefs_cmd->add_subcommand("get", "One value")->fallthrough();
     get->add_option("KEY", prefs.key, "Key (exact, case-sensitive)")->required();
     get->callback([&] { prefs.action = "get"; });
-    auto* set = prefs_cmd->add_subcommand("set", "Set a value: whole numbers are stored as numbers")->fallthrough();
+    auto* set = prefs_cmd->add_subcommand("set", "Set a value: whole numbers are stored as numbers (32-bit; a "
+                                                  "larger one is refused unless --text)")->fallthrough();
     set->add_option("KEY", prefs.key, "Key (exact, case-sensitive)")->required();
     set->add_option("VALUE", prefs.value, "Value")->required();
     set->add_flag("--text", prefs.as_text, "Store the value as text even if it is a number");

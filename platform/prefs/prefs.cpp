@@ -1,18 +1,21 @@
 #include "platform/prefs/prefs.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
-#include <array>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <stdexcept>
 
 #include "platform/core/log.h"
+#include "platform/prefs/save_file.h"
 
 namespace eng {
 
 namespace fs = std::filesystem;
+using save_file::journal_of;
+using save_file::with_suffix;
 
 namespace {
 
@@ -25,10 +28,11 @@ constexpr const char* setup_sql = "PRAGMA journal_mode=DELETE; PRAGMA synchronou
 constexpr const char* table_sql =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
 
-// The first bytes of every rollback journal SQLite finishes writing the header
-// of. A journal that starts with anything else but zeros (which SQLite writes
-// while the header is not yet valid, and ignores) was not written by SQLite.
-constexpr std::array<unsigned char, 8> journal_magic = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+// How long a commit, and the open at start, wait for another process's lock.
+constexpr int busy_timeout_ms = 1000;
+// SQLite's longest string or row on our connections: above any entry the
+// store accepts, so an accepted entry always binds and fits in a row.
+constexpr int sqlite_length_limit = 4 << 20;
 
 // Failures that say the file itself is bad, as opposed to a full disk, a
 // missing permission or another process holding it.
@@ -37,7 +41,14 @@ bool is_damage(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
 }
 
-fs::path with_suffix(const fs::path& p, const char* suffix) { return fs::path(p.string() + suffix); }
+bool is_busy(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+std::string busy_text(const fs::path& p) {
+    return "the save file " + p.string() + " is in use: another program has held it locked for over a second";
+}
 
 struct Statement {
     sqlite3_stmt* s = nullptr;
@@ -60,6 +71,9 @@ struct PrefsStore::Db {
     std::string error() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
     int exec(const char* sql) { return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr); }
     int prepare(const char* sql, Statement& st) { return sqlite3_prepare_v2(handle, sql, -1, &st.s, nullptr); }
+    void end_transaction() {
+        if (handle && !sqlite3_get_autocommit(handle)) exec("ROLLBACK");
+    }
 };
 
 fs::path default_prefs_path(std::string_view data_folder) {
@@ -87,130 +101,227 @@ bool PrefsStore::open(const fs::path& path) {
     pending_.clear();
     clear_pending_ = false;
     open_failed_ = false;
+    busy_ = false;
     reported_failure_ = false;
     failed_commits_ = 0;
+    open_attempts_ = 1;
     damaged_copy_.clear();
     path_ = path;
 
-    std::error_code ec;
-    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    if (ec) {
-        log().error("prefs: cannot create the folder " + path.parent_path().string() + " (" + ec.message() +
-                    "); progress will not be saved. Pick a writable place with --prefs.");
-        open_failed_ = true;
-        return false;
-    }
-
-    std::string damage, failure;
-    if (try_open(damage, failure)) return true;
-    if (!damage.empty()) {
-        if (!set_aside(damage)) {
-            open_failed_ = true;
-            return false;
-        }
-        damage.clear();
-        if (try_open(damage, failure)) return true;
-    }
-    log().error("prefs: cannot open " + path.string() + " (" + (failure.empty() ? damage : failure) +
-                "); progress will not be saved. Check the folder's permissions and free space, or pick "
-                "another file with --prefs.");
+    std::string failure;
+    if (attempt_open(busy_timeout_ms, failure)) return true;
     open_failed_ = true;
+    if (busy_)
+        log().error("prefs: " + busy_text(path_) +
+                    ". The changes are kept and opening it is tried again at every commit; quit the other "
+                    "program (another copy of the game, a database tool) to let the save through.");
+    else
+        log().error("prefs: cannot open " + path_.string() + " (" + failure +
+                    "). The changes are kept and opening it is tried again at every commit; check the folder's "
+                    "permissions and free space, or pick another file with --prefs.");
     return false;
 }
 
-bool PrefsStore::try_open(std::string& damage, std::string& failure) {
+bool PrefsStore::attempt_open(int busy_ms, std::string& failure) {
+    busy_ = false;
     std::error_code ec;
-    if (fs::exists(path_, ec) && fs::file_size(path_, ec) == 0 && !ec) {
-        // We create the table in the same open that creates the file, so an
-        // existing empty file was cut short by something else.
-        damage = "the file is empty";
+    if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
+    if (ec) {
+        failure = "cannot create the folder " + path_.parent_path().string() + ": " + ec.message();
         return false;
     }
+    // Each step that finds the path changed under it (another process made the
+    // file, or moved a damaged one aside) starts over; a few rounds settle it.
+    for (int round = 0; round < 8; ++round) {
+        if (!fs::exists(path_, ec) && !create_file(failure)) return false;
+        bool recovering = false;
+        Step step = vet_journal(busy_ms, recovering, failure);
+        if (step == Step::Again) continue;
+        if (step != Step::Done) return false;
+
+        // Pinned before SQLite opens the path: if SQLite finds damage and the
+        // path still names this file afterwards, the damage is this file's.
+        save_file::ExclusiveLock pinned;
+        const auto pin = pinned.open(path_, failure);
+        if (pin == save_file::ExclusiveLock::Outcome::Missing) continue;
+        if (pin != save_file::ExclusiveLock::Outcome::Locked) return false;
+        std::string damage;
+        step = connect(busy_ms, damage, failure);
+        if (step == Step::Done) {
+            if (recovering)
+                log().warning("prefs: recovered from an interrupted save in " + path_.string() +
+                              ": the game stopped in the middle of writing it, so that save was undone and the "
+                              "file holds the last complete one.");
+            return true;
+        }
+        if (step == Step::Again) continue;
+        if (step != Step::Damaged) return false;
+        step = set_aside(pinned, damage, busy_ms, failure);
+        if (step != Step::Done && step != Step::Again) return false;
+    }
+    failure = "the file kept changing while it was being opened";
+    return false;
+}
+
+// A new save is made whole under a name of its own, then linked into place:
+// the path never shows a half-made file to another process, and when several
+// start at once, the first link wins and the others open that file.
+bool PrefsStore::create_file(std::string& failure) {
+    const fs::path temp = with_suffix(path_, ".new-" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::remove(temp, ec);
+    fs::remove(journal_of(temp), ec);
     {
-        std::ifstream journal(with_suffix(path_, "-journal"), std::ios::binary);
-        std::array<unsigned char, 8> head{};
-        if (journal.read(reinterpret_cast<char*>(head.data()), head.size()) && head[0] != 0 && head != journal_magic) {
-            // SQLite would skip such a journal and keep whatever half-written
-            // pages the file holds; without the journal there is no telling
-            // whether a save was cut in the middle.
-            damage = "its journal is not one SQLite wrote, so an unfinished save cannot be undone";
+        Db db;
+        int rc = sqlite3_open_v2(temp.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const std::string sql = std::string(setup_sql) + "BEGIN; " + table_sql + "; PRAGMA user_version = " +
+                                std::to_string(save_file::new_identity()) + "; COMMIT;";
+        if (rc == SQLITE_OK) rc = db.exec(sql.c_str());
+        if (rc != SQLITE_OK) {
+            failure = "cannot create " + temp.string() + ": " + db.error();
+            fs::remove(temp, ec);
             return false;
         }
     }
+    bool made = ::link(temp.c_str(), path_.c_str()) == 0 || errno == EEXIST;
+    if (!made && (errno == EPERM || errno == EOPNOTSUPP) && !fs::exists(path_, ec)) {
+        // A file system without hard links: a rename cannot refuse an existing
+        // file, so a racing start may replace a save this new; both are empty.
+        fs::rename(temp, path_, ec);
+        made = !ec;
+    }
+    if (!made) failure = "cannot create " + path_.string() + ": " + std::generic_category().message(errno);
+    fs::remove(temp, ec);
+    if (made) save_file::sync_folder(path_);
+    return made;
+}
 
+PrefsStore::Step PrefsStore::vet_journal(int busy_ms, bool& recovering, std::string& failure) {
+    std::error_code ec;
+    if (!fs::exists(journal_of(path_), ec)) return Step::Done;
+    // Hold the file so that no writer is in the middle of a commit: the journal
+    // is then a hot one, left by a process that stopped during its save.
+    save_file::ExclusiveLock lock;
+    switch (lock.acquire(path_, busy_ms, failure)) {
+        case save_file::ExclusiveLock::Outcome::Locked: break;
+        case save_file::ExclusiveLock::Outcome::Missing: return Step::Again;
+        // A live writer (another copy's commit, a database tool with a change
+        // open): the journal is its own, and SQLite reads the last commit
+        // beside it.
+        case save_file::ExclusiveLock::Outcome::Writing: return Step::Done;
+        case save_file::ExclusiveLock::Outcome::Busy: busy_ = true; return Step::Busy;
+        case save_file::ExclusiveLock::Outcome::Failed: return Step::Failed;
+    }
+    if (!lock.holds_path(path_)) return Step::Again;
+    const save_file::JournalVerdict verdict = save_file::judge_journal(path_);
+    using Kind = save_file::JournalVerdict::Kind;
+    if (verdict.kind == Kind::Belongs) recovering = true;
+    if (verdict.kind == Kind::Nothing) {
+        // The save stopped before its journal was whole, so before it wrote to
+        // the file. SQLite would skip this journal and leave it lying there.
+        fs::remove(journal_of(path_), ec);
+        return Step::Done;
+    }
+    if (verdict.kind != Kind::Foreign) return Step::Done;
+
+    const fs::path target = save_file::free_name(path_, ".foreign-journal");
+    fs::rename(journal_of(path_), target, ec);
+    if (ec) {
+        failure = "a journal beside it belongs to another file (" + verdict.why + ") and could not be moved aside (" +
+                  ec.message() + "); move or delete " + journal_of(path_).string() + " by hand";
+        return Step::Failed;
+    }
+    save_file::sync_folder(path_);
+    log().error("prefs: the journal beside " + path_.string() + " was not written for it (" + verdict.why +
+                "); rolling it in would mix another save into this one, so it was moved to " + target.string() +
+                " and the file was kept as it is.");
+    return Step::Done;
+}
+
+PrefsStore::Step PrefsStore::connect(int busy_ms, std::string& damage, std::string& failure) {
     auto db = std::make_unique<Db>();
-    int rc = sqlite3_open_v2(path_.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path_.c_str(), &db->handle, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
+        std::error_code ec;
+        if (!fs::exists(path_, ec)) return Step::Again;  // moved aside by another process meanwhile
         failure = db->error();
-        return false;
+        return Step::Failed;
     }
     sqlite3_extended_result_codes(db->handle, 1);
-    sqlite3_busy_timeout(db->handle, 1000);
+    sqlite3_busy_timeout(db->handle, busy_ms);
+    sqlite3_limit(db->handle, SQLITE_LIMIT_LENGTH, sqlite_length_limit);
 
     auto fail = [&](int code, const std::string& what) {
-        (is_damage(code) ? damage : failure) = what + ": " + db->error();
-        return false;
+        const std::string text = what + ": " + db->error();
+        db->end_transaction();
+        if (is_busy(code)) {
+            busy_ = true;
+            return Step::Busy;
+        }
+        (is_damage(code) ? damage : failure) = text;
+        return is_damage(code) ? Step::Damaged : Step::Failed;
     };
 
-    // The first statement reads the header; this is where a file that is not a
-    // database, or has a hot journal that no longer fits it, shows up.
     if ((rc = db->exec(setup_sql)) != SQLITE_OK) return fail(rc, "reading the file");
 
-    std::string problems;
-    {
-        Statement check;
-        if ((rc = db->prepare("PRAGMA integrity_check", check)) != SQLITE_OK) return fail(rc, "checking the file");
-        while ((rc = sqlite3_step(check.s)) == SQLITE_ROW) {
-            auto text = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
-            if (!problems.empty()) problems += "; ";
-            problems += text ? text : "";
-        }
-        if (rc != SQLITE_DONE) return fail(rc, "checking the file");
-    }
-    if (problems != "ok") {
-        damage = "integrity check: " + problems.substr(0, 200);
-        return false;
-    }
-
-    if ((rc = db->exec(table_sql)) != SQLITE_OK) return fail(rc, "creating the table");
-
-    // Read every row: the integrity check looks at the structure, this at what
-    // the game will get back.
+    // Everything is read in one transaction, under SQLite's lock: what it says
+    // about the file then is about the file, not about a commit in flight in
+    // another process. Its first read is also where SQLite rolls back a hot
+    // journal.
     std::map<std::string, PrefsValue, std::less<>> loaded;
-    {
-        Statement read;
-        if ((rc = db->prepare("SELECT key, value FROM prefs", read)) != SQLITE_OK) {
-            // A prefs table of some other shape: this is not our file.
-            damage = std::string("it holds no preference table of ours: ") + db->error();
-            return false;
-        }
-        while ((rc = sqlite3_step(read.s)) == SQLITE_ROW) {
-            if (sqlite3_column_type(read.s, 0) != SQLITE_TEXT) {
-                damage = "a key that is not text";
-                return false;
+    for (int pass = 0;; ++pass) {
+        bool has_table = false;
+        sqlite3_int64 identity = 0;
+        if ((rc = db->exec("BEGIN")) != SQLITE_OK) return fail(rc, "reading the file");
+        std::string problems;
+        {
+            Statement check;
+            if ((rc = db->prepare("PRAGMA integrity_check", check)) != SQLITE_OK) return fail(rc, "checking the file");
+            while ((rc = sqlite3_step(check.s)) == SQLITE_ROW) {
+                auto text = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
+                if (!problems.empty()) problems += "; ";
+                problems += text ? text : "";
             }
-            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(read.s, 0)),
-                            std::size_t(sqlite3_column_bytes(read.s, 0)));
-            switch (sqlite3_column_type(read.s, 1)) {
-                case SQLITE_INTEGER: {
-                    const sqlite3_int64 v = sqlite3_column_int64(read.s, 1);
-                    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-                        damage = "the value of \"" + key + "\" is not a 32-bit integer";
-                        return false;
-                    }
-                    loaded.insert_or_assign(std::move(key), PrefsValue(int(v)));
-                    break;
-                }
-                case SQLITE_TEXT: {
-                    auto p = reinterpret_cast<const char*>(sqlite3_column_text(read.s, 1));
-                    loaded.insert_or_assign(std::move(key),
-                                            PrefsValue(std::string(p, std::size_t(sqlite3_column_bytes(read.s, 1)))));
-                    break;
-                }
-                default: damage = "the value of \"" + key + "\" is neither an integer nor text"; return false;
+            if (rc != SQLITE_DONE) return fail(rc, "checking the file");
+        }
+        if (problems != "ok") {
+            db->end_transaction();
+            damage = "integrity check: " + problems.substr(0, 200);
+            return Step::Damaged;
+        }
+        {
+            Statement find, version;
+            if ((rc = db->prepare("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", find)) !=
+                    SQLITE_OK ||
+                ((rc = sqlite3_step(find.s)) != SQLITE_ROW && rc != SQLITE_DONE))
+                return fail(rc, "reading the file");
+            has_table = rc == SQLITE_ROW;
+            if ((rc = db->prepare("PRAGMA user_version", version)) != SQLITE_OK ||
+                (rc = sqlite3_step(version.s)) != SQLITE_ROW)
+                return fail(rc, "reading the file");
+            identity = sqlite3_column_int64(version.s, 0);
+        }
+        if (has_table) {
+            std::string bad;
+            if ((rc = read_values(*db, loaded, bad)) != SQLITE_OK) return fail(rc, "reading the values");
+            if (!bad.empty()) {
+                db->end_transaction();
+                damage = bad;
+                return Step::Damaged;
             }
         }
-        if (rc != SQLITE_DONE) return fail(rc, "reading the values");
+        if ((rc = db->exec("COMMIT")) != SQLITE_OK) return fail(rc, "reading the file");
+        if ((has_table && identity != 0) || pass > 0) break;
+
+        // An empty file (another tool made it, or an older game) or one from
+        // before saves had an identity: give it the table and one.
+        const std::string sql = std::string("BEGIN IMMEDIATE; ") + table_sql +
+                                "; PRAGMA user_version = " + std::to_string(save_file::new_identity()) + "; COMMIT;";
+        rc = db->exec(identity == 0 ? sql.c_str() : table_sql);
+        // Without an identity (a read-only save) its journals are judged by
+        // the change counter alone; without the table there is no store.
+        if (rc != SQLITE_OK && (!has_table || is_busy(rc))) return fail(rc, "setting up the file");
+        db->end_transaction();
     }
 
     if ((rc = db->prepare("INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", db->upsert)) != SQLITE_OK ||
@@ -218,35 +329,82 @@ bool PrefsStore::try_open(std::string& damage, std::string& failure) {
         (rc = db->prepare("DELETE FROM prefs", db->clear)) != SQLITE_OK)
         return fail(rc, "preparing the statements");
 
+    sqlite3_busy_timeout(db->handle, busy_timeout_ms);
     values_ = std::move(loaded);
     db_ = std::move(db);
-    return true;
+    return Step::Done;
 }
 
-bool PrefsStore::set_aside(const std::string& why) {
-    const char* parts[] = {"", "-journal", "-wal", "-shm"};
-    std::error_code ec;
-    fs::path target;
-    for (int n = 1;; ++n) {
-        target = with_suffix(path_, (".damaged-" + std::to_string(n)).c_str());
-        bool taken = false;
-        for (const char* part : parts) taken = taken || fs::exists(with_suffix(target, part), ec);
-        if (!taken) break;
+int PrefsStore::read_values(Db& db, std::map<std::string, PrefsValue, std::less<>>& loaded, std::string& bad) {
+    loaded.clear();
+    Statement read;
+    int rc = db.prepare("SELECT key, value FROM prefs", read);
+    if (rc != SQLITE_OK) {
+        if (is_busy(rc) || is_damage(rc)) return rc;
+        // A prefs table of some other shape: this is not our file.
+        bad = std::string("it holds no preference table of ours: ") + db.error();
+        return SQLITE_OK;
     }
-    for (const char* part : parts) {
+    while ((rc = sqlite3_step(read.s)) == SQLITE_ROW) {
+        if (sqlite3_column_type(read.s, 0) != SQLITE_TEXT) {
+            bad = "a key that is not text";
+            return SQLITE_OK;
+        }
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(read.s, 0)),
+                        std::size_t(sqlite3_column_bytes(read.s, 0)));
+        switch (sqlite3_column_type(read.s, 1)) {
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 v = sqlite3_column_int64(read.s, 1);
+                if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+                    bad = "the value of \"" + key + "\" is not a 32-bit integer";
+                    return SQLITE_OK;
+                }
+                loaded.insert_or_assign(std::move(key), PrefsValue(int(v)));
+                break;
+            }
+            case SQLITE_TEXT: {
+                auto p = reinterpret_cast<const char*>(sqlite3_column_text(read.s, 1));
+                loaded.insert_or_assign(std::move(key),
+                                        PrefsValue(std::string(p, std::size_t(sqlite3_column_bytes(read.s, 1)))));
+                break;
+            }
+            default: bad = "the value of \"" + key + "\" is neither an integer nor text"; return SQLITE_OK;
+        }
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+PrefsStore::Step PrefsStore::set_aside(save_file::ExclusiveLock& lock, const std::string& why, int busy_ms,
+                                       std::string& failure) {
+    // Under the lock, and only if the path still names the file SQLite found
+    // damaged: another process may have moved it already and made a new one.
+    if (!lock.holds_path(path_)) return Step::Again;
+    switch (lock.lock(busy_ms, failure)) {
+        case save_file::ExclusiveLock::Outcome::Locked: break;
+        case save_file::ExclusiveLock::Outcome::Missing: return Step::Again;
+        // Someone writes to it: SQLite no longer finds it damaged, look again.
+        case save_file::ExclusiveLock::Outcome::Writing: return Step::Again;
+        case save_file::ExclusiveLock::Outcome::Busy: busy_ = true; return Step::Busy;
+        case save_file::ExclusiveLock::Outcome::Failed: return Step::Failed;
+    }
+    if (!lock.holds_path(path_)) return Step::Again;
+    const fs::path target = save_file::free_name(path_, ".damaged");
+    std::error_code ec;
+    for (const char* part : {"", "-journal", "-wal", "-shm"}) {
         const fs::path from = with_suffix(path_, part);
         if (!fs::exists(from, ec)) continue;
         fs::rename(from, with_suffix(target, part), ec);
         if (ec) {
-            log().error("prefs: the save file " + path_.string() + " is damaged (" + why + ") and " + from.string() +
-                        " could not be moved aside (" + ec.message() + "); move or delete it by hand.");
-            return false;
+            failure = "it is damaged (" + why + ") and " + from.string() + " could not be moved aside (" +
+                      ec.message() + "); move or delete it by hand";
+            return Step::Failed;
         }
     }
+    save_file::sync_folder(path_);
     damaged_copy_ = target;
     log().error("prefs: the save file " + path_.string() + " was damaged (" + why + "); moved it to " +
                 target.string() + " and started with empty preferences.");
-    return true;
+    return Step::Done;
 }
 
 void PrefsStore::close() {
@@ -284,14 +442,26 @@ std::vector<std::string> PrefsStore::keys() const {
     return out;
 }
 
-void PrefsStore::set_int(std::string_view key, int value) {
-    values_.insert_or_assign(std::string(key), PrefsValue(value));
-    pending_.insert_or_assign(std::string(key), PrefsValue(value));
+bool PrefsStore::fits(std::string_view key, std::size_t value_bytes) const {
+    if (key.size() + value_bytes <= max_entry_bytes) return true;
+    log().error("prefs: not storing \"" + std::string(key.substr(0, 64)) + "\": its key and value are " +
+                std::to_string(key.size() + value_bytes) + " bytes, more than the " +
+                std::to_string(max_entry_bytes) + " a preference may hold. The store is unchanged.");
+    return false;
 }
 
-void PrefsStore::set_string(std::string_view key, std::string_view value) {
+bool PrefsStore::set_int(std::string_view key, int value) {
+    if (!fits(key, sizeof value)) return false;
+    values_.insert_or_assign(std::string(key), PrefsValue(value));
+    pending_.insert_or_assign(std::string(key), PrefsValue(value));
+    return true;
+}
+
+bool PrefsStore::set_string(std::string_view key, std::string_view value) {
+    if (!fits(key, value.size())) return false;
     values_.insert_or_assign(std::string(key), PrefsValue(std::string(value)));
     pending_.insert_or_assign(std::string(key), PrefsValue(std::string(value)));
+    return true;
 }
 
 void PrefsStore::delete_key(std::string_view key) {
@@ -305,11 +475,34 @@ void PrefsStore::delete_all() {
     clear_pending_ = true;
 }
 
+bool PrefsStore::reopen() {
+    ++open_attempts_;
+    std::string failure;
+    if (!attempt_open(0, failure)) return false;  // no wait: this runs at a commit point, maybe every frame
+    // The file's values, with this session's changes over them.
+    if (clear_pending_) values_.clear();
+    for (auto& [key, value] : pending_) {
+        if (value)
+            values_.insert_or_assign(key, *value);
+        else if (auto it = values_.find(key); it != values_.end())
+            values_.erase(it);
+    }
+    open_failed_ = false;
+    log().info("prefs: opened " + path_.string() + " at attempt " + std::to_string(open_attempts_) +
+               "; saving the changes kept until now over what it holds");
+    return true;
+}
+
 bool PrefsStore::save() {
     if (!has_pending()) return true;
     std::string error;
+    bool busy = false;
+    if (!db_ && open_failed_ && !reopen()) {
+        error = busy_ ? "it is still in use by another program" : "it still cannot be opened";
+        busy = busy_;
+    }
     if (db_) {
-        if (write_pending(error)) {
+        if (write_pending(error, busy)) {
             if (failed_commits_ > 0)
                 log().info("prefs: saved to " + path_.string() + " again after " + std::to_string(failed_commits_) +
                            " failed attempts");
@@ -324,51 +517,57 @@ bool PrefsStore::save() {
         pending_.clear();
         clear_pending_ = false;
         return true;
-    } else {
-        error = "the file could not be opened";
     }
     ++failed_commits_;
     // One line per run of failures: the frame loop retries every frame.
     if (!reported_failure_) {
         log().error("prefs: could not save to " + path_.string() + " (" + error +
-                    "); the changes are kept and will be saved at the next commit. Free some disk space or check "
-                    "the file's permissions.");
+                    "); the changes are kept and will be saved at the next commit. " +
+                    (busy ? "Quit the other program that holds the file."
+                          : "Free some disk space or check the file's permissions."));
         reported_failure_ = true;
     }
     return false;
 }
 
-bool PrefsStore::write_pending(std::string& error) {
+bool PrefsStore::write_pending(std::string& error, bool& busy) {
     Db& db = *db_;
+    int rc = SQLITE_OK;
     auto step = [&](sqlite3_stmt* s) {
-        const int rc = sqlite3_step(s);
+        rc = sqlite3_step(s);
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
         return rc == SQLITE_DONE;
     };
     auto give_up = [&] {
         error = db.error();
-        if (!sqlite3_get_autocommit(db.handle)) db.exec("ROLLBACK");
+        busy = is_busy(rc);
+        db.end_transaction();
         return false;
     };
 
-    if (db.exec("BEGIN IMMEDIATE") != SQLITE_OK) return give_up();
+    if ((rc = db.exec("BEGIN IMMEDIATE")) != SQLITE_OK) return give_up();
     if (clear_pending_ && !step(db.clear.s)) return give_up();
     for (auto& [key, value] : pending_) {
         sqlite3_stmt* s = value ? db.upsert.s : db.remove.s;
         // Keys and values are bound as data; the strings outlive the step.
-        sqlite3_bind_text(s, 1, key.data(), int(key.size()), SQLITE_STATIC);
-        if (value) {
+        rc = sqlite3_bind_text(s, 1, key.data(), int(key.size()), SQLITE_STATIC);
+        if (rc == SQLITE_OK && value) {
             if (auto i = std::get_if<int>(&*value))
-                sqlite3_bind_int(s, 2, *i);
+                rc = sqlite3_bind_int(s, 2, *i);
             else {
                 auto& text = std::get<std::string>(*value);
-                sqlite3_bind_text(s, 2, text.data(), int(text.size()), SQLITE_STATIC);
+                rc = sqlite3_bind_text(s, 2, text.data(), int(text.size()), SQLITE_STATIC);
             }
+        }
+        if (rc != SQLITE_OK) {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+            return give_up();
         }
         if (!step(s)) return give_up();
     }
-    if (db.exec("COMMIT") != SQLITE_OK) return give_up();
+    if ((rc = db.exec("COMMIT")) != SQLITE_OK) return give_up();
     return true;
 }
 

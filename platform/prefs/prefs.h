@@ -6,8 +6,14 @@
 // Writes wait as "pending" until a commit (save(), or PrefsSystem at the end of
 // a frame that wrote, at a scene switch, on pause and on quit) puts all of them
 // on disk in one transaction: a purchase's coins and its item land together or
-// not at all. A commit that fails (disk full, I/O error) is reported on the
-// error channel and the writes stay pending for the next one.
+// not at all. A commit that fails (disk full, I/O error, the file held by
+// another program) is reported on the error channel and the writes stay
+// pending for the next one.
+//
+// Other processes may use the same file at the same time (a second copy of the
+// game, `rumble prefs set`): SQLite's locks keep their commits apart, each
+// waiting up to a second for the other's. Each commit writes only the keys its
+// store changed, so the last commit of a key wins.
 //
 // Main thread only.
 #include <filesystem>
@@ -22,6 +28,10 @@
 #include "platform/core/service.h"
 
 namespace eng {
+
+namespace save_file {
+class ExclusiveLock;
+}
 
 using PrefsValue = std::variant<int, std::string>;
 
@@ -41,10 +51,14 @@ public:
     PrefsStore& operator=(const PrefsStore&) = delete;
 
     // Opens (creating it and its folders if needed) the file at path and loads
-    // it, replacing what the store held. A damaged file is moved aside (see
-    // damaged_copy()), reported on the error channel, and the store starts
-    // empty. Returns false only when no usable file could be had at all; the
-    // store then reports each failed commit and keeps the writes pending.
+    // it, replacing what the store held. A file SQLite finds damaged is moved
+    // aside (see damaged_copy()), reported on the error channel, and the store
+    // starts empty. A journal beside it from an unfinished save is rolled back
+    // (reported as a warning); one that was not written for this file is
+    // moved aside instead and reported. Returns false when no usable file
+    // could be had (file_busy() says whether another program held it locked);
+    // the store then keeps the writes pending and tries to open the file again
+    // at each commit, loading what it holds under this session's changes.
     bool open(const std::filesystem::path& path);
     // Commits what is pending and closes the file; the values stay in memory.
     void close();
@@ -52,6 +66,8 @@ public:
     const std::filesystem::path& path() const { return path_; }
     // Where open() last put a damaged file; empty if it found none.
     const std::filesystem::path& damaged_copy() const { return damaged_copy_; }
+    // The last attempt to open the file found it locked by another program.
+    bool file_busy() const { return busy_; }
 
     // A key holds an integer or a text. Reading it as the other kind gives the
     // default, as a missing key does (has_key still says it is there): a key
@@ -63,8 +79,12 @@ public:
     // Every key, in byte order.
     std::vector<std::string> keys() const;
 
-    void set_int(std::string_view key, int value);
-    void set_string(std::string_view key, std::string_view value);
+    // A key and its value together hold at most max_entry_bytes; a larger one is
+    // refused at once (reported, false, the store unchanged), so it can never
+    // stop a commit.
+    static constexpr std::size_t max_entry_bytes = 1 << 20;
+    bool set_int(std::string_view key, int value);
+    bool set_string(std::string_view key, std::string_view value);
     void delete_key(std::string_view key);
     void delete_all();
 
@@ -83,9 +103,17 @@ public:
 
 private:
     struct Db;
-    bool try_open(std::string& damage, std::string& failure);
-    bool set_aside(const std::string& why);
-    bool write_pending(std::string& error);
+    // How a step of opening ended; Again: the path changed under it, start over.
+    enum class Step { Done, Again, Busy, Damaged, Failed };
+    bool attempt_open(int busy_ms, std::string& failure);
+    bool create_file(std::string& failure);
+    Step vet_journal(int busy_ms, bool& recovering, std::string& failure);
+    Step connect(int busy_ms, std::string& damage, std::string& failure);
+    static int read_values(Db& db, std::map<std::string, PrefsValue, std::less<>>& loaded, std::string& bad);
+    Step set_aside(save_file::ExclusiveLock& file, const std::string& why, int busy_ms, std::string& failure);
+    bool reopen();
+    bool fits(std::string_view key, std::size_t value_bytes) const;
+    bool write_pending(std::string& error, bool& busy);
 
     std::unique_ptr<Db> db_;
     std::filesystem::path path_;
@@ -95,6 +123,8 @@ private:
     std::map<std::string, std::optional<PrefsValue>, std::less<>> pending_;
     bool clear_pending_ = false;   // delete_all() since the last commit
     bool open_failed_ = false;     // open() found no usable file
+    bool busy_ = false;            // ... because another program held it
+    int open_attempts_ = 0;
     bool reported_failure_ = false;  // one error line per run of failed commits
     int failed_commits_ = 0;
 };

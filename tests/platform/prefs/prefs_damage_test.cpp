@@ -1,7 +1,9 @@
 // Damaged save files found at start: each is moved aside under a new name,
 // reported with where it went, and the game starts with an empty store that
-// works.
+// works. Only what SQLite itself finds damaged counts: an empty file is a new
+// save.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <functional>
@@ -48,27 +50,22 @@ void write_save(const fs::path& file) {
 struct Damage {
     const char* name;
     std::function<void(const fs::path&)> apply;
-    bool moves_journal;
 };
 
 const Damage damages[] = {
-    {"EmptyFile", [](const fs::path& f) { write_all(f, ""); }, false},
-    {"CutInHalf", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }, false},
+    {"CutInHalf", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
     {"HeaderBytesFlipped",
      [](const fs::path& f) {
          std::string bytes = read_all(f);
          for (int i = 0; i < 16; ++i) bytes[std::size_t(i)] = char(~bytes[std::size_t(i)]);
          write_all(f, bytes);
-     },
-     false},
+     }},
     {"TablePageHeaderOverwritten",
      [](const fs::path& f) {
          std::string bytes = read_all(f);
          bytes.replace(4096, 64, noise(64, 7));
          write_all(f, bytes);
-     },
-     false},
-    {"GarbageHotJournal", [](const fs::path& f) { write_all(journal_of(f), noise(4096, 11)); }, true},
+     }},
 };
 
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
@@ -84,7 +81,6 @@ TEST_P(DamagedFileTest, IsSetAsideReportedAndReplacedByAnEmptyStore) {
     write_save(file);
     GetParam().apply(file);
     const std::string damaged_bytes = read_all(file);
-    const std::string journal_bytes = read_all(journal_of(file));
     log().clear();
 
     PrefsStore s;
@@ -97,11 +93,8 @@ TEST_P(DamagedFileTest, IsSetAsideReportedAndReplacedByAnEmptyStore) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(aside.string()), std::string::npos) << "the report must say where the file went: "
                                                                   << errors[0];
-    // Kept exactly as found, journal beside it under the matching name.
+    // Kept exactly as found.
     EXPECT_EQ(read_all(aside), damaged_bytes);
-    if (GetParam().moves_journal) {
-        EXPECT_EQ(read_all(journal_of(aside)), journal_bytes);
-    }
     EXPECT_FALSE(fs::exists(journal_of(file)));
 
     // The fresh store is a real one.
@@ -119,6 +112,52 @@ TEST_P(DamagedFileTest, IsSetAsideReportedAndReplacedByAnEmptyStore) {
 
 INSTANTIATE_TEST_SUITE_P(Prefs, DamagedFileTest, ::testing::ValuesIn(damages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Files that are not damaged, though they are not quite what the store makes:
+// a file of no bytes (what SQLite makes before its first commit, and what
+// another program may be in the middle of making) is a new save; one made
+// before saves had an identity keeps its values and gets one.
+TEST(DamagedFile, FilesThatAreOnlyUnusualAreKept) {
+    struct Case {
+        const char* name;
+        const char* sql;  // run on the file first; nullptr: an empty file
+        int coins;        // what the file holds
+    } cases[] = {
+        {"empty file", nullptr, 0},
+        {"no identity yet",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+         "INSERT INTO prefs VALUES('Coins', 40);",
+         40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log().clear();
+        TempDir dir;
+        const fs::path file = dir / "prefs.db";
+        write_all(file, "");
+        if (c.sql) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        {
+            PrefsStore s;
+            ASSERT_TRUE(s.open(file));
+            EXPECT_TRUE(s.damaged_copy().empty());
+            EXPECT_TRUE(log().texts(LogChannel::Error).empty()) << log().texts(LogChannel::Error).front();
+            EXPECT_EQ(s.get_int("Coins"), c.coins);
+            s.set_int("Crystals", 3);
+        }
+        EXPECT_FALSE(fs::exists(file.string() + ".damaged-1"));
+        EXPECT_NE(read_all(file).substr(60, 4), std::string(4, '\0')) << "the file has an identity now";
+        PrefsStore s;
+        ASSERT_TRUE(s.open(file));
+        EXPECT_EQ(s.get_int("Coins"), c.coins);
+        EXPECT_EQ(s.get_int("Crystals"), 3);
+        EXPECT_EQ(s.check_integrity(), "ok");
+    }
+}
 
 TEST(DamagedFile, EachDamageGetsANameOfItsOwn) {
     log().clear();

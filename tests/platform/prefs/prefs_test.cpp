@@ -167,6 +167,39 @@ TEST_F(PrefsTest, FailedCommitIsReportedAndKeptUntilTheNextOneLands) {
     EXPECT_EQ(other.get_int("Xp"), 3);
 }
 
+// An entry larger than the store takes is refused when it is written, not
+// found out at the commit, where it would fail every commit after it.
+TEST_F(PrefsTest, AnEntryTooLargeIsRefusedAtOnceAndLaterCommitsLand) {
+    const std::string huge(PrefsStore::max_entry_bytes + 1, 'x');
+    struct Case {
+        const char* name;
+        std::function<bool(PrefsStore&)> write;
+    } cases[] = {
+        {"value", [&](PrefsStore& s) { return s.set_string("Big", huge); }},
+        {"key", [&](PrefsStore& s) { return s.set_int(huge, 1); }},
+        {"key and value together",
+         [&](PrefsStore& s) { return s.set_string(huge.substr(0, huge.size() / 2), huge.substr(0, huge.size() / 2 + 1)); }},
+    };
+    PrefsStore s;
+    ASSERT_TRUE(s.open(file));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log().clear();
+        EXPECT_FALSE(c.write(s));
+        EXPECT_EQ(errors().size(), 1u);
+        EXPECT_TRUE(s.keys().empty());
+        EXPECT_FALSE(s.has_pending());
+    }
+    EXPECT_TRUE(s.set_string("Fits", huge.substr(0, PrefsStore::max_entry_bytes - 4)));
+    s.set_int("Coins", 5);
+    ASSERT_TRUE(s.save());
+    PrefsStore again;
+    ASSERT_TRUE(again.open(file));
+    EXPECT_EQ(again.get_int("Coins"), 5);
+    EXPECT_EQ(again.get_string("Fits").size(), PrefsStore::max_entry_bytes - 4);
+    EXPECT_EQ(again.keys().size(), 2u);
+}
+
 TEST_F(PrefsTest, AStoreThatCannotOpenItsFileReportsAndKeepsWritesPending) {
     std::ofstream(dir / "not-a-folder") << "x";
     PrefsStore s;
