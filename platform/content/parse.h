@@ -2,6 +2,7 @@
 // Reading object entries of templates and scenes into ObjectProto trees, and
 // checking every field value of a finished tree. Private to the content room.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,16 @@ class Content;
 
 struct ParseState {
     Content& content;
-    std::string file;
+    std::shared_ptr<const SourceFile> source;  // the file being read
     bool scene = false;  // scene files: references reach the scene's top
+    SourceList sources;  // the file and every file its copied protos refer into
+    std::size_t objects = 0;  // objects the file expands to so far
 };
 
 // Reads one object entry (plain, or a placed template with overrides) at
-// `depth` below the top of its file.
+// `depth` below the top of its file. At the top (depth 0) it first counts the
+// objects the entry expands to, and refuses it before copying anything when
+// the file would pass the content's object limit.
 ObjectProto parse_object(const json& j, DecodeContext& ctx, ParseState& st, int depth);
 // Applies {"path": {...}} overrides to a copied tree.
 void apply_overrides(ObjectProto& root, const json& j, DecodeContext& ctx, ParseState& st, int root_depth);

@@ -6,11 +6,11 @@
 
 namespace eng {
 
-Template::Template(std::string file, std::shared_ptr<const ObjectProto> root)
-    : file_(std::move(file)), root_(std::move(root)) {}
+Template::Template(std::string file, std::shared_ptr<const ObjectProto> root, const SourceList& sources)
+    : file_(std::move(file)), root_(std::move(root)), sources_(std::make_unique<const SourceList>(sources)),
+      object_count_(root_->count()) {}
 Template::~Template() = default;
 const std::string& Template::name() const { return root_->name; }
-std::size_t Template::object_count() const { return root_->count(); }
 
 SceneData::~SceneData() = default;
 std::size_t SceneData::object_count() const {
@@ -29,6 +29,7 @@ class BuiltRefs : public RefResolver {
 public:
     BuiltRefs(Object* top, const std::vector<Object*>* scene_roots, const IdList* ids)
         : top_(top), roots_(scene_roots), ids_(ids) {}
+    Object* top() const { return top_; }
     bool has(std::string_view path, const TypeInfo*) const override { return object(path) != nullptr; }
     Object* object(std::string_view path) const override {
         if (top_) return !path.empty() && path[0] == '#' ? find_id(*top_, path.substr(1)) : top_->find(path);
@@ -88,12 +89,14 @@ struct Builder {
         chain.push_back(o);
         for (auto& c : p.components) {
             std::unique_ptr<Component> comp = c.type->create_component();
+            std::shared_ptr<const BuiltRefs> refs;
             for (auto& f : c.fields) {
-                ctx.set_place(f.file, f.pointer);
+                ctx.set_place(*f.source, f.value);
                 int index = static_cast<int>(chain.size()) - 1 - f.scope_up;
                 Object* top = index >= 0 ? chain[static_cast<std::size_t>(index)] : nullptr;
-                ctx.set_refs(std::make_shared<BuiltRefs>(top, &scene_roots, &ids));
-                c.type->field(f.name)->decode(comp.get(), f.value, ctx);
+                if (!refs || refs->top() != top) refs = std::make_shared<BuiltRefs>(top, &scene_roots, &ids);
+                ctx.set_refs(refs);
+                f.field->decode(comp.get(), *f.value, ctx);
             }
             o->attach(std::move(comp));
         }

@@ -270,12 +270,14 @@ void Engine::destroy_now(Object& o) {
             for (auto& c : x->components_) unregister_component(*c);
             unregister_object(*x);
         }
+    // Searched from the back: teardown removes the newest first, so each
+    // removal finds its object at once and erases nothing but the last entry.
     std::unique_ptr<Object> owned;
     auto& from = o.parent_ ? o.parent_->children_ : o.scene_->roots_;
-    for (auto it = from.begin(); it != from.end(); ++it)
+    for (auto it = from.rbegin(); it != from.rend(); ++it)
         if (it->get() == &o) {
             owned = std::move(*it);
-            from.erase(it);
+            from.erase(std::next(it).base());
             break;
         }
     // `owned` frees the subtree here.
