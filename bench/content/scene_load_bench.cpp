@@ -3,10 +3,11 @@
 //   BM_SceneLoad5000          read + check + build 5,000 objects
 //   BM_SceneRead5000          read + check only (where the loader spends its
 //                             time on field places and values)
-//   BM_SceneLoadUnload/N/K    read + check + build + tear down N objects in
+//   BM_SceneLoadUnload/N/K/R  read + check + build + tear down N objects in
 //                             roots of K objects (K = 1: plain entries, K = 10:
-//                             placed templates), the whole life of a scene;
-//                             time per object should stay flat as N grows
+//                             placed templates), with R = 1 references between
+//                             roots by id and by name: the whole life of a
+//                             scene; time per object should stay flat as N grows
 #include <benchmark/benchmark.h>
 
 #include "platform/content/content.h"
@@ -32,13 +33,22 @@ void register_part() {
 
 constexpr int kBodyObjects = 10;
 
-// `count` plain root entries with one component each.
-std::string make_flat_scene(int count) {
+// `count` plain root entries with one component each; with `refs`, each has
+// an id and its component refers to an earlier root by id, and to the first
+// root by name.
+std::string make_flat_scene(int count, bool refs) {
     std::string objects;
-    objects.reserve(static_cast<std::size_t>(count) * 90);
-    for (int i = 0; i < count; ++i)
-        objects += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + R"(", "position": [)" +
-                   std::to_string(i % 1000) + R"(, 0, 0], "components": [{"type": "Part", "mass": 2}]})";
+    objects.reserve(static_cast<std::size_t>(count) * 120);
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        objects += std::string(i ? "," : "") + R"({"name": "O)" + n + R"(", "position": [)" +
+                   std::to_string(i % 1000) + ", 0, 0], ";
+        if (refs)
+            objects += R"("id": "o)" + n + R"(", "components": [{"type": "Part", "mass": 2, "link": "#o)" +
+                       std::to_string(i / 2) + R"("}, {"type": "Part", "link": "O0"}]})";
+        else
+            objects += R"("components": [{"type": "Part", "mass": 2}]})";
+    }
     return R"({"name": "Flat", "objects": [)" + objects + "]}";
 }
 
@@ -98,7 +108,7 @@ void BM_SceneLoadUnload(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
     const bool flat = state.range(1) == 1;
     const std::string body = make_body();
-    const std::string scene = flat ? make_flat_scene(objects) : make_scene(objects / kBodyObjects);
+    const std::string scene = flat ? make_flat_scene(objects, state.range(2) == 1) : make_scene(objects / kBodyObjects);
     for (auto _ : state) {
         eng::Engine engine;
         eng::Content content("/nonexistent");
@@ -114,9 +124,11 @@ void BM_SceneLoadUnload(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * objects);
 }
 BENCHMARK(BM_SceneLoadUnload)
-    ->Args({100'000, 1})
-    ->Args({100'000, kBodyObjects})
-    ->Args({1'000'000, kBodyObjects})
+    ->Args({100'000, 1, 0})
+    ->Args({10'000, 1, 1})
+    ->Args({100'000, 1, 1})
+    ->Args({100'000, kBodyObjects, 0})
+    ->Args({1'000'000, kBodyObjects, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

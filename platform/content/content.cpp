@@ -160,7 +160,7 @@ std::shared_ptr<const Template> Content::load_template(const std::string& path) 
     if (!j.is_object()) ctx.fail_type("a template: an object entry", j);
     ObjectProto root = parse_object(j, ctx, st, 0);
     std::vector<const ObjectProto*> roots{&root};
-    for (auto& item : collect_components(roots)) check_component(item, {}, *this);
+    for (auto& item : collect_components(roots)) check_component(item, nullptr, *this);
     auto t = std::make_shared<const Template>(path, std::make_shared<const ObjectProto>(std::move(root)), st.sources);
     templates_[path] = t;
     return t;
@@ -207,6 +207,7 @@ struct SceneJob::State {
     std::vector<ObjectProto> roots;
     std::vector<const ObjectProto*> root_ptrs;
     std::vector<CheckItem> items;
+    std::unique_ptr<SceneIndex> index;
     std::size_t next_root = 0;
     std::size_t next_item = 0;
     int phase = 0;  // 0 read, 1 objects, 2 values, 3 done
@@ -261,15 +262,17 @@ bool SceneJob::step(std::size_t budget) {
         if (s.next_root < objs.size()) return false;
         for (auto& r : s.roots) s.root_ptrs.push_back(&r);
         s.items = collect_components(s.root_ptrs);
+        s.index = std::make_unique<SceneIndex>(s.root_ptrs);
         s.phase = 2;
         return false;
     }
     if (s.phase == 2) {
         for (std::size_t n = 0; n < budget && s.next_item < s.items.size(); ++n, ++s.next_item) {
-            check_component(s.items[s.next_item], s.root_ptrs, content_);
+            check_component(s.items[s.next_item], s.index.get(), content_);
             done_units_ += 1;
         }
         if (s.next_item < s.items.size()) return false;
+        s.index.reset();  // it views the roots, which move now
         for (auto& r : s.roots) s.data->roots.push_back(std::make_shared<const ObjectProto>(std::move(r)));
         s.data->sources = std::make_unique<const SourceList>(std::move(s.parse->sources));
         result_ = s.data;

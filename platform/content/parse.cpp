@@ -275,9 +275,8 @@ void collect(const ObjectProto& o, std::vector<const ObjectProto*>& chain, std::
 // Resolves paths over the proto tree while checking.
 class ProtoRefs : public RefResolver {
 public:
-    ProtoRefs(const std::vector<const ObjectProto*>& ancestors, int up,
-              const std::vector<const ObjectProto*>& scene_roots)
-        : ancestors_(ancestors), up_(up), scene_roots_(scene_roots) {}
+    ProtoRefs(const std::vector<const ObjectProto*>& ancestors, int up, const SceneIndex* scene)
+        : ancestors_(ancestors), up_(up), scene_(scene) {}
     int up() const { return up_; }
 
     bool has(std::string_view path, const TypeInfo* type) const override {
@@ -298,24 +297,17 @@ private:
             if (!path.empty() && path[0] == '#') return top->find_id(path.substr(1));
             return top->find(path);
         }
-        // The scene's top: the first segment names a root (or '#id' any object).
-        if (!path.empty() && path[0] == '#') {
-            for (auto* r : scene_roots_)
-                if (auto* o = r->find_id(path.substr(1))) return o;
-            return nullptr;
-        }
-        auto slash = path.find('/');
-        auto first = path.substr(0, slash);
-        auto rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        for (auto* r : scene_roots_)
-            if (r->name == first)
-                if (auto* o = r->find(rest)) return o;
-        return nullptr;
+        return scene_ ? scene_->find(path) : nullptr;
     }
     const std::vector<const ObjectProto*>& ancestors_;  // the checked item's, alive while it is checked
     int up_;
-    const std::vector<const ObjectProto*>& scene_roots_;
+    const SceneIndex* scene_;
 };
+
+void index_ids(const ObjectProto& o, std::map<std::string_view, const ObjectProto*, std::less<>>& out) {
+    if (!o.id.empty()) out.try_emplace(o.id, &o);  // the first in file order wins
+    for (auto& ch : o.children) index_ids(ch, out);
+}
 
 }  // namespace
 
@@ -326,7 +318,30 @@ std::vector<CheckItem> collect_components(const std::vector<const ObjectProto*>&
     return out;
 }
 
-void check_component(const CheckItem& item, const std::vector<const ObjectProto*>& scene_roots, Content& content) {
+SceneIndex::SceneIndex(const std::vector<const ObjectProto*>& roots) {
+    for (auto* r : roots) {
+        roots_by_name_[r->name].push_back(r);
+        index_ids(*r, first_with_id_);
+    }
+}
+
+const ObjectProto* SceneIndex::find(std::string_view path) const {
+    // The first segment names a root (or '#id' any object of the scene).
+    if (!path.empty() && path[0] == '#') {
+        auto it = first_with_id_.find(path.substr(1));
+        return it == first_with_id_.end() ? nullptr : it->second;
+    }
+    auto slash = path.find('/');
+    auto first = path.substr(0, slash);
+    auto rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    auto it = roots_by_name_.find(first);
+    if (it == roots_by_name_.end()) return nullptr;
+    for (auto* r : it->second)
+        if (auto* o = r->find(rest)) return o;
+    return nullptr;
+}
+
+void check_component(const CheckItem& item, const SceneIndex* scene, Content& content) {
     const ComponentProto& c = *item.component;
     std::unique_ptr<Component> scratch = c.type->create_component();
     DecodeContext ctx(content, c.source->path, false);
@@ -334,7 +349,7 @@ void check_component(const CheckItem& item, const std::vector<const ObjectProto*
     for (auto& f : c.fields) {
         ctx.set_place(*f.source, f.value);
         if (!refs || refs->up() != f.scope_up)
-            refs = std::make_shared<ProtoRefs>(item.ancestors, f.scope_up, scene_roots);
+            refs = std::make_shared<ProtoRefs>(item.ancestors, f.scope_up, scene);
         ctx.set_refs(refs);
         f.field->decode(scratch.get(), *f.value, ctx);
     }

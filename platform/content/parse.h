@@ -2,8 +2,10 @@
 // Reading object entries of templates and scenes into ObjectProto trees, and
 // checking every field value of a finished tree. Private to the content room.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/content/proto.h"
@@ -35,7 +37,23 @@ struct CheckItem {
 };
 // All components of the trees, in build order.
 std::vector<CheckItem> collect_components(const std::vector<const ObjectProto*>& roots);
+
+// The scene's top as references written in the scene see it: the roots by
+// name, and the first object (in file order) of each id, each found without a
+// walk of the whole scene. Keeps views of the protos' names: build it once
+// the roots stay where they are.
+class SceneIndex {
+public:
+    explicit SceneIndex(const std::vector<const ObjectProto*>& roots);
+    const ObjectProto* find(std::string_view path) const;  // "Root/Child" or "#id"
+
+private:
+    std::map<std::string_view, const ObjectProto*, std::less<>> first_with_id_;
+    std::map<std::string_view, std::vector<const ObjectProto*>, std::less<>> roots_by_name_;
+};
+
 // Reads every value of one component into a scratch copy; throws ContentError.
-void check_component(const CheckItem& item, const std::vector<const ObjectProto*>& scene_roots, Content& content);
+// `scene` is null for templates, whose references never reach a scene's top.
+void check_component(const CheckItem& item, const SceneIndex* scene, Content& content);
 
 }  // namespace eng
