@@ -51,6 +51,9 @@ struct ContentLoadGuard {
         for (auto& f : c.loading_)
             if (f == p)
                 throw ContentError(p, "", "a file that does not include itself (it is reached again while loading)");
+        if (c.loading_.size() >= kMaxFileNesting)
+            throw ContentError(p, "", "files placed in one another at most " + std::to_string(kMaxFileNesting) +
+                                          " deep (" + c.loading_chain() + " → " + p + ")");
         c.loading_.push_back(p);
     }
     ~ContentLoadGuard() { c.loading_.pop_back(); }

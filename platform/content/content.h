@@ -33,6 +33,9 @@ inline constexpr std::uintmax_t kMaxContentFileBytes = std::uintmax_t{16} << 20;
 // counted in full. Templates that place one another multiply quickly; past
 // this the content is a mistake, refused before the copies are made.
 inline constexpr std::size_t kMaxSceneObjects = 1'000'000;
+// The most files read inside one another (a scene, the template it places,
+// the one that one derives from...). Each is a level of recursion.
+inline constexpr std::size_t kMaxFileNesting = 64;
 
 // Reads and checks one scene in steps; `budget` bounds the object entries and
 // components handled by one call. Throws ContentError like the cache does.

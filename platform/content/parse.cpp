@@ -1,5 +1,7 @@
 #include "platform/content/parse.h"
 
+#include <algorithm>
+
 #include "platform/content/codecs.h"
 #include "platform/content/content.h"
 #include "platform/content/template.h"
@@ -204,6 +206,11 @@ ObjectProto parse_object(const json& j, DecodeContext& ctx, ParseState& st, int 
             auto s = ctx.at(from);
             if (!path.is_string()) ctx.fail_type("the path of a template", path);
             t = load_template_for(ctx, path.get<std::string>());
+            // Placed templates deepen the tree too; every later walk of it recurses.
+            if (depth + t->depth() > kMaxDepth)
+                ctx.fail("an object tree at most " + std::to_string(kMaxDepth) + " levels deep; " + t->file() +
+                         " (" + std::to_string(t->depth()) + " deep) placed " + std::to_string(depth) +
+                         " levels down makes it deeper");
         }
         o = t->root();
         st.sources.add(t->sources());
@@ -389,6 +396,12 @@ const ObjectProto* ObjectProto::find_id(std::string_view want) const {
     for (auto& ch : children)
         if (auto* o = ch.find_id(want)) return o;
     return nullptr;
+}
+
+int ObjectProto::depth() const {
+    int d = 0;
+    for (auto& ch : children) d = std::max(d, ch.depth() + 1);
+    return d;
 }
 
 std::size_t ObjectProto::count() const {

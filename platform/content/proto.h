@@ -62,6 +62,7 @@ struct ObjectProto {
     ObjectProto* find(std::string_view path);
     const ObjectProto* find_id(std::string_view id) const;
     std::size_t count() const;
+    int depth() const;  // levels below this one: 0 without children
 };
 
 }  // namespace eng

@@ -11,7 +11,7 @@ namespace eng {
 
 Template::Template(std::string file, std::shared_ptr<const ObjectProto> root, const SourceList& sources)
     : file_(std::move(file)), root_(std::move(root)), sources_(std::make_unique<const SourceList>(sources)),
-      object_count_(root_->count()) {}
+      object_count_(root_->count()), depth_(root_->depth()) {}
 Template::~Template() = default;
 const std::string& Template::name() const { return root_->name; }
 

@@ -23,6 +23,7 @@ public:
     const std::string& name() const;
     const ObjectProto& root() const { return *root_; }
     std::size_t object_count() const { return object_count_; }
+    int depth() const { return depth_; }  // levels below the root
     const SourceList& sources() const { return *sources_; }
 
 private:
@@ -30,6 +31,7 @@ private:
     std::shared_ptr<const ObjectProto> root_;
     std::unique_ptr<const SourceList> sources_;
     std::size_t object_count_;
+    int depth_;
 };
 
 struct SceneData {

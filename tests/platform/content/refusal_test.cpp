@@ -44,6 +44,13 @@ void write_bombs(const DiskContentFixture& d) {
     }
 }
 
+// `levels` objects, each the only child of the one before, around `inner`.
+std::string nested_objects(int levels, const std::string& inner) {
+    std::string s = inner;
+    for (int i = 0; i < levels; ++i) s = R"({"name": "N", "children": [)" + s + "]}";
+    return s;
+}
+
 std::string nested_arrays(int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); }
 
 struct Refusal {
@@ -134,6 +141,29 @@ INSTANTIATE_TEST_SUITE_P(
                 "templates/b3.json", "/children/99/template",
                 "(scenes/s.json → templates/b9.json → templates/b8.json → templates/b7.json → templates/b6.json → "
                 "templates/b5.json → templates/b4.json → templates/b3.json → templates/b2.json)"},
+        Refusal{"templates read inside one another past the file nesting bound",
+                [](const DiskContentFixture& d) {
+                    for (int k = 0; k < 70; ++k)
+                        d.write("templates/c" + std::to_string(k) + ".json",
+                                R"({"base": "templates/c)" + std::to_string(k + 1) + R"(.json"})");
+                    d.write("templates/c70.json", R"({"name": "End"})");
+                    d.write("scenes/s.json", placing("templates/c0.json"));
+                },
+                // The scene and c0..c62 are 64 files; c62 asks for the 65th.
+                "templates/c62.json", "/base", "at most 64 deep"},
+        Refusal{"placed templates deepening the tree past its bound",
+                [](const DiskContentFixture& d) {
+                    d.write("templates/deep.json", nested_objects(110, R"({"name": "Leaf"})"));
+                    d.write("templates/deeper.json", nested_objects(100, R"({"template": "templates/deep.json"})"));
+                    d.write("scenes/s.json", placing("templates/deeper.json"));
+                },
+                "templates/deeper.json",
+                [] {
+                    std::string p;
+                    for (int i = 0; i < 100; ++i) p += "/children/0";
+                    return p + "/template";
+                }(),
+                "at most 200 levels deep"},
         Refusal{"deep nesting",
                 [](const DiskContentFixture& d) {
                     d.write("scenes/s.json", R"({"name": "S", "objects": [{"name": "A", "components": [
