@@ -6,8 +6,9 @@
 //   BM_SceneLoadUnload/N/K/R  read + check + build + tear down N objects in
 //                             roots of K objects (K = 1: plain entries, K = 10:
 //                             placed templates), with R = 1 references between
-//                             roots by id and by name: the whole life of a
-//                             scene; time per object should stay flat as N grows
+//                             roots by id and by name, R = 2 bare named roots:
+//                             the whole life of a scene; time per object should
+//                             stay flat as N grows
 #include <benchmark/benchmark.h>
 
 #include "platform/content/content.h"
@@ -36,10 +37,12 @@ constexpr int kBodyObjects = 10;
 // `count` plain root entries with one component each; with `refs`, each has
 // an id and its component refers to an earlier root by id, and to the first
 // root by name.
-std::string make_flat_scene(int count, bool refs) {
+// With `bare`, entries are only a name, so a million roots fit one file.
+std::string make_flat_scene(int count, bool refs, bool bare = false) {
     std::string objects;
-    objects.reserve(static_cast<std::size_t>(count) * 120);
-    for (int i = 0; i < count; ++i) {
+    objects.reserve(static_cast<std::size_t>(count) * (bare ? 14 : 120));
+    for (int i = 0; i < count && bare; ++i) objects += i ? R"(,{"name":"O"})" : R"({"name":"O"})";
+    for (int i = 0; i < count && !bare; ++i) {
         const std::string n = std::to_string(i);
         objects += std::string(i ? "," : "") + R"({"name": "O)" + n + R"(", "position": [)" +
                    std::to_string(i % 1000) + ", 0, 0], ";
@@ -108,7 +111,7 @@ void BM_SceneLoadUnload(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
     const bool flat = state.range(1) == 1;
     const std::string body = make_body();
-    const std::string scene = flat ? make_flat_scene(objects, state.range(2) == 1) : make_scene(objects / kBodyObjects);
+    const std::string scene = flat ? make_flat_scene(objects, state.range(2) == 1, state.range(2) == 2) : make_scene(objects / kBodyObjects);
     for (auto _ : state) {
         eng::Engine engine;
         eng::Content content("/nonexistent");
@@ -125,6 +128,8 @@ void BM_SceneLoadUnload(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneLoadUnload)
     ->Args({100'000, 1, 0})
+    ->Args({100'000, 1, 2})
+    ->Args({1'000'000, 1, 2})
     ->Args({10'000, 1, 1})
     ->Args({100'000, 1, 1})
     ->Args({100'000, kBodyObjects, 0})
