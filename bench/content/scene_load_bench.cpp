@@ -3,6 +3,9 @@
 //   BM_SceneLoad5000          read + check + build 5,000 objects
 //   BM_SceneRead5000          read + check only (where the loader spends its
 //                             time on field places and values)
+//   BM_SceneReadFailingAtTheEnd5000
+//                             the same with the last value wrong: what making
+//                             the error's place costs when one is reported
 //   BM_SceneLoadUnload/N/K/R  read + check + build + tear down N objects in
 //                             roots of K objects (K = 1: plain entries, K = 10:
 //                             placed templates), with R = 1 references between
@@ -105,6 +108,32 @@ void BM_SceneRead5000(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 5000);
 }
 BENCHMARK(BM_SceneRead5000)->Unit(benchmark::kMillisecond);
+
+// The same scene with its last field wrong: the whole read and check, then
+// the error's JSON pointer found by a search of the scene's document. Against
+// BM_SceneRead5000 it shows what building places only for errors costs then.
+void BM_SceneReadFailingAtTheEnd5000(benchmark::State& state) {
+    register_part();
+    std::string scene = make_scene(500);
+    const std::string good = R"("mass": 2)";
+    scene.replace(scene.rfind(good), good.size(), R"("mass": "heavy")");
+    eng::Content content("/nonexistent");
+    content.add_virtual_file("t/body.json", make_body());
+    content.add_virtual_file("s/big.json", scene);
+    std::size_t pointer_length = 0;
+    for (auto _ : state) {
+        content.clear_cache();
+        try {
+            content.load_scene("s/big.json");
+            state.SkipWithError("the broken scene loaded");
+        } catch (const eng::ContentError& e) {
+            pointer_length = e.pointer().size();
+        }
+    }
+    if (pointer_length == 0) state.SkipWithError("no place in the error");
+    state.SetItemsProcessed(state.iterations() * 5000);
+}
+BENCHMARK(BM_SceneReadFailingAtTheEnd5000)->Unit(benchmark::kMillisecond);
 
 void BM_SceneLoadUnload(benchmark::State& state) {
     register_part();
