@@ -1,7 +1,9 @@
 #include "ads/ads_manager.h"
 
-#include <sstream>
+#include <cmath>
+#include <cstdio>
 
+#include "platform/ads/ad_network.h"
 #include "platform/ads/ad_position_names.h"
 #include "platform/ads/banner_view.h"
 #include "platform/ads/full_screen_ad.h"
@@ -29,16 +31,29 @@ const bool reset_registered = on_reset_statics([] {
     AdsManager::isFirstOpen = true;
 });
 
-// Reward amounts as people write them: 1, 2.5.
-std::string number(double v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
+}  // namespace
+
+// Whole amounts in full (1234567, never 1.23457e+06), others with as many
+// digits as they need and no more (2.5, 0.1).
+std::string reward_amount(double v) {
+    char text[400];
+    if (!std::isfinite(v))
+        std::snprintf(text, sizeof text, "%g", v);
+    else if (v == std::trunc(v))
+        std::snprintf(text, sizeof text, "%.0f", v == 0 ? 0.0 : v);  // no "-0"
+    else
+        std::snprintf(text, sizeof text, "%.15g", v);
+    return text;
 }
+
+namespace {
 
 std::string paid(const char* what, const AdValue& v) {
     return std::string(what) + " paid " + std::to_string(v.value) + " " + v.currency_code + ".";
 }
+
+// The network's public test units: the ones the game's identity handed it.
+const AdUnitIds& test_units() { return AdNetwork::current().test_ad_units(); }
 
 // SDK callbacks hold the service by handle: one that arrives after the service
 // is gone finds nobody and does nothing.
@@ -51,17 +66,17 @@ auto guarded(Ref<AdsManager> self, F f) {
 }  // namespace
 
 IdInfo::IdInfo()
-    : BannerAdId(kTestBannerAdUnit),
-      InterstitialAdId(kTestInterstitialAdUnit),
-      _AppOpenAdId(kTestAppOpenAdUnit),
-      _RewardedAdId(kTestRewardedAdUnit) {}
+    : BannerAdId(test_units().banner),
+      InterstitialAdId(test_units().interstitial),
+      _AppOpenAdId(test_units().app_open),
+      _RewardedAdId(test_units().rewarded) {}
 
 AdsManager::AdsManager()
-    : testRewardedInterId(kTestRewardedAdUnit),
-      testRewardedId(kTestRewardedAdUnit),
-      testBannerAdId(kTestBannerAdUnit),
-      testInterstitialAdId(kTestInterstitialAdUnit),
-      testAppOpenAdId(kTestAppOpenAdUnit) {
+    : testRewardedInterId(test_units().rewarded),
+      testRewardedId(test_units().rewarded),
+      testBannerAdId(test_units().banner),
+      testInterstitialAdId(test_units().interstitial),
+      testAppOpenAdId(test_units().app_open) {
     (void)reset_registered;
 }
 
@@ -77,17 +92,13 @@ std::string AdsManager::InterstitialId() const {
 }
 std::string AdsManager::AppOpenId() const { return showTestAds ? testAppOpenAdId : AllIdsData._AppOpenAdId; }
 std::string AdsManager::RewardedId() const { return showTestAds ? testRewardedId : AllIdsData._RewardedAdId; }
+std::string AdsManager::RewardedInterstitialId() const {
+    return showTestAds ? testRewardedInterId : AllIdsData._RewardedAdId;
+}
 
 // ---- lifetime ------------------------------------------------------------------
 
-void AdsManager::awake() {
-    if (instance && !live()) {
-        destroy(this);  // the component only: the rest of its object stays
-        return;
-    }
-    instance = this;
-    engine().keep_across_scenes(object());
-}
+void AdsManager::awake() { claim_single_instance(*this, instance); }
 
 void AdsManager::start() {
     if (!live()) return;  // a copy on its way out takes no part
@@ -101,6 +112,7 @@ void AdsManager::start() {
         m.LoadInterstitialAd();
         m.LoadAppOnenAd();
         m.LoadRewardAd();
+        m.LoadRewardedInterstitialAd();
     }));
 }
 
@@ -313,7 +325,7 @@ void AdsManager::ShowRewardAdWithDelegate(RewardUserDelegate NotifyRV) {
         // made while this ad plays decides who is paid.
         _rewardedAd->show([](Reward reward) {
             if (NotifyReward) NotifyReward();
-            log().info("Rewarded ad granted a reward: " + number(reward.amount) + " " + reward.type);
+            log().info("Rewarded ad granted a reward: " + reward_amount(reward.amount) + " " + reward.type);
         });
         return;
     }
@@ -325,7 +337,7 @@ void AdsManager::ShowRewardAd(std::string /*RewardName*/, int /*n*/) {
     if (_rewardedAd && _rewardedAd->can_show_ad()) {
         log().info("Showing rewarded ad.");
         _rewardedAd->show([](Reward reward) {
-            log().info("Rewarded ad granted a reward: " + number(reward.amount) + " " + reward.type);
+            log().info("Rewarded ad granted a reward: " + reward_amount(reward.amount) + " " + reward.type);
         });
         return;
     }
@@ -363,14 +375,63 @@ void AdsManager::RewardedRegisterEventHandlers(RewardedAd& ad) {
 
 // ---- rewarded interstitial -------------------------------------------------------------------
 
+void AdsManager::LoadRewardedInterstitialAd() {
+    if (_rewardedInterstitialAd) DestroyRewardedInterstitialAd();
+    std::string id = RewardedInterstitialId();
+    log().info("Loading rewarded interstitial ad.");
+    RewardedInterstitialAd::load(
+        id, AdRequest{},
+        guarded(this, [](AdsManager& m, std::shared_ptr<RewardedInterstitialAd> ad, const LoadAdError* error) {
+            if (error) {
+                log().error("Rewarded interstitial ad failed to load an ad with error : " + error->to_string());
+                return;
+            }
+            if (!ad) {
+                log().error("Unexpected error: Rewarded interstitial load event fired with null ad and null error.");
+                return;
+            }
+            log().info("Rewarded interstitial ad loaded with response : " + ad->get_response_info().to_string());
+            m._rewardedInterstitialAd = ad;
+            m.RewardedInterstitialRegisterEventHandlers(*ad);
+        }));
+}
+
 void AdsManager::ShowRewardedInterstitialAd(RewardUserDelegate NotifyRV) {
     NotifyReward = NotifyRV;
     if (!_rewardedInterstitialAd || !_rewardedInterstitialAd->can_show_ad()) return;
     _rewardedInterstitialAd->show([](Reward reward) {
         if (NotifyReward) NotifyReward();
         log().info("Rewarded interstitial ad rewarded the user. Type: " + reward.type +
-                   ", amount: " + number(reward.amount) + ".");
+                   ", amount: " + reward_amount(reward.amount) + ".");
     });
+}
+
+void AdsManager::DestroyRewardedInterstitialAd() {
+    if (!_rewardedInterstitialAd) return;
+    log().info("Destroying rewarded interstitial ad.");
+    _rewardedInterstitialAd->destroy();
+    _rewardedInterstitialAd.reset();
+}
+
+void AdsManager::RewardedInterstitialRegisterEventHandlers(RewardedInterstitialAd& ad) {
+    Ref<AdsManager> self(this);
+    ad.on_ad_paid.add(std::function<void(const AdValue&)>(
+        [](const AdValue& v) { log().info(paid("Rewarded interstitial ad", v)); }));
+    ad.on_ad_impression_recorded.add(
+        std::function<void()>([] { log().info("Rewarded interstitial ad recorded an impression."); }));
+    ad.on_ad_clicked.add(std::function<void()>([] { log().info("Rewarded interstitial ad was clicked."); }));
+    ad.on_ad_full_screen_content_opened.add(
+        std::function<void()>([] { log().info("Rewarded interstitial ad full screen content opened."); }));
+    // A shown ad is spent: the next request must find a fresh one.
+    ad.on_ad_full_screen_content_closed.add(std::function<void()>(guarded(self, [](AdsManager& m) {
+        log().info("Rewarded interstitial ad full screen content closed.");
+        m.LoadRewardedInterstitialAd();
+    })));
+    ad.on_ad_full_screen_content_failed.add(
+        std::function<void(const AdError&)>(guarded(self, [](AdsManager& m, const AdError& e) {
+            log().error("Rewarded interstitial ad failed to open full screen content with error : " + e.to_string());
+            m.LoadRewardedInterstitialAd();
+        })));
 }
 
 // ---- diagnostics and the ads-off flag ------------------------------------------------------------
@@ -420,6 +481,8 @@ void register_ads_manager(Registry& registry) {
         .method("DestroyAppOpenAd", &AdsManager::DestroyAppOpenAd)
         .method("LoadRewardAd", &AdsManager::LoadRewardAd)
         .method("DestroyRewardAd", &AdsManager::DestroyRewardAd)
+        .method("LoadRewardedInterstitialAd", &AdsManager::LoadRewardedInterstitialAd)
+        .method("DestroyRewardedInterstitialAd", &AdsManager::DestroyRewardedInterstitialAd)
         .method("LogResponseInfo", &AdsManager::LogResponseInfo)
         .method("LogRewardResponseInfo", &AdsManager::LogRewardResponseInfo)
         .method("REDDOG", &AdsManager::REDDOG);

@@ -4,14 +4,18 @@
 // later scene removes itself (the component only) at creation.
 //
 // It drives the SDK for five formats: an adaptive banner, interstitials,
-// rewarded ads, rewarded interstitials (never loaded: the game has no unit for
-// them, so the rewarded fallback shows nothing) and the app-open ad shown when
-// the app comes back to the foreground. It also owns:
+// rewarded ads, rewarded interstitials (the fallback of a rewarded request
+// whose rewarded ad is not ready; IdInfo keeps no unit of their own, so they
+// load from the rewarded unit, as the test units do) and the app-open ad shown
+// when the app comes back to the foreground. It also owns:
 //   - the start gate `canStartGame`: the scene loader holds the first scene
 //     after the splash until it opens; it opens once and never closes;
 //   - the ads-off flag (saved "rrr" = 1, set by REDDOG): no banner,
 //     interstitial or app-open ad from then on; rewarded ads still work;
 //   - the pending reward callback `NotifyReward` of the latest rewarded show.
+//
+// The rewarded interstitial cycles as the rewarded ad does: loaded at
+// start-up, loaded again when a shown one closes or fails to open.
 //
 // Failures are log lines, never errors to the caller. Its own ordinary lines
 // for the banner, interstitials, app-open ads and start-up carry the "$$ "
@@ -33,6 +37,7 @@
 #include "platform/clock/date_time.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/single_instance.h"
 
 namespace eng {
 class BannerView;
@@ -51,6 +56,7 @@ public:
     using RewardUserDelegate = std::function<void()>;
 
     static eng::Ref<AdsManager> instance;
+    static constexpr eng::LaterCopy kLaterCopy = eng::LaterCopy::RemovesComponent;
     static RewardUserDelegate NotifyReward;  // the latest rewarded request's callback; never cleared
     static bool isFirstOpen;                 // until the first app-open ad loads in this run
 
@@ -92,7 +98,9 @@ public:
     void ShowRewardAd(std::string RewardName, int n);
     void ShowRewardAdWithDelegate(RewardUserDelegate NotifyRV);
     void DestroyRewardAd();
+    void LoadRewardedInterstitialAd();
     void ShowRewardedInterstitialAd(RewardUserDelegate NotifyRV);
+    void DestroyRewardedInterstitialAd();
 
     void LogResponseInfo();
     void LogRewardResponseInfo();
@@ -114,11 +122,17 @@ private:
     std::string InterstitialId() const;
     std::string AppOpenId() const;
     std::string RewardedId() const;
+    std::string RewardedInterstitialId() const;
     void InterstitialRegisterEventHandlers(eng::InterstitialAd& ad);
     void AppOpenRegisterEventHandlers(eng::AppOpenAd& ad);
     void RewardedRegisterEventHandlers(eng::RewardedAd& ad);
+    void RewardedInterstitialRegisterEventHandlers(eng::RewardedInterstitialAd& ad);
     bool subscribed_ = false;
 };
+
+// A reward's amount as the log writes it: whole amounts in full, others with
+// the digits they need.
+std::string reward_amount(double amount);
 
 void register_ads_manager(eng::Registry& registry);
 

@@ -11,6 +11,7 @@
 #include "platform/input/input_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/audio/audio_system.h"
+#include "platform/clock/clock.h"
 #include "platform/content/content.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -28,19 +29,32 @@ std::filesystem::path content_folder(const GameOptions& options) {
     return RUMBLE_DEFAULT_CONTENT;
 }
 
-Game::Game(const GameOptions& options) : options_(options) {
+// The engine's services the game owns, each installed while the game lives;
+// the identity gives them the game's own names.
+struct Game::Services {
+    Services(const GameOptions& options, const GameIdentity& identity)
+        : content(content_folder(options)), device(identity.application_identifier) {}
+
+    eng::Content content;
+    eng::PrefsStore prefs;
+    eng::SystemClock clock;
+    eng::Device device;
+    eng::Installed<eng::Content> content_in_use{content};
+    eng::Installed<eng::PrefsStore> prefs_in_use{prefs};
+    eng::Installed<eng::Clock> clock_in_use{clock};
+    eng::Installed<eng::Device> device_in_use{device};
+};
+
+Game::Game(const GameOptions& options, const GameIdentity& identity) : options_(options) {
+    // The engine first: it starts from fresh process state and a clear log, so
+    // a save file that cannot be opened is still reported.
     engine_ = std::make_unique<eng::Engine>(eng::EngineConfig{options.seed});
     register_all_types(eng::Registry::global());
 
-    content_ = std::make_unique<eng::Content>(content_folder(options));
-    eng::Content::set_current(content_.get());
-
-    prefs_ = std::make_unique<eng::PrefsStore>();
-    prefs_->open(options.prefs_path ? *options.prefs_path : eng::default_prefs_path());
-    eng::set_prefs(prefs_.get());
-
-    eng::device().set_internet_reachability(options.offline ? eng::Reachability::NotReachable
-                                                            : eng::Reachability::ReachableViaLocalAreaNetwork);
+    services_ = std::make_unique<Services>(options, identity);
+    services_->prefs.open(options.prefs_path ? *options.prefs_path : eng::default_prefs_path(identity.data_folder));
+    services_->device.set_internet_reachability(options.offline ? eng::Reachability::NotReachable
+                                                               : eng::Reachability::ReachableViaLocalAreaNetwork);
 
     // The simulated ad network answers as the command line says, with the
     // run's seed, so a headless run shows the same ads every time.
@@ -48,6 +62,7 @@ Game::Game(const GameOptions& options) : options_(options) {
     ads.fill = eng::parse_ad_fill(options.ads).value_or(eng::AdFill::Fill);
     ads.seed = options.seed;
     eng::AdNetwork::current().configure(ads);
+    eng::AdNetwork::current().set_test_ad_units(identity.test_ad_units);
 
     // Systems run in the order added; the ad network is pumped at the start of
     // the frame, sound advances at its end, and the preference store goes last
@@ -56,7 +71,8 @@ Game::Game(const GameOptions& options) : options_(options) {
     engine_->add_system<eng::AdsSystem>();
     engine_->add_system<eng::PhysicsWorld>();
     engine_->add_system<eng::AnimationSystem>();
-    engine_->add_system<eng::SceneManager>(*engine_, *content_, eng::SceneManager::read_build_list(*content_));
+    eng::Content& content = services_->content;
+    engine_->add_system<eng::SceneManager>(*engine_, content, eng::SceneManager::read_build_list(content));
     engine_->add_system<eng::AudioSystem>(
         eng::AudioConfig{options.silent_audio ? eng::AudioOutput::Silent : eng::AudioOutput::Auto});
     engine_->add_system<eng::PrefsSystem>();
@@ -65,18 +81,23 @@ Game::Game(const GameOptions& options) : options_(options) {
 Game::~Game() {
     shutdown();
     engine_.reset();
-    eng::set_prefs(nullptr);
-    eng::Content::set_current(nullptr);
+    services_.reset();
 }
 
 bool Game::boot() { return engine_->system<eng::SceneManager>()->boot(0); }
 
 void Game::step(float real_dt) { engine_->step(real_dt); }
 
-void Game::run_headless(double seconds) {
+bool Game::run_headless(double seconds) {
     auto frames = static_cast<long long>(std::llround(seconds / options_.frame_time));
-    for (long long i = 0; i < frames && !engine_->quit_requested(); ++i) engine_->step(options_.frame_time);
+    for (long long i = 0; i < frames && !engine_->quit_requested(); ++i) {
+        engine_->step(options_.frame_time);
+        if (!failure().empty()) return false;
+    }
+    return true;
 }
+
+const std::string& Game::failure() const { return engine_->system<eng::SceneManager>()->last_failure(); }
 
 void Game::shutdown() {
     if (engine_) engine_->shutdown();

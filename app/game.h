@@ -2,6 +2,10 @@
 // Booting the game: one engine with every system, the content, the save file
 // and the device settings, the launch scene active. The headless runner steps
 // it with a fixed frame; the window will step it with real time.
+//
+// The game owns the engine's services (content, preference store, clock,
+// device) and installs them for its lifetime, handing them the game's identity;
+// they outlive the engine, so objects still reach them while it tears down.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -9,10 +13,10 @@
 #include <optional>
 #include <string>
 
+#include "app/identity.h"
+
 namespace eng {
 class Engine;
-class Content;
-class PrefsStore;
 struct LogLine;
 }  // namespace eng
 
@@ -33,7 +37,7 @@ std::filesystem::path content_folder(const GameOptions& options);
 
 class Game {
 public:
-    explicit Game(const GameOptions& options);
+    explicit Game(const GameOptions& options, const GameIdentity& identity = game_identity());
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -41,17 +45,22 @@ public:
     // Loads the launch scene; false (with the reason logged) if it cannot.
     bool boot();
     void step(float real_dt);
-    // Runs `seconds` of game time in frames of the fixed frame time.
-    void run_headless(double seconds);
+    // Runs `seconds` of game time in frames of the fixed frame time. Stops
+    // early, false, when a scene fails to load (the game could only sit on the
+    // scene it is in); failure() then says why.
+    bool run_headless(double seconds);
+    const std::string& failure() const;
     void shutdown();
 
     eng::Engine& engine() { return *engine_; }
     const GameOptions& options() const { return options_; }
 
 private:
+    struct Services;
+
     GameOptions options_;
-    std::unique_ptr<eng::Content> content_;
-    std::unique_ptr<eng::PrefsStore> prefs_;
+    // Declared before the engine so that it goes after it, whatever happens.
+    std::unique_ptr<Services> services_;
     std::unique_ptr<eng::Engine> engine_;
 };
 

@@ -1,61 +1,122 @@
 // rumble: the game, its headless runner and the save-file tool.
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "app/game.h"
 #include "app/prefs_tool.h"
 #include "platform/content/error.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/physics/world_hash.h"
 
 namespace {
 
-int run(const rumble::GameOptions& options, bool headless, double seconds) {
+constexpr double kMinSeconds = 0.001, kMaxSeconds = 1e6;
+
+// The whole text as one number, or nothing: no sign on a seed, no blanks, no
+// trailing letters, nothing beyond 64 bits.
+std::optional<std::uint64_t> parse_seed(const std::string& text) {
+    std::uint64_t v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<double> parse_seconds(const std::string& text) {
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (!std::isfinite(v) || v < kMinSeconds || v > kMaxSeconds) return std::nullopt;  // NaN fails here too
+    return v;
+}
+
+CLI::Validator seed_check() {
+    return {[](std::string& s) {
+                return parse_seed(s) ? std::string()
+                                     : "a whole number from 0 to 18446744073709551615 is needed, not \"" + s + "\"";
+            },
+            "0..2^64-1"};
+}
+
+CLI::Validator seconds_check() {
+    return {[](std::string& s) {
+                return parse_seconds(s) ? std::string()
+                                        : "a number of seconds from 0.001 to 1000000 is needed, not \"" + s + "\"";
+            },
+            "0.001..1e6"};
+}
+
+CLI::Validator non_empty(const char* what) {
+    return {[what](std::string& s) {
+                return s.empty() ? std::string("an empty path would mean the player's own ") + what +
+                                       "; name a file, or leave the option out"
+                                 : std::string();
+            },
+            "PATH"};
+}
+
+// Prints every log line as it comes while the run lasts, whatever ends it.
+struct PrintedLog {
+    int sink;
+    PrintedLog() {
+        eng::log().set_capacity(10000);  // lines are printed as they come; keep few
+        sink = eng::log().add_sink([](const eng::LogLine& l) { std::puts(rumble::format_log_line(l).c_str()); });
+    }
+    ~PrintedLog() {
+        std::fflush(stdout);
+        eng::log().remove_sink(sink);
+    }
+};
+
+int run(const rumble::GameOptions& options, bool headless, double seconds, bool print_hash) {
     if (!headless) {
         std::cerr << "This build has no window yet; play headless: rumble run --headless --seconds S\n";
         return 2;
     }
-    eng::log().set_capacity(10000);  // lines are printed as they come; keep few
-    int sink = eng::log().add_sink([](const eng::LogLine& l) { std::puts(rumble::format_log_line(l).c_str()); });
-    int code = 0;
-    try {
-        rumble::Game game(options);
-        game.engine().scene_activated.add([&game](eng::Scene& s) {
-            std::puts(rumble::format_scene_line(game.engine().time().time, s.build_index(), s.name()).c_str());
-        });
-        if (!game.boot()) {
-            code = 1;
-        } else {
-            game.run_headless(seconds);
-        }
-        game.shutdown();
-    } catch (const eng::ContentError& e) {
-        std::fprintf(stderr, "Content error: %s\n", e.what());
-        code = 1;
+    PrintedLog printed;
+    rumble::Game game(options);
+    game.engine().scene_activated.add([&game](eng::Scene& s) {
+        std::puts(rumble::format_scene_line(game.engine().time().time, s.build_index(), s.name()).c_str());
+    });
+    if (!game.boot()) {
+        std::fflush(stdout);
+        std::cerr << "rumble: the launch scene did not load: " << game.failure() << "\n";
+        return 1;
     }
-    std::fflush(stdout);
-    eng::log().remove_sink(sink);
-    return code;
+    bool played = game.run_headless(seconds);
+    game.shutdown();
+    if (!played) {
+        std::fflush(stdout);
+        std::cerr << "rumble: the run stopped at " << game.engine().time().time << " s: " << game.failure() << "\n";
+        return 1;
+    }
+    // Last line: the world as the run left it, to compare runs from outside.
+    if (print_hash) std::printf("hash %s\n", eng::hash_text(eng::world_hash(game.engine())).c_str());
+    return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int rumble_main(int argc, char** argv) {
     CLI::App app{"Ragdoll Rumble: a ragdoll team brawler. Play it, run it headless, or edit its save file."};
     app.require_subcommand(1);
 
     rumble::GameOptions options;
     bool headless = false;
-    double seconds = 10;
+    std::string seconds_text = "10", seed_text = "1";
+    bool print_hash = false;
     std::string prefs_path, content_dir;
     auto* run_cmd = app.add_subcommand("run", "Play the game (headless: a fixed-step run that prints the log)");
     run_cmd->add_flag("--headless", headless, "No window: fixed frames, the log printed with game time");
-    run_cmd->add_option("--seconds", seconds, "Seconds of game time to run")->check(CLI::Range(0.001, 1e6));
-    run_cmd->add_option("--seed", options.seed, "Seed of the gameplay random source");
-    run_cmd->add_option("--prefs", prefs_path, "Save file to use instead of the user's");
+    run_cmd->add_option("--seconds", seconds_text, "Seconds of game time to run (default 10)")->check(seconds_check());
+    run_cmd->add_option("--seed", seed_text, "Seed of the gameplay random source (default 1)")->check(seed_check());
+    auto* prefs_opt = run_cmd->add_option("--prefs", prefs_path, "Save file to use instead of the user's");
+    prefs_opt->check(non_empty("save file"));
     run_cmd->add_option("--content", content_dir, "Content folder")->check(CLI::ExistingDirectory);
     run_cmd->add_flag("--offline", options.offline, "The internet is not reachable");
+    run_cmd->add_flag("--hash", print_hash, "Print the world's hash at the end: a last line \"hash <16 hex digits>\"");
     run_cmd->add_option("--ads", options.ads, "How the simulated ad network answers")
         ->check(CLI::IsMember({"fill", "nofill", "fail-load", "fail-show"}));
 
@@ -77,10 +138,32 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     if (run_cmd->parsed()) {
-        if (!prefs_path.empty()) options.prefs_path = prefs_path;
+        options.seed = *parse_seed(seed_text);  // both checked while parsing
+        double seconds = *parse_seconds(seconds_text);
+        if (prefs_opt->count() > 0) options.prefs_path = prefs_path;
         if (!content_dir.empty()) options.content_dir = content_dir;
-        return run(options, headless, seconds);
+        return run(options, headless, seconds, print_hash);
     }
     if (!prefs_tool_path.empty()) prefs.path = prefs_tool_path;
     return rumble::run_prefs_command(prefs, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Whatever escapes the game ends the command with its reason, never with
+    // an abort or a silent exit code.
+    try {
+        return rumble_main(argc, argv);
+    } catch (const eng::ContentError& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "Content error: %s\n", e.what());
+    } catch (const std::exception& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "rumble: stopped by an error: %s\n", e.what());
+    } catch (...) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "rumble: stopped by an unknown error\n");
+    }
+    return 1;
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/identity.h"
 #include "platform/prefs/prefs.h"
 
 namespace rumble {
@@ -15,7 +16,7 @@ bool parse_int(const std::string& s, int& out) {
 
 int run_prefs_command(const PrefsCommand& cmd, std::ostream& out, std::ostream& err) {
     eng::PrefsStore store;
-    auto path = cmd.path ? *cmd.path : eng::default_prefs_path();
+    auto path = cmd.path ? *cmd.path : eng::default_prefs_path(game_identity().data_folder);
     if (!store.open(path)) {
         err << "Cannot open the save file " << path << "; check the path and its permissions\n";
         return 1;

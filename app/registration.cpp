@@ -1,6 +1,7 @@
 #include "app/registration.h"
 
 #include "ads/register_ads.h"
+#include "combat/register_combat.h"
 #include "app/launch_probe.h"
 #include "economy/register_economy.h"
 #include "frontend/register_frontend.h"
@@ -30,6 +31,7 @@ void register_all_types(eng::Registry& registry) {
     register_frontend_types(registry);
     register_ads_types(registry);
     register_match_types(registry);
+    register_combat_types(registry);
 }
 
 }  // namespace rumble

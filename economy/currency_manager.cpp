@@ -35,12 +35,7 @@ CurrencyManager::CurrencyManager() : _coinsPref(saved::Coins().text), _gemsPref(
 }
 
 void CurrencyManager::awake() {
-    if (instance && instance.get() != this) {
-        destroy(&object());
-    } else {
-        instance = this;
-        engine().keep_across_scenes(object());
-    }
+    claim_single_instance(*this, instance);
     // The copy on its way out grants too: the marker key makes that a no-op
     // on every run but the first, where only one wallet exists.
     if (saved::firstTimeUpdate().exists()) return;

@@ -12,6 +12,7 @@
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
+#include "platform/core/single_instance.h"
 
 namespace eng {
 class Registry;
@@ -27,6 +28,7 @@ public:
     struct OnGemsChangeEvent : eng::Event<std::string> {};
 
     static eng::Ref<CurrencyManager> instance;
+    static constexpr eng::LaterCopy kLaterCopy = eng::LaterCopy::RemovesObject;
     static OnCoinsChangeEvent coinsChangedEvent;
     static OnGemsChangeEvent gemsChangedEvent;
 

@@ -4,6 +4,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/content/reflect.h"
 #include "platform/core/engine.h"
+#include "platform/core/missing_reference.h"
 #include "platform/core/random.h"
 #include "platform/core/statics.h"
 #include "progression/saved_keys.h"
@@ -20,14 +21,7 @@ const bool reset_registered = on_reset_statics([] { AudioManager::instance.reset
 
 AudioManager::AudioManager() { (void)reset_registered; }
 
-void AudioManager::awake() {
-    if (!instance) {
-        instance = this;
-        engine().keep_across_scenes(object());
-    } else if (instance.get() != this) {
-        destroy(&object());
-    }
-}
+void AudioManager::awake() { claim_single_instance(*this, instance); }
 
 float AudioManager::LevelToDecibels(int level) {
     // Wide, so a damaged save cannot overflow; the mixer keeps the result in range.
@@ -38,6 +32,8 @@ void AudioManager::start() {
     if (mixer) {
         mixer->set_float("Sfx", LevelToDecibels(saved::Sfx().get()));
         mixer->set_float("Music", LevelToDecibels(saved::Music().get()));
+    } else {
+        log_missing_reference(*this, "mixer", "the saved music and effect levels are not applied");
     }
     MakeSources(sounds, "Sound_");
     MakeSources(_randomSoundsOnhit, "Sound1_");

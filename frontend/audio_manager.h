@@ -22,6 +22,7 @@
 #include "frontend/sound.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/single_instance.h"
 
 namespace eng {
 class AudioMixer;
@@ -33,6 +34,7 @@ namespace rumble {
 class AudioManager : public eng::Component {
 public:
     static eng::Ref<AudioManager> instance;
+    static constexpr eng::LaterCopy kLaterCopy = eng::LaterCopy::RemovesObject;
 
     std::vector<Sound> sounds;  // the named sounds
     std::vector<Sound> _randomSoundsOnhit;

@@ -32,7 +32,13 @@ void register_sound(eng::Registry& registry) {
         .field("volume", &Sound::volume)
         .field("pitch", &Sound::pitch)
         .field("loop", &Sound::loop)
-        .field("source", &Sound::source);
+        .field("source", &Sound::source)
+        .check([](const Sound& s, eng::DecodeContext& ctx) {
+            if (!s.clip) ctx.fail("a \"clip\" for the sound \"" + s.name + "\" (a record without one plays nothing)");
+            if (!s.mixer)
+                ctx.fail("a \"mixer\" group for the sound \"" + s.name +
+                         "\" (without one it ignores the player's music and effect volumes)");
+        });
 }
 
 }  // namespace rumble

@@ -95,10 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)registered;
 
     auto files = split(std::string_view(reinterpret_cast<const char*>(data), size));
-    eng::Engine engine;
+    // The content goes after the engine, as in the game.
     eng::Content content("/nonexistent-fuzz-content");
     content.set_object_limit(kObjectLimit);
-    eng::Content::set_current(&content);
+    eng::Installed<eng::Content> content_in_use(content);
+    eng::Engine engine;
     for (auto& [path, text] : files) content.add_virtual_file(path, text);
     for (auto& [path, text] : files) {
         try {
@@ -106,6 +107,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const eng::ContentError&) {
         }
     }
-    eng::Content::set_current(nullptr);
     return 0;
 }

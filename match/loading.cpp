@@ -6,6 +6,7 @@
 
 #include "ads/ads_manager.h"
 #include "platform/content/reflect.h"
+#include "platform/core/missing_reference.h"
 #include "platform/core/object.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/image.h"
@@ -16,6 +17,12 @@ using namespace eng;
 namespace rumble {
 
 bool StartGateOpen() { return !AdsManager::instance || AdsManager::instance->canStartGame; }
+
+void Loading::start() {
+    // The load itself works without them; the player just sees nothing move.
+    if (!loadingPanel) log_missing_reference(*this, "loadingPanel", "no loading screen shows while a scene loads");
+    if (!sliderBar) log_missing_reference(*this, "sliderBar", "the loading bar shows no progress");
+}
 
 void Loading::LoadScene(int sceneNum) {
     if (loadingPanel) loadingPanel->set_active(true);

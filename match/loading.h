@@ -37,6 +37,9 @@ public:
     // The load in flight, if any (for the screens and tests that watch it).
     const std::shared_ptr<eng::AsyncLoad>& current_load() const { return load_; }
 
+protected:
+    void start() override;  // says which display references the scene forgot
+
 private:
     eng::Sequence LoadNewScene(int sceneNum);
     std::shared_ptr<eng::AsyncLoad> load_;

@@ -2,12 +2,19 @@
 
 #include "match/loading.h"
 #include "platform/content/reflect.h"
+#include "platform/core/missing_reference.h"
 
 using namespace eng;
 
 namespace rumble {
 
-void Splash::start() { start_sequence(LoadMenu()); }
+void Splash::start() {
+    if (!_loading) {
+        log_missing_reference(*this, "_loading", "the game stays on the splash");
+        return;
+    }
+    start_sequence(LoadMenu());
+}
 
 Sequence Splash::LoadMenu() {
     co_await seconds(waitTime);

@@ -82,13 +82,12 @@ void BM_SceneLoad5000(benchmark::State& state) {
     for (auto _ : state) {
         eng::Engine engine;
         eng::Content content("/nonexistent");
-        eng::Content::set_current(&content);
+        eng::Installed<eng::Content> content_in_use(content);
         content.add_virtual_file("t/body.json", body);
         content.add_virtual_file("s/big.json", scene);
         auto data = content.load_scene("s/big.json");
         eng::build_scene(*data, engine.active_scene());
         benchmark::DoNotOptimize(engine.object_count());
-        eng::Content::set_current(nullptr);
     }
     state.SetItemsProcessed(state.iterations() * 5000);
 }
@@ -144,14 +143,13 @@ void BM_SceneLoadUnload(benchmark::State& state) {
     for (auto _ : state) {
         eng::Engine engine;
         eng::Content content("/nonexistent");
-        eng::Content::set_current(&content);
+        eng::Installed<eng::Content> content_in_use(content);
         content.add_virtual_file("t/body.json", body);
         content.add_virtual_file("s/big.json", scene);
         eng::build_scene(*content.load_scene("s/big.json"), engine.active_scene());
         if (engine.object_count() != static_cast<std::size_t>(objects)) state.SkipWithError("wrong object count");
         content.clear_cache();
         engine.replace_active_scene(std::make_unique<eng::Scene>("Empty", -1));
-        eng::Content::set_current(nullptr);
     }
     state.SetItemsProcessed(state.iterations() * objects);
 }

@@ -1,197 +1,360 @@
-// The cost of one physics step with N fighter bodies (13 parts joined by 12
-// cone-twist joints, plus the upright main capsule):
-//   plain     a bare Bullet world with the same bodies and joints, all dynamic,
-//             built without our engine;
-//   limp      our engine, every fighter "dead" (a whole frame of one step);
-//   standing  our engine, every fighter standing, its bones swaying each frame.
-// Bodies are kept awake on both sides, so sleeping does not hide the cost.
-// At the end a summary gives limp / plain and standing / plain.
+// The cost of a physics step with N fighters as the game ships them
+// (content/templates/fighter_body.json: 13 parts joined by 12 cone-twist
+// joints, and the upright main capsule), each side against its like-for-like
+// peer, a bare Bullet world built from the very same bodies:
+//
+//   limp      our engine with every fighter "dead", against a Bullet world with
+//             the same shapes, masses, frames, joints and limits, materials
+//             (Bullet's contact callback is one for the process: the peer's
+//             bodies ask it too, so they combine friction by our rule),
+//             damping and filtering, all dynamic; our joint projection after
+//             the step is the engine's own cost;
+//   standing  our engine with every fighter standing, its bones swaying each
+//             frame and its parts kinematic, following them; against a Bullet
+//             world whose parts are kinematic and put each step at the poses
+//             our parts had for that frame of the sway (recorded first), with
+//             the same dynamic main capsules.
+//
+// Both sides keep every dynamic body awake each step, so sleeping cannot hide
+// the cost on one side only. The two sides run in alternating blocks of
+// frames inside one benchmark, so a change in the machine's speed hits both:
+// the ratio (x_peer) is the engine's own cost.
+//
+//   queries    40 queries a step between frames of standing fighters:
+//              point_velocity on parts, or rays down onto the fighters (next to
+//              the same rays in the bare world): µs per query.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/content/content.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/core/registry.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/joint.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/ragdoll/ragdoll_builder.h"
 #include "platform/ragdoll/ragdoll_mixer.h"
+#include "tests/support/fighter_body.h"
 
 using namespace eng;
+using rumble::test::FighterBody;
 
 namespace {
 
-std::map<std::pair<int, int>, double> g_micros;  // (kind, fighters) -> µs per step
-enum Kind { kPlain, kLimp, kStanding };
+constexpr float kStep = Time::kFixedStep;
+constexpr int kSwayFrames = 64;  // one sway, then it repeats
+constexpr int kBlock = 10;       // frames per side before the other side runs
+
+std::string content_root() {
+    const char* env = std::getenv("RUMBLE_CONTENT_DIR");
+    return env && *env ? env : RUMBLE_BENCH_CONTENT;
+}
 
 Vec3 spot(int i, int n) {
     int side = int(std::ceil(std::sqrt(double(n))));
-    return Vec3(2.0f * float(i % side), 0, 2.0f * float(i / side));
+    return Vec3(1.5f * float(i % side), 0, 1.5f * float(i / side));
 }
 
-// ---- the bare Bullet world ---------------------------------------------------
+btVector3 bt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
+btQuaternion bt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+btTransform pose_of(const Transform& t) { return btTransform(bt(t.rotation()), bt(t.position())); }
 
-struct PlainWorld {
+// ---- our engine ----------------------------------------------------------------
+
+struct EngineSide {
+    Engine engine;
+    Content content{content_root()};
+    Installed<Content> content_in_use{content};
+    std::vector<FighterBody> fighters;
+    std::vector<Rigidbody*> dynamic;  // kept awake each step
+
+    EngineSide(int n, bool limp) {
+        rumble::test::register_fighter_body_types(Registry::global());
+        engine.add_system<PhysicsWorld>();
+        Object* floor = engine.create_object("Floor");
+        floor->transform().set_position({0, -0.5f, 0});
+        floor->add_component<BoxCollider>()->size = {80, 1, 80};
+        rumble::test::FighterBodies bodies(content);
+        for (int i = 0; i < n; ++i) fighters.push_back(bodies.spawn(spot(i, n)));
+        for (auto& f : fighters) {
+            if (limp) f.mixer->begin_transition("dead");
+            dynamic.push_back(f.main_body);
+            if (limp)
+                for (Object* p : f.parts) dynamic.push_back(p->get_component<Rigidbody>());
+        }
+    }
+
+    void sway() {
+        const int phase = int(engine.time().frame_count % kSwayFrames);
+        const float a = 10.0f * std::sin(6.2831853f * float(phase) / kSwayFrames);
+        for (auto& f : fighters) {
+            f.bone("Spine")->transform().set_local_rotation(angle_axis(a, Vec3(0, 0, 1)));
+            f.bone("UpperArm.R")->transform().set_local_rotation(angle_axis(-4 * a, Vec3(1, 0, 0)));
+        }
+    }
+    void frame(bool standing) {
+        if (standing) sway();
+        for (Rigidbody* rb : dynamic) rb->wake_up();
+        engine.step(kStep);
+    }
+};
+
+// ---- the bare Bullet peer ------------------------------------------------------
+
+// The engine's damping rule (drag divides speed by 1 + drag dt each step).
+btScalar damping_from_drag(float drag) {
+    if (drag <= 0) return 0;
+    const double dt = kStep;
+    return btScalar(std::clamp(1.0 - std::pow(1.0 + drag * dt, -1.0 / dt), 0.0, 1.0));
+}
+
+// Which pairs Bullet looks at, as our world decides it for these fighters:
+// nothing against its own main capsule, no two standing parts of one fighter,
+// nothing kinematic or static against the static floor.
+struct PeerFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const bool fixed0 = o0->isStaticObject(), fixed1 = o1->isStaticObject();
+        if (fixed0 && fixed1) return false;
+        if ((fixed0 && o1->isKinematicObject()) || (fixed1 && o0->isKinematicObject())) return false;
+        const int f0 = o0->getUserIndex(), f1 = o1->getUserIndex();
+        if (f0 == 0 || f0 != f1) return true;
+        if (o0->getUserIndex2() || o1->getUserIndex2()) return false;  // a part and its own main capsule
+        return !(o0->isKinematicObject() && o1->isKinematicObject());
+    }
+};
+
+struct PeerSide {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PeerFilter filter;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<std::unique_ptr<btTypedConstraint>> joints;
     std::unique_ptr<btCollisionObject> floor;
+    std::vector<btRigidBody*> dynamic, kinematic;
+    std::vector<std::vector<btTransform>> poses;  // [sway frame][kinematic part]
+    int frame_count = 0;
 
-    // Main capsules and parts in groups that do not meet each other.
-    static constexpr int kStatic = 1, kMain = 2, kParts = 4;
-
-    btRigidBody* add_body(btCollisionShape* shape, float mass, const btTransform& pose, int group, int mask) {
-        btVector3 inertia(0, 0, 0);
-        shape->calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-        auto body = std::make_unique<btRigidBody>(info);
-        body->setWorldTransform(pose);
-        body->setActivationState(DISABLE_DEACTIVATION);
-        world.addRigidBody(body.get(), group, mask);
-        bodies.push_back(std::move(body));
-        return bodies.back().get();
-    }
-
-    explicit PlainWorld(int fighters) {
+    // Mirrors the engine's fighters as they stand before their first step.
+    PeerSide(const EngineSide& e, bool standing) {
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(btVector3(0, -9.81f, 0));
         world.getSolverInfo().m_numIterations = 10;
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(40, 0.5f, 40)));
         floor = std::make_unique<btCollisionObject>();
         floor->setCollisionShape(shapes.back().get());
         floor->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-        world.addCollisionObject(floor.get(), kStatic, kMain | kParts);
-        for (int f = 0; f < fighters; ++f) {
-            Vec3 at = spot(f, fighters);
-            shapes.push_back(std::make_unique<btCapsuleShape>(0.2f, 0.6f));
-            btRigidBody* main = add_body(shapes.back().get(), 20,
-                                         btTransform(btQuaternion::getIdentity(), btVector3(at.x, 0.5f, at.z)),
-                                         kMain, kStatic | kMain);
-            main->setAngularFactor(btVector3(0, 1, 0));
-            std::map<std::string, btRigidBody*> parts;
-            for (const RagdollPartSpec& s : standard_ragdoll_layout()) {
-                btCollisionShape* shape = nullptr;
-                if (s.shape == Collider::Shape::Sphere) shapes.push_back(std::make_unique<btSphereShape>(s.radius));
-                else if (s.direction == Axis::X)
-                    shapes.push_back(std::make_unique<btCapsuleShapeX>(s.radius, s.height - 2 * s.radius));
-                else shapes.push_back(std::make_unique<btCapsuleShape>(s.radius, s.height - 2 * s.radius));
-                shape = shapes.back().get();
-                Vec3 c = at + s.position + s.center;  // the body's frame sits at the shape's centre
-                btRigidBody* b = add_body(shape, s.mass, btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)),
-                                          kParts, kStatic | kParts);
-                b->setDamping(0.0488f, 0.258f);  // drag 0.05 and angular drag 0.3, as our bodies convert them
-                if (s.continuous) {
-                    b->setCcdMotionThreshold(s.radius * 0.5f);
-                    b->setCcdSweptSphereRadius(s.radius * 0.8f);
-                }
-                parts[s.name] = b;
-                if (s.parent.empty()) continue;
-                // Joint at the part's origin, twist along the limb, as ConfigurableJoint builds it.
-                Vec3 x = s.twist_axis, y(0, 0, 1), z = cross(x, y);
-                btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
-                btTransform joint_world(basis, btVector3(at.x + s.position.x, s.position.y, at.z + s.position.z));
-                btRigidBody* parent = parts[s.parent];
-                auto j = std::make_unique<btConeTwistConstraint>(*b, *parent, b->getWorldTransform().inverse() * joint_world,
-                                                                 parent->getWorldTransform().inverse() * joint_world);
-                j->setLimit(s.swing1_limit * kDeg2Rad, s.swing2_limit * kDeg2Rad, s.twist_limit * kDeg2Rad);
-                world.addConstraint(j.get(), true);
-                joints.push_back(std::move(j));
-            }
+        floor->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+        world.addCollisionObject(floor.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        int index = 0;
+        for (const FighterBody& f : e.fighters) {
+            ++index;
+            std::map<const Rigidbody*, btRigidBody*> mirror;
+            add(*f.main_body, index, true, false, mirror);
+            for (Object* p : f.parts) add(*p->get_component<Rigidbody>(), index, false, standing, mirror);
+            for (Object* p : f.parts)
+                if (auto* j = p->get_component<ConfigurableJoint>()) join(*j, mirror);
         }
+    }
+
+    void add(const Rigidbody& rb, int fighter, bool main, bool kinematic_part,
+             std::map<const Rigidbody*, btRigidBody*>& mirror) {
+        const Collider& c = *rb.object().get_component<Collider>();
+        if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
+            const float r = cap->radius, h = cap->height - 2 * cap->radius;
+            if (cap->direction == Axis::X) shapes.push_back(std::make_unique<btCapsuleShapeX>(r, h));
+            else if (cap->direction == Axis::Y) shapes.push_back(std::make_unique<btCapsuleShape>(r, h));
+            else shapes.push_back(std::make_unique<btCapsuleShapeZ>(r, h));
+        } else {
+            shapes.push_back(std::make_unique<btSphereShape>(static_cast<const SphereCollider&>(c).radius));
+        }
+        btCollisionShape* shape = shapes.back().get();
+        const float mass = kinematic_part ? 0 : rb.mass();
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        auto body = std::make_unique<btRigidBody>(info);
+        // The body's frame sits at the shape's centre, as ours does.
+        body->setWorldTransform(pose_of(rb.transform()) * btTransform(btQuaternion::getIdentity(), bt(c.center)));
+        body->setInterpolationWorldTransform(body->getWorldTransform());
+        body->setDamping(damping_from_drag(rb.drag()), damping_from_drag(rb.angular_drag()));
+        body->setFriction(c.material.friction);
+        body->setRestitution(c.material.bounciness);
+        body->setAngularFactor(btVector3(rb.freeze_rotation(0) ? 0 : 1, rb.freeze_rotation(1) ? 0 : 1,
+                                         rb.freeze_rotation(2) ? 0 : 1));
+        int flags = body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+        if (kinematic_part) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        body->setCollisionFlags(flags);
+        if (rb.collision_detection() == CollisionDetection::Continuous && !kinematic_part) {
+            btVector3 lo, hi;
+            shape->getAabb(btTransform::getIdentity(), lo, hi);
+            const btVector3 half = (hi - lo) * 0.5f;
+            const btScalar thin = std::min({half.x(), half.y(), half.z()});
+            body->setCcdMotionThreshold(thin * 0.5f);
+            body->setCcdSweptSphereRadius(thin * 0.8f);
+        }
+        body->setUserIndex(fighter);
+        body->setUserIndex2(main ? 1 : 0);
+        world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        if (kinematic_part) {
+            body->forceActivationState(DISABLE_DEACTIVATION);
+            kinematic.push_back(body.get());
+        } else {
+            dynamic.push_back(body.get());
+        }
+        mirror[&rb] = body.get();
+        bodies.push_back(std::move(body));
+    }
+
+    // The joint's frame as ours builds it: twist along `axis`, first swing about
+    // `secondary_axis`, at the anchor.
+    void join(const ConfigurableJoint& j, std::map<const Rigidbody*, btRigidBody*>& mirror) {
+        const Rigidbody& rb_a = *j.object().get_component<Rigidbody>();
+        const Rigidbody& rb_b = *j.connected_body.get();
+        btRigidBody* a = mirror.at(&rb_a);
+        btRigidBody* b = mirror.at(&rb_b);
+        Vec3 x = normalized(j.axis);
+        Vec3 y = normalized(j.secondary_axis - x * dot(j.secondary_axis, x));
+        Vec3 z = cross(x, y);
+        btTransform frame_a(btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z), bt(j.anchor));
+        btTransform world_frame = pose_of(rb_a.transform()) * frame_a;
+        auto c = std::make_unique<btConeTwistConstraint>(*a, *b, a->getWorldTransform().inverse() * world_frame,
+                                                         b->getWorldTransform().inverse() * world_frame);
+        c->setLimit(j.swing1_limit * kDeg2Rad, j.swing2_limit * kDeg2Rad, j.twist_limit * kDeg2Rad);
+        world.addConstraint(c.get(), !j.enable_collision);
+        joints.push_back(std::move(c));
+    }
+
+    void frame() {
+        if (!poses.empty()) {
+            const auto& now = poses[std::size_t(frame_count % kSwayFrames)];
+            for (std::size_t i = 0; i < kinematic.size(); ++i) kinematic[i]->setWorldTransform(now[i]);
+        }
+        for (btRigidBody* b : dynamic) b->activate(true);
+        world.stepSimulation(kStep, 0, kStep);
+        ++frame_count;
     }
 };
 
-// ---- our engine ----------------------------------------------------------------
-
-struct EngineScene {
-    Engine engine;
-    std::vector<BuiltFighter> fighters;
-    std::vector<Rigidbody*> bodies;
-
-    EngineScene(int n, bool limp) {
-        engine.add_system<PhysicsWorld>();
-        // As a fighter template would: main capsules and parts never meet.
-        engine.system<PhysicsWorld>()->set_layer_collision(8, 9, false);
-        Object* floor = engine.create_object("Floor");
-        auto* box = floor->add_component<BoxCollider>();
-        box->size = Vec3(80, 1, 80);
-        box->center = Vec3(0, -0.5f, 0);
-        for (int i = 0; i < n; ++i) {
-            FighterBuildOptions o;
-            o.position = spot(i, n);
-            o.layer = 9;
-            o.main_body_layer = 8;
-            fighters.push_back(build_fighter(engine, o));
-            if (limp) fighters.back().mixer->begin_transition("dead");
-        }
-        for (auto& f : fighters) {
-            for (Object* p : f.parts) bodies.push_back(p->get_component<Rigidbody>());
-            bodies.push_back(f.main_body);
-        }
+// One sway of the engine's standing parts, as the peer's kinematic poses.
+void record_sway(EngineSide& e, PeerSide& p) {
+    for (int i = 0; i < kSwayFrames; ++i) {
+        e.frame(true);
+        std::vector<btTransform> now;
+        for (auto& f : e.fighters)
+            for (Object* part : f.parts)
+                now.push_back(pose_of(part->transform()) *
+                              btTransform(btQuaternion::getIdentity(), bt(part->get_component<Collider>()->center)));
+        p.poses.push_back(std::move(now));
     }
-    void sway() {
-        float a = 10.0f * std::sin(float(engine.time().frame_count) * 0.1f);
-        for (auto& f : fighters) {
-            f.bone("Spine")->transform().set_local_rotation(angle_axis(a, Vec3(0, 0, 1)));
-            f.bone("UpperArm.R")->transform().set_local_rotation(angle_axis(-4 * a, Vec3(1, 0, 0)));
-        }
-    }
-};
+}
 
-template <class F>
-void timed(benchmark::State& state, int kind, F&& step) {
-    auto start = std::chrono::steady_clock::now();
-    std::int64_t n = 0;
+// ---- side by side --------------------------------------------------------------
+
+std::map<std::pair<std::string, int>, std::pair<double, double>> g_results;  // (kind, n) -> (engine, peer) µs
+
+void side_by_side(benchmark::State& state, bool standing) {
+    const int n = int(state.range(0));
+    EngineSide e(n, !standing);
+    PeerSide p(e, standing);
+    if (standing) record_sway(e, p);
+    for (int i = 0; i < 50; ++i) {  // fallen and lying (limp), under way (standing)
+        e.frame(standing);
+        p.frame();
+    }
+    using clock = std::chrono::steady_clock;
+    double engine_s = 0, peer_s = 0;
+    std::int64_t frames = 0;
     for (auto _ : state) {
-        step();
-        ++n;
+        auto t0 = clock::now();
+        for (int i = 0; i < kBlock; ++i) e.frame(standing);
+        auto t1 = clock::now();
+        for (int i = 0; i < kBlock; ++i) p.frame();
+        auto t2 = clock::now();
+        engine_s += std::chrono::duration<double>(t1 - t0).count();
+        peer_s += std::chrono::duration<double>(t2 - t1).count();
+        frames += kBlock;
     }
-    double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / double(n);
-    g_micros[{kind, int(state.range(0))}] = us;
-    state.counters["fighters"] = double(state.range(0));
-    if (kind != kPlain)
-        if (auto it = g_micros.find({kPlain, int(state.range(0))}); it != g_micros.end())
-            state.counters["x_plain"] = us / it->second;
+    const double engine_us = engine_s * 1e6 / double(frames), peer_us = peer_s * 1e6 / double(frames);
+    state.counters["fighters"] = n;
+    state.counters["engine_us"] = engine_us;
+    state.counters["peer_us"] = peer_us;
+    state.counters["x_peer"] = engine_us / peer_us;
+    g_results[{standing ? "standing" : "limp", n}] = {engine_us, peer_us};
 }
 
-void BM_PlainBulletLimp(benchmark::State& state) {
-    PlainWorld w(int(state.range(0)));
-    for (int i = 0; i < 50; ++i) w.world.stepSimulation(0.02f, 0, 0.02f);  // fallen and lying
-    timed(state, kPlain, [&] { w.world.stepSimulation(0.02f, 0, 0.02f); });
+void BM_Limp(benchmark::State& state) { side_by_side(state, false); }
+void BM_Standing(benchmark::State& state) { side_by_side(state, true); }
+
+// 40 queries between frames of standing fighters: point_velocity on parts
+// (range 1 = 0), or rays straight down onto the fighters (range 1 = 1). The
+// rays also run in a bare Bullet world of the same bodies, in the same frame,
+// so the ray's own cost shows beside ours.
+void BM_Queries(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const bool rays = state.range(1) == 1;
+    EngineSide e(n, false);
+    PeerSide p(e, true);
+    for (int i = 0; i < 50; ++i) e.frame(true);
+    std::vector<Rigidbody*> parts;
+    for (auto& f : e.fighters)
+        for (Object* part : f.parts) parts.push_back(part->get_component<Rigidbody>());
+    PhysicsWorld& world = *e.engine.system<PhysicsWorld>();
+    using clock = std::chrono::steady_clock;
+    double engine_s = 0, peer_s = 0;
+    std::int64_t queries = 0;
+    std::size_t k = 0;
+    for (auto _ : state) {
+        e.frame(true);
+        p.frame();
+        auto t0 = clock::now();
+        for (int i = 0; i < 40; ++i, ++k) {
+            if (!rays) {
+                Rigidbody* rb = parts[(k * 7) % parts.size()];
+                benchmark::DoNotOptimize(rb->point_velocity(rb->position() + Vec3(0, 0.05f, 0)));
+                continue;
+            }
+            Vec3 above = spot(int(k % std::size_t(n)), n) + Vec3(0, 3, 0);
+            RaycastHit hit;
+            benchmark::DoNotOptimize(world.raycast(above, Vec3(0, -1, 0), 5, &hit));
+        }
+        auto t1 = clock::now();
+        if (rays)
+            for (int i = 0; i < 40; ++i) {
+                Vec3 above = spot(int((k - 40 + std::size_t(i)) % std::size_t(n)), n) + Vec3(0, 3, 0);
+                btCollisionWorld::ClosestRayResultCallback cb(bt(above), bt(above - Vec3(0, 5, 0)));
+                p.world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+                benchmark::DoNotOptimize(cb.m_closestHitFraction);
+            }
+        auto t2 = clock::now();
+        engine_s += std::chrono::duration<double>(t1 - t0).count();
+        peer_s += std::chrono::duration<double>(t2 - t1).count();
+        queries += 40;
+    }
+    state.counters["fighters"] = n;
+    state.counters["us_per_query"] = engine_s * 1e6 / double(queries);
+    if (rays) state.counters["peer_us_per_ray"] = peer_s * 1e6 / double(queries);
 }
 
-void BM_EngineLimp(benchmark::State& state) {
-    EngineScene s(int(state.range(0)), true);
-    s.engine.run_frames(50, 0.02f);
-    timed(state, kLimp, [&] {
-        for (Rigidbody* rb : s.bodies) rb->wake_up();
-        s.engine.step(0.02f);
-    });
-}
-
-void BM_EngineStanding(benchmark::State& state) {
-    EngineScene s(int(state.range(0)), false);
-    s.engine.run_frames(50, 0.02f);
-    timed(state, kStanding, [&] {
-        s.sway();
-        s.engine.step(0.02f);
-    });
-}
-
-BENCHMARK(BM_PlainBulletLimp)->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EngineLimp)->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EngineStanding)->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Limp)->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_Standing)->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_Queries)->ArgsProduct({{8, 32}, {0, 1}})->ArgNames({"fighters", "rays"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -200,15 +363,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nfighters  plain us  limp us  standing us  limp/plain  standing/plain\n");
-    for (int n : {2, 8, 32}) {
-        auto get = [&](int k) {
-            auto it = g_micros.find({k, n});
-            return it == g_micros.end() ? 0.0 : it->second;
-        };
-        double p = get(kPlain), l = get(kLimp), s = get(kStanding);
-        if (p <= 0) continue;
-        std::printf("%8d  %8.1f  %7.1f  %11.1f  %10.2f  %14.2f\n", n, p, l, s, l / p, s / p);
-    }
+    std::printf("\nside by side, µs per frame (engine / its like-for-like Bullet peer)\n");
+    std::printf("kind      fighters  engine us  peer us  engine/peer\n");
+    for (auto& [key, v] : g_results)
+        std::printf("%-8s  %8d  %9.1f  %7.1f  %11.2f\n", key.first.c_str(), key.second, v.first, v.second,
+                    v.first / v.second);
     return 0;
 }

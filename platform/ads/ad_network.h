@@ -61,6 +61,11 @@ public:
     static AdNetwork& current();
 
     void configure(AdNetworkSettings settings);  // also drops everything pending
+    // The app's public test ad units: they always behave as the fill setting
+    // says and never pay anyone. The game's identity hands them in; configure()
+    // keeps them, and a fresh network has none (every field empty).
+    void set_test_ad_units(AdUnitIds units) { test_ad_units_ = std::move(units); }
+    const AdUnitIds& test_ad_units() const { return test_ad_units_; }
     const AdNetworkSettings& settings() const { return settings_; }
     void set_fill(AdFill f) { settings_.fill = f; }
 
@@ -109,6 +114,7 @@ private:
     void finish_show(std::uint64_t show_id, bool watched);
 
     AdNetworkSettings settings_;
+    AdUnitIds test_ad_units_;
     Random random_{1};
     double now_ = 0;
     std::uint64_t next_seq_ = 0;

@@ -1,19 +1,19 @@
 #pragma once
 // The plain values of the advertising SDK: requests, sizes and positions, paid
-// values, rewards, response information, errors, app states, and the network's
-// own public test ad units (they always behave as the network setting says and
-// never pay anyone).
+// values, rewards, response information, errors, app states, and the set of
+// ad units an app has, one per format.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace eng {
 
-inline constexpr const char* kTestBannerAdUnit = "rumble-test-banner";
-inline constexpr const char* kTestInterstitialAdUnit = "rumble-test-interstitial";
-inline constexpr const char* kTestRewardedAdUnit = "rumble-test-rewarded";
-inline constexpr const char* kTestRewardedInterstitialAdUnit = "rumble-test-rewarded-interstitial";
-inline constexpr const char* kTestAppOpenAdUnit = "rumble-test-app-open";
+// An app's ad-unit identifiers, one per format. The names belong to the game
+// (its identity hands its test units to the network); the engine makes none up.
+struct AdUnitIds {
+    std::string banner, interstitial, rewarded, rewarded_interstitial, app_open;
+    bool operator==(const AdUnitIds&) const = default;
+};
 
 enum class AdFormat { Banner, Interstitial, Rewarded, RewardedInterstitial, AppOpen };
 const char* ad_format_name(AdFormat f);

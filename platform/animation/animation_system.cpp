@@ -6,12 +6,10 @@
 namespace eng {
 
 void AnimationSystem::animate(float dt) {
-    // Handles, not pointers: an animation event may destroy another animator's
-    // object (destruction waits for the end of the frame, but stay safe).
-    std::vector<Ref<Animator>> animators;
-    for (Animator* a : Engine::current().find_objects_of_type<Animator>()) animators.emplace_back(a);
-    for (auto& r : animators)
-        if (Animator* a = r.get(); a && a->is_active_and_enabled()) a->advance(dt);
+    // The engine keeps the animators in creation order; the walk goes by handle,
+    // so an animation event that destroys another animator's object stays safe.
+    if (!animators_) animators_ = &Engine::current().track<Animator>();
+    animators_->for_each_active([dt](Animator& a) { a.advance(dt); });
 }
 
 }  // namespace eng

@@ -8,9 +8,15 @@
 
 namespace eng {
 
+class Animator;
+template <class T> class Tracked;
+
 class AnimationSystem : public System {
 public:
     void animate(float dt) override;
+
+private:
+    Tracked<Animator>* animators_ = nullptr;  // the engine's list, asked for at the first frame
 };
 
 }  // namespace eng

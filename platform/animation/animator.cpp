@@ -502,7 +502,7 @@ void Animator::apply_root_motion_step(const std::vector<WeightedClip>&, float st
     world.y = 0;
     root_world_velocity_ = world;
     const Quat turned = angle_axis(turn * dt, kUp) * rot;
-    if (rb && !rb->is_kinematic) {
+    if (rb && !rb->is_kinematic()) {
         // A shove physics gave the body since last frame (a hit, a wall) stays on
         // top of the root motion and fades. Small changes are the floor's
         // friction: they are made up in the next frame, so the body keeps the

@@ -1,12 +1,7 @@
 #include "platform/animation/register_animation.h"
 
-#include "platform/animation/animation_set_bool.h"
 #include "platform/animation/animator.h"
 #include "platform/content/reflect.h"
-
-void register_animation_set_bool(eng::Registry& r) {
-    eng::reflect_state_behaviour<AnimationSetBool>(r, "AnimationSetBool").field("m_boolName", &AnimationSetBool::m_boolName);
-}
 
 namespace eng {
 
@@ -59,7 +54,6 @@ void register_animation_types(Registry& r) {
         .field("push_damping", &Animator::push_damping)
         .field("push_threshold", &Animator::push_threshold)
         .field("look_at_limit", &Animator::look_at_limit);
-    register_animation_set_bool(r);
 }
 
 }  // namespace eng

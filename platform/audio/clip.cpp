@@ -91,7 +91,6 @@ void register_audio_clip(Registry& r) {
             if (c.layers.empty()) ctx.fail("a clip with at least one layer");
             if (c.length_seconds < 0 || c.length_seconds > 600) ctx.fail("a length in 0..600 seconds");
             if (c.gain < 0 || c.gain > 4) ctx.fail("a gain in 0..4");
-            c.render();  // now, at load, rather than at the first play
         });
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// Audio clips are recipes in content, rendered to samples when they load (mono,
-// 44100 Hz, floats in -1..1). No sound files: every sound is made of layers.
+// Audio clips are recipes in content, rendered to samples the first time they
+// are played (mono, 44100 Hz, floats in -1..1): a scene full of sounds loads
+// without synthesising the ones it never plays. No sound files: every sound is
+// made of layers.
 //
 //   {"type": "AudioClip", "gain": 0.9, "layers": [
 //     {"wave": "sine", "frequency": 140, "frequency_end": 45, "duration": 0.16,
@@ -91,8 +93,9 @@ public:
     // A clip made of samples in code (tests, tools).
     static std::shared_ptr<AudioClip> from_samples(std::vector<float> samples, std::string name = "");
 
-    // Renders the recipe now (content does it when the clip loads).
+    // Renders the recipe now (a source does it when it first plays the clip).
     void render() const;
+    bool rendered() const { return rendered_; }
     const std::vector<float>& samples() const;  // renders first if needed
     std::size_t sample_count() const { return samples().size(); }
     float length() const { return static_cast<float>(sample_count()) / kSampleRate; }

@@ -6,9 +6,12 @@ namespace eng {
 
 Camera* Camera::main() {
     if (!Engine::has_current()) return nullptr;
-    for (Camera* c : Engine::current().find_objects_of_type<Camera>())
-        if (c->enabled() && c->object().compare_tag("MainCamera")) return c;
-    return nullptr;
+    // The engine's list of cameras, not a search of every component.
+    Camera* found = nullptr;
+    Engine::current().track<Camera>().for_each_active([&](Camera& c) {
+        if (!found && c.object().compare_tag("MainCamera")) found = &c;
+    });
+    return found;
 }
 
 }  // namespace eng

@@ -24,12 +24,11 @@ void VirtualCamera::on_enable() {
 VirtualCamera* VirtualCamera::live() {
     if (!Engine::has_current()) return nullptr;
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : Engine::current().find_objects_of_type<VirtualCamera>()) {
-        if (!v->enabled()) continue;
-        if (!best || v->priority > best->priority ||
-            (v->priority == best->priority && v->enabled_order_ > best->enabled_order_))
-            best = v;
-    }
+    Engine::current().track<VirtualCamera>().for_each_active([&](VirtualCamera& v) {
+        if (!best || v.priority > best->priority ||
+            (v.priority == best->priority && v.enabled_order_ > best->enabled_order_))
+            best = &v;
+    });
     return best;
 }
 

@@ -24,15 +24,6 @@ DateTime SystemClock::now() const {
     return date->add_ticks(sub);
 }
 
-namespace {
-Clock* installed = nullptr;
-}
-
-Clock& clock() {
-    static SystemClock system;
-    return installed ? *installed : system;
-}
-
-void set_clock(Clock* c) { installed = c; }
+Clock& clock() { return Installed<Clock>::current(); }
 
 }  // namespace eng

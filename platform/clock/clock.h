@@ -1,8 +1,11 @@
 #pragma once
-// Where "now" comes from. Game code asks eng::clock(); the system clock reads the
-// machine's local time, and tests install a FixedClock they move by hand. (Write
-// eng::clock() in full: a bare clock() also names the C library's CPU timer.)
+// Where "now" comes from. Game code asks eng::clock(), which reads the clock
+// installed (Installed<Clock>) by its owner: the game's assembly installs a
+// SystemClock, the machine's local time; tests install a FixedClock they move
+// by hand. (Write eng::clock() in full: a bare clock() also names the C
+// library's CPU timer.)
 #include "platform/clock/date_time.h"
+#include "platform/core/service.h"
 
 namespace eng {
 
@@ -32,10 +35,13 @@ private:
     DateTime now_;
 };
 
-// The clock in use: the system clock unless one was installed.
+// The clock in use; with none installed it throws std::logic_error.
+template <>
+struct ServiceName<Clock> {
+    static constexpr std::string_view what = "clock", accessor = "eng::clock()",
+                                      install = "install an eng::SystemClock (a FixedClock in tests) with "
+                                                "eng::Installed<eng::Clock>";
+};
 Clock& clock();
-// Installs a clock (not owned; it must outlive its use); nullptr restores the
-// system clock.
-void set_clock(Clock* c);
 
 }  // namespace eng

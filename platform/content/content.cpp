@@ -16,7 +16,6 @@
 namespace eng {
 
 namespace {
-Content* g_content = nullptr;
 
 // A path as written: relative, '/' between folders, never up and out.
 void check_written_path(const std::string& path) {
@@ -60,16 +59,10 @@ struct ContentLoadGuard {
 };
 
 Content::Content(std::filesystem::path root) : root_(std::move(root)) {}
-Content::~Content() {
-    if (g_content == this) g_content = nullptr;
-}
+Content::~Content() = default;
 
-Content& Content::current() {
-    if (!g_content) throw std::logic_error("No content is set: call Content::set_current first");
-    return *g_content;
-}
-bool Content::has_current() { return g_content != nullptr; }
-void Content::set_current(Content* c) { g_content = c; }
+Content& Content::current() { return Installed<Content>::current(); }
+bool Content::has_current() { return Installed<Content>::find() != nullptr; }
 
 std::string Content::loading_chain() const {
     std::string s;

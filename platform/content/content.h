@@ -19,6 +19,7 @@
 
 #include "platform/content/decode.h"
 #include "platform/content/error.h"
+#include "platform/core/service.h"
 
 namespace eng {
 
@@ -62,10 +63,11 @@ public:
     explicit Content(std::filesystem::path root);
     ~Content();
 
-    // The process-wide content the game reads (set by the app or a test).
+    // The process-wide content the game reads: the one installed
+    // (Installed<Content>) by its owner, the game's assembly or a test
+    // fixture. current() throws std::logic_error with none installed.
     static Content& current();
     static bool has_current();
-    static void set_current(Content* c);
 
     const std::filesystem::path& root() const { return root_; }
     // Paths are relative to the root, with '/' ("templates/fighter.json"). The
@@ -116,6 +118,13 @@ private:
     std::size_t object_limit_ = kMaxSceneObjects;
     friend struct ContentLoadGuard;
     friend class SceneJob;
+};
+
+template <>
+struct ServiceName<Content> {
+    static constexpr std::string_view what = "content", accessor = "eng::Content::current()",
+                                      install = "make an eng::Content over the content folder and install it with "
+                                                "eng::Installed<eng::Content>";
 };
 
 }  // namespace eng

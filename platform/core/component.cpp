@@ -18,6 +18,7 @@ bool Component::is_active_and_enabled() const { return enabled_ && object_ && ob
 
 void Component::set_enabled(bool on) {
     if (enabled_ == on) return;
+    if (object_) engine().refuse_scene_change(on ? "Enabling a component" : "Disabling a component");
     enabled_ = on;
     if (!object_) return;
     if (on)

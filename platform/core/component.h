@@ -11,6 +11,11 @@
 //   on_collision_enter / on_trigger_enter                  after a physics step
 //   on_disable  each time it stops being active and enabled (also before destroy)
 //   on_destroy  once, at the end of the frame it was destroyed in
+//
+// A component that does not override fixed_update, update or late_update costs
+// nothing in those passes: the base versions tell the engine, which then stops
+// calling them for that component. So an override never calls the base
+// Component::update() (or the other two) itself.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -69,9 +74,9 @@ protected:
     virtual void on_enable() {}
     virtual void on_disable() {}
     virtual void start() {}
-    virtual void fixed_update() {}
-    virtual void update() {}
-    virtual void late_update() {}
+    virtual void fixed_update() { base_hooks_ |= kFixedUpdateHook; }
+    virtual void update() { base_hooks_ |= kUpdateHook; }
+    virtual void late_update() { base_hooks_ |= kLateUpdateHook; }
     virtual void on_animator_ik(int /*layer*/) {}
     virtual void on_collision_enter(const Collision&) {}
     virtual void on_trigger_enter(Collider&) {}
@@ -83,6 +88,11 @@ private:
     friend class Hooks;
     friend class Scheduler;
 
+    // The per-frame hooks the engine keeps a list for, and what the base
+    // versions set in base_hooks_ when reached (the type does not override it).
+    enum : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
+    static constexpr int kFrameHooks = 3;
+
     Object* object_ = nullptr;
     HandleTable::Id handle_{};
     bool enabled_ = true;
@@ -91,7 +101,10 @@ private:
     bool enable_called_ = false;  // on_enable ran and on_disable has not since
     bool destroy_pending_ = false;
     bool scheduled_ = false;  // has started a sequence or a delayed call at some point
+    std::uint8_t base_hooks_ = 0;
+    std::uint64_t serial_ = 0;    // creation order, from 1
     std::size_t list_index_ = 0;  // its place in the engine's creation-order list
+    std::size_t hook_index_[kFrameHooks] = {};  // and in each per-frame hook list
 };
 
 }  // namespace eng

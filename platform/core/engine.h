@@ -16,9 +16,31 @@
 //      frame end (systems: scene switches, the preference store's commit)
 //
 // One engine exists at a time; Engine::current() reaches it from anywhere.
+//
+// The engine knows which phase of the frame it is in (phase()). What the frame
+// order forbids at a moment is refused with a std::logic_error that says what to
+// do instead: it is a programming error, and it should stop the run where it
+// happens rather than leave a half-changed world behind. Refused are:
+//   - replacing the active scene from a hook, or anywhere inside a frame but a
+//     system's frame_end (and from inside a scene switch);
+//   - any change to the scene (create, destroy, activate, enable, reparent, add
+//     a component) while drawing;
+//   - any change to the scene, and adding or removing bodies, colliders and
+//     joints, while the physics world steps (Phase::PhysicsStep, the systems'
+//     physics_step): Bullet holds them then. Notices are delivered after the
+//     step precisely so that their handlers may change the world (a fall
+//     trigger disables what fell in).
+// A refusal inside a timed sequence ends that sequence and shows on the error
+// channel, like any exception there. The frame's phase is put back as the
+// exception leaves the frame, so the engine stays usable.
+//
+// Per frame the engine walks one list per frame hook, holding only components
+// whose type overrides it; systems walk the engine's list of the type they drive
+// (track<T>()) instead of searching every component.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -34,6 +56,60 @@
 #include "platform/core/time.h"
 
 namespace eng {
+
+enum class Phase : std::uint8_t {
+    Idle,            // between frames: the caller's code, the loader, tests
+    Input,           // 1
+    PhysicsHooks,    // 2: first-frame hooks and fixed_update before a step
+    PhysicsStep,     // 2: the world steps
+    PhysicsNotices,  // 2: collision and trigger notices of the step
+    PhysicsWaits,    // 2: sequences waiting for a step
+    Update,          // 3
+    Sequences,       // 4: sequences, delayed calls and delayed destroys due
+    Animation,       // 5
+    LateUpdate,      // 6
+    Draw,            // 7
+    EndOfFrame,      // 8: end-of-frame sequences; destroyed objects go
+    FrameEnd,        // 8: systems' frame_end (scene switches, the store's commit)
+    SceneSwitch,     // inside replace_active_scene
+};
+const char* phase_name(Phase p);
+
+// The live components of one type, in creation order, kept by the engine for a
+// system that asked (Engine::track<T>()): a component joins when it is attached
+// and leaves when it is destroyed, so the system never searches the scene.
+class ComponentWatch {
+public:
+    virtual ~ComponentWatch() = default;
+    virtual bool wants(Component& c) const = 0;
+    std::size_t size() const { return members_.size(); }
+
+protected:
+    friend class Engine;
+    std::vector<HandleTable::Id> members_;  // ids: one destroyed in a pass reads empty
+};
+
+template <class T>
+class Tracked : public ComponentWatch {
+public:
+    bool wants(Component& c) const override { return dynamic_cast<T*>(&c) != nullptr; }
+    // Calls f for each one that is enabled on an active object, in creation
+    // order. Ones attached during the walk wait for the next; destroyed ones are
+    // skipped and dropped.
+    template <class F>
+    void for_each_active(F f) {
+        bool gone = false;
+        for (std::size_t i = 0, n = members_.size(); i < n; ++i) {
+            T* t = Ref<T>::from_id(members_[i]).get();
+            if (!t) {
+                gone = true;
+                continue;
+            }
+            if (t->is_active_and_enabled()) f(*t);
+        }
+        if (gone) std::erase_if(members_, [](auto id) { return !Ref<T>::from_id(id); });
+    }
+};
 
 struct EngineConfig {
     std::uint64_t seed = 1;
@@ -54,6 +130,29 @@ public:
     Random& random() { return random_; }
     Scheduler& scheduler() { return scheduler_; }
     HandleTable& handles() { return handles_; }
+
+    // Where in the frame the engine is.
+    Phase phase() const { return phase_; }
+    bool in_phase(Phase p) const { return phase_ == p; }
+    // Inside a component's hook, a sequence or a delayed call (also between frames).
+    bool in_hook() const { return hook_depth_ > 0; }
+    // Throws std::logic_error "<what> is not allowed <phase>: <instead>." in phase p.
+    void refuse_in(Phase p, std::string_view what, std::string_view instead) const;
+    // Refuses a change to the scene while drawing.
+    void refuse_scene_change(std::string_view what) const;
+
+    // The components of type T, kept in creation order for a system.
+    template <class T>
+    Tracked<T>& track() {
+        for (auto& [type, w] : watches_)
+            if (type == typeid(T)) return static_cast<Tracked<T>&>(*w);
+        auto w = std::make_unique<Tracked<T>>();
+        for (Component* c : components_)
+            if (c && w->wants(*c)) w->members_.push_back(c->handle_id());
+        Tracked<T>& ref = *w;
+        watches_.push_back({typeid(T), std::move(w)});
+        return ref;
+    }
 
     // One frame of `real_dt` seconds of real time.
     void step(float real_dt);
@@ -91,7 +190,8 @@ public:
     // Replaces the active scene: systems hear scene_switching, every object of
     // the old one is disabled and destroyed (hooks run now), `next` becomes
     // active, `build` fills it, then scene_activated is raised. Survivors stay.
-    // Call between frames or from a system's frame_end, never from a hook.
+    // Call between frames or from a system's frame_end, never from a hook
+    // (refused with a std::logic_error: ask the scene manager to load instead).
     void replace_active_scene(std::unique_ptr<Scene> next, const std::function<void(Scene&)>& build = {});
     void keep_across_scenes(Object& root_object);
     Event<Scene&> scene_activated;
@@ -143,7 +243,10 @@ private:
     void activate_component(Component& c);    // awake if needed, then enable
     void deactivate_component(Component& c);  // on_disable if enabled
     void run_pending_starts();
-    template <class F> void for_each_component(F f);
+    template <class F> void for_each_component(int hook, std::uint8_t base_bit, F f);
+    void compact_lists();
+    struct PhaseScope;
+    struct HookScope;
 
     void mark_destroy(Object& o);
     void mark_destroy(Component& c);
@@ -153,7 +256,7 @@ private:
 
     EngineConfig config_;
     HandleTable handles_;
-    HandleTable* previous_table_ = nullptr;
+    std::optional<Installed<HandleTable>> handles_in_use_;  // for the engine's lifetime
     Time time_;
     Random random_;
     Scheduler scheduler_;
@@ -166,6 +269,17 @@ private:
     // component knows its place), and the nulls go at the start of a frame.
     std::vector<Component*> components_;
     bool components_holey_ = false;
+    // One list per frame hook (fixed_update, update, late_update), creation
+    // order, of the components whose type overrides it (or that have not been
+    // called yet). A component found not to override one leaves that list.
+    std::vector<Component*> hook_lists_[Component::kFrameHooks];
+    bool hook_holey_[Component::kFrameHooks] = {};
+    // Enabled components that have not had their first-frame hook.
+    std::vector<HandleTable::Id> pending_starts_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<ComponentWatch>>> watches_;
+    std::uint64_t next_serial_ = 0;
+    Phase phase_ = Phase::Idle;
+    int hook_depth_ = 0;
     std::vector<HandleTable::Id> built_;  // made during the open build
     std::vector<std::pair<HandleTable::Id, bool>> destroy_queue_;  // (id, is an object)
     std::size_t live_components_ = 0;

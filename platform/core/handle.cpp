@@ -25,9 +25,4 @@ void HandleTable::remove(Id id) {
     --live_;
 }
 
-HandleTable*& HandleTable::current() {
-    static HandleTable* table = nullptr;
-    return table;
-}
-
 }  // namespace eng

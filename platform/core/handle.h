@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/service.h"
+
 namespace eng {
 
 class HandleTable {
@@ -25,9 +27,8 @@ public:
         return s.generation == id.generation ? s.target : nullptr;
     }
     std::size_t live() const { return live_; }
-
-    // The table the current engine uses; handles taken without an engine read empty.
-    static HandleTable*& current();
+    // Tells tables apart: ids of an old engine's table never read live in a new one.
+    std::uint64_t serial() const { return serial_; }
 
 private:
     struct Slot {
@@ -37,6 +38,18 @@ private:
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;
     std::size_t live_ = 0;
+    std::uint64_t serial_ = next_serial();
+    static std::uint64_t next_serial() {
+        static std::uint64_t n = 0;
+        return ++n;
+    }
+};
+
+// The engine owns its table and installs it for its lifetime.
+template <>
+struct ServiceName<HandleTable> {
+    static constexpr std::string_view what = "handle table", accessor = "eng::Ref<T>::get()",
+                                      install = "create an eng::Engine (it installs its own handle table)";
 };
 
 class Object;
@@ -55,9 +68,11 @@ public:
         requires std::is_base_of_v<T, U>
     Ref(const Ref<U>& other) : id_(other.id()) {}
 
+    // An empty handle reads as null anywhere; one that names a target needs
+    // the running engine's table, and reading it with no engine is an error.
     T* get() const {
-        auto* table = HandleTable::current();
-        return table ? static_cast<T*>(static_cast<typename Base::type*>(table->get(id_))) : nullptr;
+        if (id_.generation == 0) return nullptr;
+        return static_cast<T*>(static_cast<typename Base::type*>(Installed<HandleTable>::current().get(id_)));
     }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }

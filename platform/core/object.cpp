@@ -13,10 +13,11 @@ Object::~Object() = default;
 
 Engine& Object::engine() const { return *engine_; }
 
-bool Object::active_in_hierarchy() const {
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->active_self_) return false;
-    return true;
+void Object::refresh_active() {
+    bool now = active_self_ && (!parent_ || parent_->active_in_hierarchy_);
+    if (now == active_in_hierarchy_) return;  // then the children's flags hold too
+    active_in_hierarchy_ = now;
+    for (auto& ch : children_) ch->refresh_active();
 }
 
 namespace {
@@ -31,8 +32,10 @@ void collect_following(Object& o, std::vector<Ref<Object>>& out) {
 
 void Object::set_active(bool on) {
     if (active_self_ == on) return;
+    engine_->refuse_scene_change("Activating or deactivating an object");
     bool before = active_in_hierarchy();
     active_self_ = on;
+    refresh_active();
     if (active_in_hierarchy() != before) hierarchy_changed(!before);
 }
 
@@ -105,6 +108,7 @@ void Object::set_scene_recursive(Scene* s) {
 void Object::set_parent(Object* new_parent, bool keep_world) {
     if (new_parent == parent_) return;
     if (new_parent && new_parent->is_child_of(*this)) return;  // would make a loop
+    engine_->refuse_scene_change("Moving an object to another parent");
     Vec3 wp = transform_.position();
     Quat wr = transform_.rotation();
     Vec3 ws = transform_.lossy_scale();
@@ -134,11 +138,13 @@ void Object::set_parent(Object* new_parent, bool keep_world) {
         transform_.set_rotation(wr);
     }
     transform_.touch();
+    refresh_active();
 
     if (active_in_hierarchy() != was_active) hierarchy_changed(!was_active);
 }
 
 Component* Object::attach(std::unique_ptr<Component> c) {
+    engine_->refuse_scene_change("Adding a component");
     Component* raw = c.get();
     raw->object_ = this;
     components_.push_back(std::move(c));

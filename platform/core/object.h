@@ -32,7 +32,8 @@ public:
     void set_layer(int l) { layer_ = l; }
 
     bool active_self() const { return active_self_; }
-    bool active_in_hierarchy() const;
+    // Kept up to date when this object or a parent is activated, deactivated or moved.
+    bool active_in_hierarchy() const { return active_in_hierarchy_; }
     // Activating runs awake (first time) and on_enable of every component that
     // becomes active; deactivating runs on_disable and ends their sequences.
     void set_active(bool on);
@@ -118,12 +119,14 @@ private:
     }
     void set_scene_recursive(Scene* s);
     void hierarchy_changed(bool now_active);  // hooks for the subtree that follows
+    void refresh_active();                    // the cached flag, for the subtree
 
     Engine* engine_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_self_ = true;
+    bool active_in_hierarchy_ = true;
     bool destroy_pending_ = false;
     Transform transform_;
     Object* parent_ = nullptr;

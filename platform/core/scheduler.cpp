@@ -61,6 +61,8 @@ SequenceId Scheduler::start(Component& owner, Sequence seq) {
     r->handle = h;
     Running* raw = r.get();
     running_.push_back(std::move(r));
+    if (by_owner_.size() <= raw->owner.index) by_owner_.resize(raw->owner.index + 1);
+    by_owner_[raw->owner.index].push_back(raw);
     ++depth_;
     resume(*raw);
     --depth_;
@@ -87,6 +89,7 @@ void Scheduler::finish(Running& r) {
         r.done = false;
         return;
     }
+    if (r.owner.index < by_owner_.size()) std::erase(by_owner_[r.owner.index], &r);
     auto h = std::exchange(r.handle, {});
     if (h) h.destroy();
 }
@@ -99,8 +102,12 @@ void Scheduler::stop(SequenceId id) {
 void Scheduler::stop_all(const Component& owner) {
     if (!owner.scheduled_) return;  // never started one: nothing to look for
     auto id = owner.handle_id();
-    for (std::size_t i = 0; i < running_.size(); ++i)
-        if (running_[i]->owner == id && !running_[i]->done) finish(*running_[i]);
+    if (id.index >= by_owner_.size() || by_owner_[id.index].empty()) return;
+    // A copy: finishing one takes it out of the list (and a sequence's frame
+    // going away may stop others of the same owner).
+    auto mine = by_owner_[id.index];
+    for (Running* r : mine)
+        if (r->owner == id && !r->done) finish(*r);
 }
 
 bool Scheduler::running(SequenceId id) const {
@@ -178,13 +185,17 @@ void Scheduler::run_due_invokes() {
     for (std::size_t i = 0, n = invokes_.size(); i < n; ++i) {
         if (invokes_[i].cancelled || time_.time + kTimeSlack < invokes_[i].due) continue;
         Component* c = Ref<Component>::from_id(invokes_[i].owner).get();
+        if (!c) {  // its component went: see forget()
+            invokes_[i].cancelled = true;
+            continue;
+        }
         std::string method = invokes_[i].method;
         if (invokes_[i].rate >= 0) {
             invokes_[i].due += std::max(invokes_[i].rate, 1e-4f);
         } else {
             invokes_[i].cancelled = true;
         }
-        if (c) call_method(*c, method);  // may add invokes: index access only
+        call_method(*c, method);  // may add invokes: index access only
     }
     --depth_;
     if (depth_ == 0) compact();
@@ -206,9 +217,10 @@ void Scheduler::run_due_destroys() {
 }
 
 void Scheduler::forget(const Component& owner) {
-    if (!owner.scheduled_) return;
+    // Its delayed calls stay in the list until due and are dropped then (the
+    // owner's handle reads empty by that time): looking for them here would make
+    // tearing down a scene quadratic.
     stop_all(owner);
-    cancel_invoke(owner, "");
 }
 
 void Scheduler::clear() {
@@ -217,6 +229,7 @@ void Scheduler::clear() {
         finish(*r);
     }
     running_.clear();
+    by_owner_.clear();
     invokes_.clear();
     destroys_.clear();
 }

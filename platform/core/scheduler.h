@@ -76,6 +76,10 @@ private:
 
     const Time& time_;
     std::vector<std::unique_ptr<Running>> running_;  // stable while sequences start others
+    // The running ones of each owner, by the owner's handle slot, in start order:
+    // stopping a component's sequences looks at its own only, so tearing down a
+    // scene is linear in its sequences. An entry leaves when its sequence is done.
+    std::vector<std::vector<Running*>> by_owner_;
     std::vector<Invoke> invokes_;
     std::vector<LaterDestroy> destroys_;
     SequenceId next_id_ = 1;

@@ -1,25 +1,74 @@
 #include "platform/core/transform.h"
 
-#include <atomic>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/core/object.h"
 
 namespace eng {
 
 namespace {
-std::uint64_t next_stamp() {
-    static std::uint64_t counter = 0;
-    return ++counter;
-}
+std::uint64_t g_stamp = 0;
+std::uint64_t next_stamp() { return ++g_stamp; }
 }  // namespace
 
-void Transform::touch() { stamp_ = next_stamp(); }
+std::uint64_t Transform::latest_stamp() { return g_stamp; }
+
+void Transform::touch() {
+    stamp_ = next_stamp();
+    forget_world();
+}
+
+void Transform::forget_world() const {
+    // A pose is only ever known with its parent's known, so below a forgotten
+    // one everything is forgotten already.
+    if (!world_known_) return;
+    world_known_ = false;
+    for (auto& child : owner_->children()) child->transform().forget_world();
+}
+
+void Transform::compose_world() const {
+    const Transform* p = parent();
+    if (!p) {
+        world_position_ = local_position_;
+        world_rotation_ = local_rotation_;
+        world_scale_ = local_scale_;
+        world_stamp_ = stamp_;
+    } else {
+        world_position_ = p->world_position_ + p->world_rotation_ * (p->world_scale_ * local_position_);
+        world_rotation_ = glm::normalize(p->world_rotation_ * local_rotation_);
+        world_scale_ = p->world_scale_ * local_scale_;
+        world_stamp_ = std::max(stamp_, p->world_stamp_);
+    }
+    world_known_ = true;
+}
+
+void Transform::ensure_world() const {
+    if (world_known_) return;
+    // Up to the nearest known parent, then compose down from it.
+    const Transform* chain[32];
+    int n = 0;
+    for (const Transform* t = this; t && !t->world_known_; t = t->parent()) {
+        if (n == 32) {  // deeper than any real tree: the rest first
+            t->ensure_world();
+            break;
+        }
+        chain[n++] = t;
+    }
+    for (int i = n - 1; i >= 0; --i) chain[i]->compose_world();
+}
 
 void Transform::set_local_position(Vec3 p) {
     local_position_ = p;
     touch();
 }
 void Transform::set_local_rotation(Quat q) {
+    local_rotation_ = glm::normalize(q);
+    touch();
+}
+
+void Transform::set_local_pose(Vec3 p, Quat q) {
+    local_position_ = p;
     local_rotation_ = glm::normalize(q);
     touch();
 }
@@ -36,52 +85,25 @@ Transform* Transform::parent() const {
 Object* Transform::find(std::string_view path) const { return owner_->find(path); }
 
 void Transform::world_pose(Vec3& position, Quat& rotation, Vec3& scale) const {
-    // One walk up the chain, then compose from the root down: linear in depth.
-    const Transform* chain[64];
-    int n = 0;
-    for (const Transform* t = this; t; t = t->parent()) {
-        if (n == 64) {  // deeper than any real tree; fall back to recursion
-            const Transform* p = chain[63]->parent();
-            p->world_pose(position, rotation, scale);
-            break;
-        }
-        chain[n++] = t;
-    }
-    if (n < 64 || !chain[63]->parent()) {
-        position = Vec3(0);
-        rotation = Quat(1, 0, 0, 0);
-        scale = Vec3(1);
-    }
-    for (int i = n - 1; i >= 0; --i) {
-        const Transform* t = chain[i];
-        position = position + rotation * (scale * t->local_position_);
-        rotation = glm::normalize(rotation * t->local_rotation_);
-        scale = scale * t->local_scale_;
-    }
+    ensure_world();
+    position = world_position_;
+    rotation = world_rotation_;
+    scale = world_scale_;
 }
 
 Vec3 Transform::position() const {
-    if (!parent()) return local_position_;
-    Vec3 p, s;
-    Quat r;
-    world_pose(p, r, s);
-    return p;
+    ensure_world();
+    return world_position_;
 }
 
 Quat Transform::rotation() const {
-    if (!parent()) return local_rotation_;
-    Vec3 p, s;
-    Quat r;
-    world_pose(p, r, s);
-    return r;
+    ensure_world();
+    return world_rotation_;
 }
 
 Vec3 Transform::lossy_scale() const {
-    if (!parent()) return local_scale_;
-    Vec3 p, s;
-    Quat r;
-    world_pose(p, r, s);
-    return s;
+    ensure_world();
+    return world_scale_;
 }
 
 Vec3 Transform::transform_point(Vec3 local) const {
@@ -121,8 +143,14 @@ void Transform::look_at(Vec3 target, Vec3 up) {
 }
 
 std::uint64_t Transform::world_stamp() const {
+    if (world_known_) return world_stamp_;
+    // Only the stamps: up to the nearest parent whose pose is known, without
+    // working out the pose (physics asks this of every body every step).
     std::uint64_t s = stamp_;
-    for (const Transform* p = parent(); p; p = p->parent()) s = std::max(s, p->stamp_);
+    for (const Transform* p = parent(); p; p = p->parent()) {
+        if (p->world_known_) return std::max(s, p->world_stamp_);
+        s = std::max(s, p->stamp_);
+    }
     return s;
 }
 

@@ -2,6 +2,11 @@
 // The transform of an object: local position, rotation and scale against its
 // parent, and the world pose derived from the chain of parents. Every change
 // bumps a stamp, so physics can tell that something moved a body by hand.
+//
+// The world pose is kept once worked out: a change to a transform forgets the
+// kept pose of it and of everything below it (the object's children, as the
+// object holds them), and the next read composes it again from the nearest
+// parent still known. Reparenting touches the transform, so it forgets too.
 #include <cstdint>
 #include <string_view>
 
@@ -24,6 +29,8 @@ public:
     void set_local_position(Vec3 p);
     void set_local_rotation(Quat q);
     void set_local_scale(Vec3 s);
+    // Both at once: one change, as setting them one after the other would give.
+    void set_local_pose(Vec3 p, Quat q);
     void set_local_euler_angles(Vec3 degrees) { set_local_rotation(euler(degrees)); }
 
     // World position, rotation and scale in one walk of the parents.
@@ -59,16 +66,27 @@ public:
     // to learn whether the world pose moved in between.
     std::uint64_t world_stamp() const;
     std::uint64_t local_stamp() const { return stamp_; }
+    // The newest stamp of any transform: unchanged means nothing moved anywhere.
+    static std::uint64_t latest_stamp();
 
 private:
     friend class Object;
     void touch();
+    void forget_world() const;   // this one and everything below
+    void ensure_world() const;   // the kept world pose is current after this
+    void compose_world() const;  // from the parent's kept pose
 
     Object* owner_;
     Vec3 local_position_{0};
     Quat local_rotation_{1, 0, 0, 0};
     Vec3 local_scale_{1};
     std::uint64_t stamp_ = 0;
+    // The world pose and stamp as last worked out; valid while world_known_.
+    mutable Vec3 world_position_{0};
+    mutable Quat world_rotation_{1, 0, 0, 0};
+    mutable Vec3 world_scale_{1};
+    mutable std::uint64_t world_stamp_ = 0;
+    mutable bool world_known_ = false;
 };
 
 }  // namespace eng

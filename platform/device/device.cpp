@@ -15,9 +15,32 @@ bool starts_with_nocase(std::string_view s, std::string_view prefix) {
     return true;
 }
 
-Device* installed = nullptr;
-
 }  // namespace
+
+std::string escaped_for_log(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '\\': out += "\\\\"; continue;
+            case '"': out += "\\\""; continue;
+            case '\n': out += "\\n"; continue;
+            case '\r': out += "\\r"; continue;
+            case '\t': out += "\\t"; continue;
+            default: break;
+        }
+        if (c < 0x20 || c >= 0x7f) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xf];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
 
 bool is_openable_address(std::string_view address) {
     std::string_view rest;
@@ -35,11 +58,12 @@ bool is_openable_address(std::string_view address) {
     return host_end != 0 && !rest.empty();
 }
 
-Device::Device() : opener_(log_url_opener()) {}
+Device::Device(std::string application_identifier)
+    : opener_(log_url_opener()), application_identifier_(std::move(application_identifier)) {}
 
 bool Device::open_url(std::string_view address) {
     if (!is_openable_address(address)) {
-        log().error("device: refused to open \"" + std::string(address) +
+        log().error("device: refused to open \"" + escaped_for_log(address) +
                     "\": only http:// and https:// addresses with a host and no spaces or control characters can "
                     "be opened; percent-encode anything else.");
         return false;
@@ -47,11 +71,6 @@ bool Device::open_url(std::string_view address) {
     return opener_ && opener_(std::string(address));
 }
 
-Device& device() {
-    static Device fallback;
-    return installed ? *installed : fallback;
-}
-
-void set_device(Device* d) { installed = d; }
+Device& device() { return Installed<Device>::current(); }
 
 }  // namespace eng

@@ -3,10 +3,13 @@
 // reached (the ad service skips its start-up without it), opening a store page
 // in the browser, the game's own application identifier (the store links carry
 // it), and the quality level and vertical-sync count the settings panel picks.
-// Reachability and the identifier are settings; the rest is plain state.
+// Reachability is a setting; the identifier comes from the game's identity;
+// the rest is plain state.
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "platform/core/service.h"
 
 namespace eng {
 
@@ -32,11 +35,17 @@ UrlOpener log_url_opener();
 // the browser. False, with an error line, when the program cannot be run.
 UrlOpener program_url_opener(std::string program = "xdg-open");
 
+// The text with everything but printable ASCII written as an escape (\n,
+// \t, \r, \xNN) and backslashes and quotes escaped: a refused address
+// goes into the log as one line that shows what it really held.
+std::string escaped_for_log(std::string_view text);
+
 class Device {
 public:
     // Starts reachable, with the log opener: nothing leaves the process until
-    // the windowed game installs a real opener.
-    Device();
+    // the windowed game installs a real opener. The identifier is the game's
+    // own (its identity hands it in), never one the engine makes up.
+    explicit Device(std::string application_identifier);
 
     Reachability internet_reachability() const { return reachability_; }
     bool internet_reachable() const { return reachability_ != Reachability::NotReachable; }
@@ -58,14 +67,20 @@ public:
 private:
     Reachability reachability_ = Reachability::ReachableViaLocalAreaNetwork;
     UrlOpener opener_;
-    std::string application_identifier_ = "com.ragdollrumble.game";
+    std::string application_identifier_;
     int quality_level_ = 2;  // the level a fresh install plays at
     int vsync_count_ = 1;
 };
 
-// The device game code talks to: the installed one, else a process-wide
-// default. set_device(nullptr) goes back to the default.
+// The device game code talks to: the one installed (Installed<Device>) by its
+// owner, the game's assembly or a test fixture. With none installed it throws
+// std::logic_error: a shared default would carry one run's settings into the next.
+template <>
+struct ServiceName<Device> {
+    static constexpr std::string_view what = "device", accessor = "eng::device()",
+                                      install = "make an eng::Device with the game's application identifier and "
+                                                "install it with eng::Installed<eng::Device>";
+};
 Device& device();
-void set_device(Device* d);
 
 }  // namespace eng

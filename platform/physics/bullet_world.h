@@ -73,9 +73,11 @@ struct BodyState {
     Vec3 move_position{0};
     Quat move_rotation{1, 0, 0, 0};
     bool moved_this_step = false;
-    // Velocities before the step, for the relative velocity of impacts.
+    Vec3 moved_position{0};  // a kinematic body's pose sent this step
+    Quat moved_rotation{1, 0, 0, 0};
+    // A dynamic body's velocities before the step, for the relative velocity of
+    // impacts (a kinematic body's velocity is that of its move all step long).
     btVector3 pre_velocity{0, 0, 0}, pre_angular{0, 0, 0};
-    int layer = 0;
 };
 
 struct JointState {

@@ -3,9 +3,12 @@
 // world holds the Bullet objects.
 #include <LinearMath/btTransformUtil.h>
 
+#include <cmath>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/statics.h"
 #include "platform/physics/world_impl.h"
 
 namespace eng {
@@ -15,10 +18,15 @@ using physics_detail::to_vec;
 
 namespace {
 
+// Once per engine, not once per process: reset_statics() (each new engine)
+// arms the warning again.
+bool g_told_no_world = false;
+const bool g_told_reset = on_reset_statics([] { g_told_no_world = false; });
+
 void warn_no_world(const char* type) {
-    static bool told = false;
-    if (told) return;
-    told = true;
+    (void)g_told_reset;
+    if (g_told_no_world) return;
+    g_told_no_world = true;
     log().warning(std::string(type) +
                   " enabled with no physics world: add one with engine.add_system<eng::PhysicsWorld>() "
                   "before creating bodies and colliders");
@@ -40,15 +48,74 @@ void Rigidbody::on_disable() {
     if (auto* w = PhysicsWorld::current()) w->impl_->remove_body(*this);
 }
 
-namespace {
-// The world as it stands, with this body's shape built.
-physics_detail::BodyState* built(const Rigidbody& rb, physics_detail::BodyState* s) {
-    if (!s) return nullptr;
-    if (auto* w = PhysicsWorld::current()) w->sync();
-    (void)rb;
-    return s;
+// This body as the world will step it: its shape built, its settings and a
+// move by hand applied. Nothing else in the world is looked at.
+physics_detail::BodyState* Rigidbody::synced() const {
+    if (!state_) return nullptr;
+    if (auto* w = PhysicsWorld::current()) w->impl_->sync_body(*state_);
+    return state_;
 }
-}  // namespace
+
+void Rigidbody::settings_changed() {
+    if (!state_ || state_->settings_dirty) return;
+    state_->settings_dirty = true;
+    if (auto* w = PhysicsWorld::current()) w->impl_->settings_dirty.push_back(state_);
+}
+
+void Rigidbody::set_mass(float kg) {
+    mass_ = kg;
+    settings_changed();
+}
+void Rigidbody::set_drag(float d) {
+    drag_ = d;
+    settings_changed();
+}
+void Rigidbody::set_angular_drag(float d) {
+    angular_drag_ = d;
+    settings_changed();
+}
+void Rigidbody::set_use_gravity(bool on) {
+    use_gravity_ = on;
+    settings_changed();
+}
+void Rigidbody::set_is_kinematic(bool on) {
+    is_kinematic_ = on;
+    settings_changed();
+}
+bool& Rigidbody::freeze_flag(int axis, bool rotation) {
+    switch (axis) {
+    case 0: return rotation ? freeze_rotation_x_ : freeze_position_x_;
+    case 1: return rotation ? freeze_rotation_y_ : freeze_position_y_;
+    default: return rotation ? freeze_rotation_z_ : freeze_position_z_;
+    }
+}
+bool Rigidbody::freeze_position(int axis) const {
+    return axis == 0 ? freeze_position_x_ : axis == 1 ? freeze_position_y_ : freeze_position_z_;
+}
+bool Rigidbody::freeze_rotation(int axis) const {
+    return axis == 0 ? freeze_rotation_x_ : axis == 1 ? freeze_rotation_y_ : freeze_rotation_z_;
+}
+void Rigidbody::set_freeze_position(int axis, bool on) {
+    freeze_flag(axis, false) = on;
+    settings_changed();
+}
+void Rigidbody::set_freeze_rotation(int axis, bool on) {
+    freeze_flag(axis, true) = on;
+    settings_changed();
+}
+void Rigidbody::set_collision_detection(CollisionDetection mode) {
+    collision_detection_ = mode;
+    settings_changed();
+}
+void Rigidbody::set_automatic_center_of_mass(bool on) {
+    automatic_center_of_mass_ = on;
+    settings_changed();
+}
+void Rigidbody::set_center_of_mass(Vec3 local) {
+    center_of_mass_ = local;
+    automatic_center_of_mass_ = false;
+    settings_changed();
+}
 
 Vec3 Rigidbody::position() const { return transform().position(); }
 Quat Rigidbody::rotation() const { return transform().rotation(); }
@@ -96,7 +163,7 @@ void Rigidbody::set_velocity(Vec3 v) {
     velocity_ = v;
     if (state_) {
         state_->body->setLinearVelocity(to_bt(v));
-        if (!is_kinematic) state_->body->activate(true);
+        if (!is_kinematic_) state_->body->activate(true);
     }
 }
 
@@ -104,17 +171,17 @@ void Rigidbody::set_angular_velocity(Vec3 w) {
     angular_velocity_ = w;
     if (state_) {
         state_->body->setAngularVelocity(to_bt(w));
-        if (!is_kinematic) state_->body->activate(true);
+        if (!is_kinematic_) state_->body->activate(true);
     }
 }
 
 Vec3 Rigidbody::world_center_of_mass() const {
-    if (auto* s = built(*this, state_)) return to_vec(s->body->getCenterOfMassPosition());
-    return transform().transform_point(center_of_mass);
+    if (auto* s = synced()) return to_vec(s->body->getCenterOfMassPosition());
+    return transform().transform_point(center_of_mass_);
 }
 
 Vec3 Rigidbody::point_velocity(Vec3 p) const {
-    if (auto* s = built(*this, state_)) {
+    if (auto* s = synced()) {
         btVector3 rel = to_bt(p) - s->body->getCenterOfMassPosition();
         return to_vec(s->body->getVelocityInLocalPoint(rel));
     }
@@ -122,10 +189,10 @@ Vec3 Rigidbody::point_velocity(Vec3 p) const {
 }
 
 void Rigidbody::add_force(Vec3 f, ForceMode mode) {
-    if (is_kinematic) return;
-    auto* s = built(*this, state_);
+    if (is_kinematic_) return;
+    auto* s = synced();
     if (!s) {
-        if (mode == ForceMode::Impulse) velocity_ += f / mass;
+        if (mode == ForceMode::Impulse) velocity_ += f / mass_;
         else if (mode == ForceMode::VelocityChange) velocity_ += f;
         return;
     }
@@ -140,8 +207,8 @@ void Rigidbody::add_force(Vec3 f, ForceMode mode) {
 }
 
 void Rigidbody::add_force_at_position(Vec3 f, Vec3 point, ForceMode mode) {
-    if (is_kinematic) return;
-    auto* s = built(*this, state_);
+    if (is_kinematic_) return;
+    auto* s = synced();
     if (!s) {
         add_force(f, mode);
         return;
@@ -158,8 +225,8 @@ void Rigidbody::add_force_at_position(Vec3 f, Vec3 point, ForceMode mode) {
 }
 
 void Rigidbody::add_torque(Vec3 t, ForceMode mode) {
-    if (is_kinematic) return;
-    auto* s = built(*this, state_);
+    if (is_kinematic_) return;
+    auto* s = synced();
     if (!s) {
         if (mode == ForceMode::VelocityChange) angular_velocity_ += t;
         return;
@@ -183,7 +250,7 @@ void Rigidbody::add_torque(Vec3 t, ForceMode mode) {
 bool Rigidbody::is_sleeping() const { return state_ && state_->body->getActivationState() == ISLAND_SLEEPING; }
 
 void Rigidbody::wake_up() {
-    if (state_ && !is_kinematic) state_->body->activate(true);
+    if (state_ && !is_kinematic_) state_->body->activate(true);
 }
 
 // ---- Collider --------------------------------------------------------------

@@ -21,16 +21,14 @@ void set_under(Transform& t, const WorldPose& p, Vec3 position, Quat rotation) {
     Quat inv = glm::inverse(p.rotation);
     Vec3 d = inv * (position - p.position);
     auto safe = [](float v, float k) { return std::fabs(k) > 1e-12f ? v / k : 0.0f; };
-    t.set_local_position({safe(d.x, p.scale.x), safe(d.y, p.scale.y), safe(d.z, p.scale.z)});
-    t.set_local_rotation(inv * rotation);
+    t.set_local_pose({safe(d.x, p.scale.x), safe(d.y, p.scale.y), safe(d.z, p.scale.z)}, inv * rotation);
 }
 }  // namespace
 
 void set_world_pose(Transform& t, Vec3 position, Quat rotation) {
     const Transform* parent = t.parent();
     if (!parent) {
-        t.set_local_position(position);
-        t.set_local_rotation(rotation);
+        t.set_local_pose(position, rotation);
         return;
     }
     set_under(t, compose(parent), position, rotation);
@@ -39,8 +37,7 @@ void set_world_pose(Transform& t, Vec3 position, Quat rotation) {
 void PoseWriter::set(Transform& t, Vec3 position, Quat rotation) {
     const Transform* parent = t.parent();
     if (!parent) {
-        t.set_local_position(position);
-        t.set_local_rotation(rotation);
+        t.set_local_pose(position, rotation);
         return;
     }
     std::uint64_t stamp = parent->world_stamp();

@@ -3,8 +3,8 @@
 // on its object and in its children (see collider.h). Units: metres, kilograms,
 // seconds; gravity 9.81 down.
 //
-// The fields are the body's settings; change them at any time and the physics
-// world applies them before its next step.
+// Its settings can change at any time; the physics world applies them before
+// its next step.
 //
 // Who moves the object:
 //   - a dynamic body writes its pose to its transform after every step;
@@ -24,6 +24,8 @@
 namespace eng {
 
 class PhysicsWorld;
+class Registry;
+void register_physics_types(Registry&);
 namespace physics_detail {
 struct BodyState;
 struct WorldImpl;
@@ -53,18 +55,31 @@ class Rigidbody : public Component {
 public:
     ~Rigidbody() override;
 
-    float mass = 1;            // kg, > 0
-    float drag = 0;            // linear damping per second
-    float angular_drag = 0.05f;
-    bool use_gravity = true;
-    bool is_kinematic = false;
-    bool freeze_position_x = false, freeze_position_y = false, freeze_position_z = false;
-    bool freeze_rotation_x = false, freeze_rotation_y = false, freeze_rotation_z = false;
-    CollisionDetection collision_detection = CollisionDetection::Discrete;
+    // Settings. Each setter marks this body for the world to apply before its
+    // next step (or before a query that reads it); nothing else is compared.
+    float mass() const { return mass_; }  // kg, > 0
+    void set_mass(float kg);
+    float drag() const { return drag_; }  // linear damping per second
+    void set_drag(float d);
+    float angular_drag() const { return angular_drag_; }
+    void set_angular_drag(float d);
+    bool use_gravity() const { return use_gravity_; }
+    void set_use_gravity(bool on);
+    bool is_kinematic() const { return is_kinematic_; }
+    void set_is_kinematic(bool on);
+    // Axes 0..2 are x, y, z.
+    bool freeze_position(int axis) const;
+    bool freeze_rotation(int axis) const;
+    void set_freeze_position(int axis, bool on);
+    void set_freeze_rotation(int axis, bool on);
+    CollisionDetection collision_detection() const { return collision_detection_; }
+    void set_collision_detection(CollisionDetection mode);
     // Centre of mass in the object's space. Left automatic, it is the middle of
     // the colliders' shape (the shape's own centre when there is one collider).
-    bool automatic_center_of_mass = true;
-    Vec3 center_of_mass{0};
+    bool automatic_center_of_mass() const { return automatic_center_of_mass_; }
+    void set_automatic_center_of_mass(bool on);
+    Vec3 center_of_mass() const { return center_of_mass_; }
+    void set_center_of_mass(Vec3 local);  // also turns the automatic centre off
 
     // Pose of the body (its object's world pose).
     Vec3 position() const;
@@ -104,6 +119,22 @@ protected:
 private:
     friend class PhysicsWorld;
     friend struct physics_detail::WorldImpl;
+    friend void register_physics_types(Registry&);
+    void settings_changed();
+    physics_detail::BodyState* synced() const;
+
+    float mass_ = 1;
+    float drag_ = 0;
+    float angular_drag_ = 0.05f;
+    bool use_gravity_ = true;
+    bool is_kinematic_ = false;
+    bool freeze_position_x_ = false, freeze_position_y_ = false, freeze_position_z_ = false;
+    bool freeze_rotation_x_ = false, freeze_rotation_y_ = false, freeze_rotation_z_ = false;
+    bool& freeze_flag(int axis, bool rotation);
+    CollisionDetection collision_detection_ = CollisionDetection::Discrete;
+    bool automatic_center_of_mass_ = true;
+    Vec3 center_of_mass_{0};
+
     physics_detail::BodyState* state_ = nullptr;  // owned by the world while in it
     std::uint64_t serial_ = 0;
     // Kept while the body is out of the world (before its first enable, after disable).

@@ -1,7 +1,8 @@
 #pragma once
 // Private to the physics room: the world's inner state and the operations the
 // components call. Bullet comes in through bullet_world.h.
-#include <set>
+#include <unordered_set>
+#include <utility>
 
 #include "platform/physics/bullet_world.h"
 #include "platform/physics/collider.h"
@@ -12,6 +13,26 @@
 namespace eng::physics_detail {
 
 struct WorldImpl;
+
+struct SerialPairHash {
+    std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& p) const {
+        return std::size_t((p.first * 0x9e3779b97f4a7c15ull) ^ (p.second + 0x632be59bd9b4e019ull + (p.first << 6)));
+    }
+};
+
+inline std::pair<std::uint64_t, std::uint64_t> ordered(std::uint64_t a, std::uint64_t b) {
+    return a < b ? std::pair{a, b} : std::pair{b, a};
+}
+
+// Creation serial of a Bullet object of ours (a body, or a collider's own object).
+inline std::uint64_t serial_of(const btCollisionObject* o) {
+    if (o->getUserIndex() == int(Kind::Body)) return static_cast<const BodyState*>(o->getUserPointer())->serial;
+    return static_cast<const ColliderState*>(o->getUserPointer())->serial;
+}
+
+// Two surfaces: mean friction, the larger bounciness (Bullet's contact callback).
+bool combine_materials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                       const btCollisionObjectWrapper* w1, int, int);
 
 // Decides which pairs of Bullet objects Bullet may even look at: layers,
 // ignored pairs, static against static, kinematic against static.
@@ -50,17 +71,28 @@ struct WorldImpl {
     std::uint64_t next_serial = 1;
 
     std::array<std::uint32_t, 32> layer_masks;
-    std::set<std::pair<std::uint64_t, std::uint64_t>> ignored;  // collider serials, low first
+    // Collider serials, low first. Asked for membership only, never walked, so
+    // its order cannot reach the game; Bullet asks for every overlapping pair
+    // it turns away on every step, so the lookup is on the hot path.
+    std::unordered_set<std::pair<std::uint64_t, std::uint64_t>, SerialPairHash> ignored;
 
     bool structure_dirty = false;  // something joined or left
     bool recheck_attachments = false;  // a body joined or left: colliders may change owner
     bool refilter_all = false;
     std::vector<btCollisionObject*> refilter;
+    std::vector<BodyState*> settings_dirty;  // bodies whose setters ran since they were applied
+    std::uint64_t poses_seen = 0;            // newest transform stamp when poses were last compared
 
     std::vector<PairContact> touching;  // pairs touching after the last step, sorted
+    std::vector<PairContact> gathered;  // the step's pairs as they are gathered (kept for its room)
     std::vector<Notice> notices;        // gathered in the last step
 
     // Components joining and leaving.
+    // Bodies, colliders and joints join and leave between steps only: while the
+    // world steps, Bullet holds pointers into them. A change asked for then is
+    // refused (see Engine::refuse_in); notice handlers run after the step and
+    // may change what they like.
+    static void refuse_while_stepping(const char* what);
     void add_body(Rigidbody& rb);
     void remove_body(Rigidbody& rb);
     void add_collider(Collider& c);
@@ -71,6 +103,11 @@ struct WorldImpl {
     // Brings Bullet in line with the components (not the kinematic moves).
     void sync();
     void sync_structure();
+    void apply_dirty_settings();
+    void sync_layers();
+    void sync_poses();
+    // Only what a query about one body reads.
+    void sync_body(BodyState& b);
     void step(float dt);
     void deliver();
 

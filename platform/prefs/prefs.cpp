@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <stdexcept>
 
 #include "platform/core/log.h"
 
@@ -61,12 +62,16 @@ struct PrefsStore::Db {
     int prepare(const char* sql, Statement& st) { return sqlite3_prepare_v2(handle, sql, -1, &st.s, nullptr); }
 };
 
-fs::path default_prefs_path() {
+fs::path default_prefs_path(std::string_view data_folder) {
+    if (data_folder.empty() || fs::path(data_folder).is_absolute() || data_folder.find('/') != std::string_view::npos ||
+        data_folder == "." || data_folder == "..")
+        throw std::invalid_argument("default_prefs_path: the game's data folder must be one plain folder name, got \"" +
+                                    std::string(data_folder) + "\"; the game's identity names it");
     const char* xdg = std::getenv("XDG_DATA_HOME");
     // The base-directory rules say a relative XDG_DATA_HOME is to be ignored.
-    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "rumble" / "prefs.db";
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / data_folder / "prefs.db";
     const char* home = std::getenv("HOME");
-    if (home && *home) return fs::path(home) / ".local" / "share" / "rumble" / "prefs.db";
+    if (home && *home) return fs::path(home) / ".local" / "share" / data_folder / "prefs.db";
     return "prefs.db";
 }
 
@@ -394,15 +399,6 @@ void PrefsStore::block_growth_for_tests(bool blocked) {
     db_->exec(sql.c_str());
 }
 
-namespace {
-PrefsStore* installed = nullptr;
-}
-
-PrefsStore& prefs() {
-    static PrefsStore memory;
-    return installed ? *installed : memory;
-}
-
-void set_prefs(PrefsStore* store) { installed = store; }
+PrefsStore& prefs() { return Installed<PrefsStore>::current(); }
 
 }  // namespace eng

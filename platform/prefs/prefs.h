@@ -19,13 +19,17 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/service.h"
+
 namespace eng {
 
 using PrefsValue = std::variant<int, std::string>;
 
-// $XDG_DATA_HOME/rumble/prefs.db, else ~/.local/share/rumble/prefs.db (else,
-// with no home at all, prefs.db in the working directory).
-std::filesystem::path default_prefs_path();
+// $XDG_DATA_HOME/<data_folder>/prefs.db, else
+// ~/.local/share/<data_folder>/prefs.db (else, with no home at all, prefs.db in
+// the working directory). The folder is the game's, from its identity; a name
+// that is empty or not one plain folder throws std::invalid_argument.
+std::filesystem::path default_prefs_path(std::string_view data_folder);
 
 class PrefsStore {
 public:
@@ -95,11 +99,15 @@ private:
     int failed_commits_ = 0;
 };
 
-// The store game code reads and writes: the one installed by whoever opened it
-// (the command, a test), else a process-wide store kept in memory only.
+// The store game code reads and writes: the one installed (Installed<PrefsStore>)
+// by whoever owns it: the game's assembly, a test fixture. With none installed
+// it throws std::logic_error; there is no stand-in that would drop the saves.
+template <>
+struct ServiceName<PrefsStore> {
+    static constexpr std::string_view what = "preference store", accessor = "eng::prefs()",
+                                      install = "open an eng::PrefsStore (or keep one in memory) and install it with "
+                                                "eng::Installed<eng::PrefsStore>";
+};
 PrefsStore& prefs();
-// Installs a store (not owned; it must outlive its use); nullptr goes back to
-// the in-memory one.
-void set_prefs(PrefsStore* store);
 
 }  // namespace eng

@@ -135,7 +135,7 @@ void RagdollMixer::on_disable() { apply_collision_rules(false); }
 
 void RagdollMixer::set_parts_kinematic(bool kinematic) {
     for (Part& p : parts_)
-        if (Rigidbody* rb = p.body.get()) rb->is_kinematic = kinematic;
+        if (Rigidbody* rb = p.body.get()) rb->set_is_kinematic(kinematic);
 }
 
 // Parts never touch the fighter's own main body; joined parts never touch each
@@ -235,8 +235,7 @@ void RagdollMixer::update() {
     // key show the animation and not the limp pose written last frame.
     for (Part& p : parts_)
         if (p.bone_overwritten && p.bone) {
-            p.bone->transform().set_local_position(p.animated_local_position);
-            p.bone->transform().set_local_rotation(p.animated_local_rotation);
+            p.bone->transform().set_local_pose(p.animated_local_position, p.animated_local_rotation);
             p.bone_overwritten = false;
         }
 }
@@ -247,6 +246,11 @@ void RagdollMixer::capture_targets() {
         Object* bone = p.bone.get();
         if (!bone) continue;
         const Transform& t = bone->transform();
+        // Read once per pose: unchanged since the last read (the animation ran
+        // before the physics step, or nothing moved it), the target stands.
+        const std::uint64_t stamp = t.world_stamp();
+        if (!limp && p.has_target && stamp == p.target_stamp) continue;
+        p.target_stamp = stamp;
         p.animated_local_position = t.local_position();
         p.animated_local_rotation = t.local_rotation();
         // Limp, nothing follows the animation: its pose is read again once

@@ -25,6 +25,7 @@
 // parts never collide with each other; while standing, no two parts of the same
 // fighter collide (they are all animated; a limp body does fold onto itself).
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -95,6 +96,7 @@ private:
         Vec3 target_position{0};
         Quat target_rotation{1, 0, 0, 0};
         bool has_target = false;
+        std::uint64_t target_stamp = 0;  // the bone's world stamp the target was read at
         // Pose the parts had when the blend back to the animation began.
         Vec3 from_position{0};
         Quat from_rotation{1, 0, 0, 0};

@@ -35,12 +35,14 @@ bool SceneManager::valid(int index) const { return index >= 0 && index < scene_c
 void SceneManager::fail(AsyncLoad& load, const std::string& why) {
     load.failed_ = true;
     load.job_.reset();
+    last_failure_ = why;
     log_error(why);
 }
 
 bool SceneManager::boot(int index) {
     if (!valid(index)) {
-        log_error("Scene " + std::to_string(index) + " is not in the build list (0.." + std::to_string(scene_count() - 1) + ")");
+        last_failure_ = "Scene " + std::to_string(index) + " is not in the build list (0.." + std::to_string(scene_count() - 1) + ")";
+        log_error(last_failure_);
         return false;
     }
     auto load = std::make_shared<AsyncLoad>();

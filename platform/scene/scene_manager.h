@@ -58,6 +58,10 @@ public:
     // Loads in one go and switches at the end of this frame.
     void load_scene(int index);
 
+    // Why the latest failed load failed (logged at the time); empty while none
+    // has. A headless run ends on it: the game would sit on the old scene.
+    const std::string& last_failure() const { return last_failure_; }
+
     // How many object entries or components one frame reads.
     void set_slice(std::size_t units) { slice_ = units ? units : 1; }
 
@@ -74,6 +78,7 @@ private:
     std::shared_ptr<AsyncLoad> pending_;
     int active_index_ = -1;
     std::size_t slice_ = 64;
+    std::string last_failure_;
 };
 
 }  // namespace eng

@@ -66,11 +66,13 @@ TEST_F(AdsTest, ALaunchWithFillSaysEachStepInItsOwnWords) {
         "$$ Loading interstitial ad.",
         "$$ Loading app open ad.",
         "Loading rewarded ad.",
+        "Loading rewarded interstitial ad.",
         "$$ Banner Shown",
         "$$ Interstitial ad loaded with response : <info>",
         "$$ App open ad loaded with response : ",
         "$$ App State changed to : Foreground",
         "Rewarded ad loaded with response : <info>",
+        "Rewarded interstitial ad loaded with response : <info>",
         "$$ Showing app open ad.",
         "$$ App open ad full screen content opened.",
         "$$ App open ad recorded an impression.",
@@ -135,6 +137,7 @@ TEST_F(AdsTest, WithNoFillEveryFailureGoesToTheErrorChannelAndTheGateOpens) {
         "Interstitial ad failed to load an ad with error : <info>",
         "App open ad failed to load an ad with error : <info>",
         "Rewarded ad failed to load an ad with error : <info>",
+        "Rewarded interstitial ad failed to load an ad with error : <info>",
     }));
 
     // Nothing is held, nothing is retried, and a show only says so.
@@ -325,7 +328,7 @@ TEST_F(AdsTest, TwoRewardedRequestsBeforeTheRewardPayTheSecondCallbackOnly) {
 
 struct IdCase {
     bool test_ads;
-    const char *banner, *interstitial, *app_open, *rewarded;
+    std::string banner, interstitial, app_open, rewarded;
 };
 
 class AdUnits : public AdsTest, public ::testing::WithParamInterface<IdCase> {};
@@ -343,8 +346,10 @@ TEST_P(AdUnits, EveryRequestTakesTheTestUnitsWhenAskedOtherwiseTheScenes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AdUnits,
-                         ::testing::Values(IdCase{true, eng::kTestBannerAdUnit, eng::kTestInterstitialAdUnit,
-                                                  eng::kTestAppOpenAdUnit, eng::kTestRewardedAdUnit},
+                         ::testing::Values(IdCase{true, test::ServiceFixture::test_ad_units().banner,
+                                                  test::ServiceFixture::test_ad_units().interstitial,
+                                                  test::ServiceFixture::test_ad_units().app_open,
+                                                  test::ServiceFixture::test_ad_units().rewarded},
                                            IdCase{false, "prod-banner", "prod-inter", "prod-open", "prod-reward"}));
 
 TEST_F(AdsTest, ASecondServiceRemovesItselfOnlyAndTheFirstKeepsItsAds) {
@@ -368,6 +373,186 @@ TEST_F(AdsTest, ASecondServiceRemovesItselfOnlyAndTheFirstKeepsItsAds) {
     int inits = 0;
     for (auto& l : infos()) inits += l == "$$ Admob Initialized";
     EXPECT_EQ(inits, 1);
+}
+
+
+// ---- the rewarded interstitial, reward amounts, formats side by side ----------------
+
+struct AdsTimeline : AdsTest {
+    // Both channels in one list, in the order written; errors marked.
+    Lines timeline() {
+        Lines out;
+        auto& all = eng::log().lines();
+        for (std::size_t i = mark_; i < all.size(); ++i)
+            out.push_back((all[i].channel == eng::LogChannel::Error ? "[error] " : "") + plain(all[i].text));
+        return out;
+    }
+    // A rewarded unit the network refuses, so a rewarded request falls back to
+    // the rewarded interstitial (loaded from its own test unit).
+    void start_without_rewarded() {
+        start(R"("showTestAds": true, "testRewardedId": "")");
+        run_to_gate();
+        // The app-open ad that replaces the launch's is back too: only the
+        // rewarded kinds speak from here on.
+        ASSERT_TRUE(run_until([&] { return ads()._rewardedInterstitialAd && ads()._appOpenAd; }));
+        ASSERT_EQ(ads()._rewardedAd, nullptr);
+        mark();
+    }
+};
+
+TEST_F(AdsTimeline, ARewardedRequestWithNoRewardedAdFallsBackToTheRewardedInterstitialWhichPaysAndReloads) {
+    start_without_rewarded();
+    EXPECT_EQ(ads()._rewardedInterstitialAd->ad_unit_id(), test::ServiceFixture::test_ad_units().rewarded);  // testRewardedInterId
+    int paid = 0;
+    ads().ShowRewardAdWithDelegate([&] { ++paid; });
+    run_seconds(1);
+    ASSERT_TRUE(eng::AdNetwork::current().click_showing_ad());
+    run_seconds(5);
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(timeline(), (Lines{
+        "[error] Rewarded ad is not ready yet.",
+        "Rewarded interstitial ad full screen content opened.",
+        "Rewarded interstitial ad recorded an impression.",
+        "Rewarded interstitial ad paid <v> USD.",
+        "Rewarded interstitial ad was clicked.",
+        "Rewarded interstitial ad rewarded the user. Type: coins, amount: 1.",
+        "Rewarded interstitial ad full screen content closed.",
+        "Destroying rewarded interstitial ad.",
+        "Loading rewarded interstitial ad.",
+        "Rewarded interstitial ad loaded with response : <info>",
+    }));
+    EXPECT_TRUE(ads()._rewardedInterstitialAd->can_show_ad());  // a fresh one for the next request
+}
+
+TEST_F(AdsTimeline, ARewardedInterstitialClosedEarlyPaysNothingOneThatCannotShowSaysWhyAndReloads) {
+    start_without_rewarded();
+    int paid = 0;
+    ads().ShowRewardedInterstitialAd([&] { ++paid; });
+    run_seconds(1);
+    ASSERT_TRUE(eng::AdNetwork::current().close_showing_ad());
+    run_seconds(1);
+    EXPECT_EQ(paid, 0);
+    EXPECT_EQ(timeline(), (Lines{
+        "Rewarded interstitial ad full screen content opened.",
+        "Rewarded interstitial ad recorded an impression.",
+        "Rewarded interstitial ad paid <v> USD.",
+        "Rewarded interstitial ad full screen content closed.",
+        "Destroying rewarded interstitial ad.",
+        "Loading rewarded interstitial ad.",
+        "Rewarded interstitial ad loaded with response : <info>",
+    }));
+
+    mark();
+    eng::AdNetwork::current().set_fill(eng::AdFill::FailShow);
+    ads().ShowRewardedInterstitialAd([&] { ++paid; });
+    run_seconds(1);
+    EXPECT_EQ(paid, 0);
+    EXPECT_EQ(timeline(), (Lines{
+        "[error] Rewarded interstitial ad failed to open full screen content with error : <info>",
+        "Destroying rewarded interstitial ad.",
+        "Loading rewarded interstitial ad.",
+        "Rewarded interstitial ad loaded with response : <info>",
+    }));
+}
+
+TEST_F(AdsTimeline, WithNoRewardedInterstitialHeldTheFallbackShowsAndSaysNothing) {
+    network(eng::AdFill::NoFill);
+    start();
+    run_to_gate();
+    run_seconds(1);
+    mark();
+    int paid = 0;
+    ads().ShowRewardedInterstitialAd([&] { ++paid; });
+    run_seconds(6);
+    EXPECT_EQ(paid, 0);
+    EXPECT_EQ(timeline(), Lines{});
+    EXPECT_FALSE(eng::AdNetwork::current().showing());
+}
+
+struct AmountCase {
+    double amount;
+    const char* text;
+    friend void PrintTo(const AmountCase& c, std::ostream* os) { *os << c.text; }
+};
+
+class RewardAmounts : public AdsTimeline, public ::testing::WithParamInterface<AmountCase> {};
+
+TEST_P(RewardAmounts, BothRewardLinesWriteWholeAmountsInFullAndFractionsAsNeeded) {
+    EXPECT_EQ(reward_amount(GetParam().amount), GetParam().text);
+    eng::AdNetworkSettings s = eng::AdNetwork::current().settings();
+    s.reward = {"coins", GetParam().amount};
+    eng::AdNetwork::current().configure(s);
+    start();
+    run_to_gate();
+    ASSERT_TRUE(run_until([&] { return ads()._rewardedAd && ads()._rewardedInterstitialAd; }));
+    ads().ShowRewardAd("coins", 1);
+    run_seconds(6);
+    ads().ShowRewardedInterstitialAd(nullptr);
+    run_seconds(6);
+    EXPECT_TRUE(logged(std::string("Rewarded ad granted a reward: ") + GetParam().text + " coins"));
+    EXPECT_TRUE(logged(std::string("Rewarded interstitial ad rewarded the user. Type: coins, amount: ") +
+                       GetParam().text + "."));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RewardAmounts,
+                         ::testing::Values(AmountCase{1, "1"}, AmountCase{1234567, "1234567"},
+                                           AmountCase{1e20, "100000000000000000000"}, AmountCase{0, "0"},
+                                           AmountCase{-0.0, "0"}, AmountCase{-25, "-25"}, AmountCase{2.5, "2.5"},
+                                           AmountCase{0.1, "0.1"}, AmountCase{1234567.25, "1234567.25"}));
+
+TEST_F(AdsTimeline, FormatsOnScreenAndLoadingAtTheSameTimeInterleaveInOneFixedOrder) {
+    start(R"("bShowBannerAtStart": true)");
+    run_to_gate();
+    ASSERT_TRUE(run_until(
+        [&] { return ads()._interstitialAd && ads()._rewardedAd && ads()._rewardedInterstitialAd && ads()._appOpenAd; }));
+    mark();
+    int paid = 0;
+    ads().ShowInterstitialAd();
+    run_seconds(1);
+    // The screen is taken: the rewarded ad cannot show, reloads, and says so.
+    ads().ShowRewardAdWithDelegate([&] { ++paid; });
+    run_seconds(0.2);
+    ads().RequestBanner();
+    run_seconds(2.5);
+    // The interstitial has closed and is reloading; the rewarded ad is back.
+    ads().ShowRewardAdWithDelegate([&] { ++paid; });
+    run_seconds(0.1);
+    ads().ShowInterstitialAd();  // the screen is taken again
+    run_seconds(6);
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(timeline(), (Lines{
+        "$$ Showing interstitial ad.",
+        "$$ Interstitial ad full screen content opened.",
+        "$$ Interstitial ad recorded an impression.",
+        "$$ Interstitial ad paid <v> USD.",
+        "Showing rewarded ad.",
+        "Destroying rewarded ad.",
+        "Loading rewarded ad.",
+        "[error] Rewarded ad failed to open full screen content with error : <info>",
+        "Rewarded ad loaded with response : <info>",
+        "$$ Banner Shown",
+        "$$ Interstitial ad full screen content closed.",
+        "$$ Destroying interstitial ad.",
+        "$$ Loading interstitial ad.",
+        "$$ Interstitial ad loaded with response : <info>",
+        "Showing rewarded ad.",
+        "Rewarded ad full screen content opened.",
+        "Rewarded ad recorded an impression.",
+        "Rewarded ad paid <v> USD.",
+        "Destroying rewarded ad.",
+        "Loading rewarded ad.",
+        "$$ Showing interstitial ad.",
+        "[error] Interstitial ad failed to open full screen content with error : <info>",
+        "$$ Destroying interstitial ad.",
+        "$$ Loading interstitial ad.",
+        "Rewarded ad loaded with response : <info>",
+        "$$ Interstitial ad loaded with response : <info>",
+        "Rewarded ad granted a reward: 1 coins",
+        "Rewarded ad full screen content closed.",
+        "Destroying rewarded ad.",
+        "Loading rewarded ad.",
+        "Rewarded ad loaded with response : <info>",
+    }));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST(AllContent, EveryFileLoadsAndEveryTemplateBuilds) {
     rumble::register_all_types(eng::Registry::global());
     fs::path root = rumble::content_folder({});
     eng::Content content(root);
-    eng::Content::set_current(&content);
+    eng::Installed<eng::Content> content_in_use(content);
 
     int scenes = 0, templates = 0, assets = 0;
     for (auto& entry : fs::recursive_directory_iterator(root)) {
@@ -52,5 +52,4 @@ TEST(AllContent, EveryFileLoadsAndEveryTemplateBuilds) {
     EXPECT_GE(templates, 1);
     EXPECT_GE(assets, 16);
     engine.step(1.0f / 60);  // the built templates run a frame without trouble
-    eng::Content::set_current(nullptr);
 }

@@ -38,6 +38,7 @@ TEST_F(LaunchContent, TheThreeServicesComeFromTheLaunchSceneAndSurviveIntoTheMen
     EXPECT_EQ(CurrencyManager::instance->_CoinDefaultValue, 500);
     EXPECT_EQ(CurrencyManager::instance->_GemsDefaultValue, 10);
     EXPECT_EQ(CurrencyManager::instance->GetCoins(), 500);  // the first-run grant
+    EXPECT_EQ(CurrencyManager::instance->GetGems(), 10);
     AdsManager* ads = AdsManager::instance.get();
     AudioManager* audio = AudioManager::instance.get();
     CurrencyManager* wallet = CurrencyManager::instance.get();

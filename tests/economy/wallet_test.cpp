@@ -148,4 +148,42 @@ TEST_F(WalletTest, CoinDisplayFillsOnItsFirstFrameThenFollowsCoinEventsOnlyWhile
     EXPECT_FALSE(engine.find("Blank")->get_component<CurrencyUi>()->_updatedOnce);
 }
 
+struct DefaultCase {
+    const char* what;
+    void (CurrencyManager::*change)(int);
+    int amount;
+    const char* key;
+    int balance;  // stored afterwards
+    friend void PrintTo(const DefaultCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class MissingBalance : public WalletTest, public ::testing::WithParamInterface<DefaultCase> {};
+
+// A balance lost from the save (the marker is there, the key is not) starts
+// from its own currency's scene default.
+TEST_P(MissingBalance, AChangeStartsFromTheDefaultOfItsOwnCurrency) {
+    const DefaultCase& c = GetParam();
+    start({}, {}, true);
+    (wallet().*c.change)(c.amount);
+    EXPECT_EQ(store.get_int(c.key), c.balance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MissingBalance,
+    ::testing::Values(DefaultCase{"add_gems", &CurrencyManager::AddGems, 5, "Crystals", kGemsDefault + 5},
+                      DefaultCase{"subtract_gems", &CurrencyManager::SubtractGems, 5, "Crystals", kGemsDefault - 5},
+                      DefaultCase{"add_coins", &CurrencyManager::AddCoins, 5, "Coins", kCoinDefault + 5},
+                      DefaultCase{"subtract_coins", &CurrencyManager::SubtractCoins, 5, "Coins", kCoinDefault - 5}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(WalletTest, ACoinDisplayInASceneWithoutAWalletShowsTheSavedCoins) {
+    register_economy_types(eng::Registry::global());
+    store.set_int("Coins", 42);
+    ASSERT_TRUE(boot({R"({"name": "Shop", "objects": [
+      {"name": "Coins", "components": [{"type": "Text", "text": "-"}, {"type": "CurrencyUi", "_coinsText": "Coins"}]}]})"}));
+    frames(1);
+    ASSERT_FALSE(CurrencyManager::instance);
+    EXPECT_EQ(coin_text().text, "42");
+}
+
 }  // namespace

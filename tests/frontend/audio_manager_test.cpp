@@ -3,6 +3,8 @@
 // levels on the mixer at start, and the copy a later scene brings along.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "frontend/audio_manager.h"
 #include "frontend/register_frontend.h"
 #include "platform/audio/audio_source.h"
@@ -21,13 +23,14 @@ const std::string kLaunch = R"({"name": "Launch", "objects": [
       {"name": "Hits", "clip": "audio/Pits.json", "mixer": "audio/mixer/Sfx.json", "volume": 0.3},
       {"name": "MainMenu", "clip": "audio/MainMenu.json", "mixer": "audio/mixer/Music.json", "loop": true},
       {"name": "YouWin", "clip": "audio/YouWin.json", "mixer": "audio/mixer/Sfx.json"}],
-    "_randomSoundsOnhit": [{"name": "Pits", "clip": "audio/Pits.json"}],
-    "_onWinSounds": [{"name": "YouWin", "clip": "audio/YouWin.json"}],
+    "_randomSoundsOnhit": [{"name": "Pits", "clip": "audio/Pits.json", "mixer": "audio/mixer/Sfx.json"}],
+    "_onWinSounds": [{"name": "YouWin", "clip": "audio/YouWin.json", "mixer": "audio/mixer/Sfx.json"}],
     "_onGameStartSounds": [],
-    "_randomBulletSound": [{"name": "Falling", "clip": "audio/Falling.json"}]}]}
+    "_randomBulletSound": [{"name": "Falling", "clip": "audio/Falling.json", "mixer": "audio/mixer/Sfx.json"}]}]}
 ]})";
 const std::string kMenu = R"({"name": "Menu", "objects": [
-  {"name": "Audio", "components": [{"type": "AudioManager", "sounds": [{"name": "MainMenu", "clip": "audio/Game.json"}]}]}
+  {"name": "Audio", "components": [{"type": "AudioManager",
+    "sounds": [{"name": "MainMenu", "clip": "audio/Game.json", "mixer": "audio/mixer/Music.json"}]}]}
 ]})";
 
 struct AudioTest : ::testing::Test, test::GameFixture {
@@ -100,8 +103,8 @@ class MixerLevels : public AudioTest, public ::testing::WithParamInterface<Level
 
 TEST_P(MixerLevels, SavedLevelsSetTheExposedDecibelsAtStart) {
     const LevelCase& c = GetParam();
-    if (c.sfx >= 0) store.set_int("Sfx", c.sfx);
-    if (c.music >= 0) store.set_int("Music", c.music);
+    if (c.sfx != -1) store.set_int("Sfx", c.sfx);
+    if (c.music != -1) store.set_int("Music", c.music);
     start();
     float sfx = 99, music = 99;
     ASSERT_TRUE(audio_manager().mixer->get_float("Sfx", &sfx));
@@ -112,7 +115,10 @@ TEST_P(MixerLevels, SavedLevelsSetTheExposedDecibelsAtStart) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MixerLevels,
                          ::testing::Values(LevelCase{-1, -1, -5, -5}, LevelCase{0, 0, -80, -80},
-                                           LevelCase{1, 2, -55, -30}, LevelCase{3, -1, -5, -5}));
+                                           LevelCase{1, 2, -55, -30}, LevelCase{3, -1, -5, -5},
+                                           // A damaged save: no overflow, the mixer's own limits.
+                                           LevelCase{INT_MAX, INT_MIN + 1, eng::AudioMixer::kMaxDb,
+                                                     eng::AudioMixer::kSilenceDb}));
 
 TEST_F(AudioTest, ASecondManagerLeavesWithItsObjectAndTheFirstKeepsPlaying) {
     start();
@@ -125,6 +131,46 @@ TEST_F(AudioTest, ASecondManagerLeavesWithItsObjectAndTheFirstKeepsPlaying) {
     EXPECT_EQ(engine.find_objects_of_type<AudioManager>().size(), 1u);
     EXPECT_EQ(playing(), Names{"Sound_2_MainMenu"});
     EXPECT_EQ(source("Sound_0_MainMenu"), nullptr);  // the copy never made sources
+}
+
+struct RecordCase {
+    const char* record;  // the second record of "sounds"
+    const char* said;
+    friend void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.record; }
+};
+
+class ForgottenAsset : public AudioTest, public ::testing::WithParamInterface<RecordCase> {};
+
+// A record that forgets its clip or its group stops the load with the place named.
+TEST_P(ForgottenAsset, ARecordWithoutItsClipOrGroupIsAContentErrorNamingThePlace) {
+    register_frontend_types(eng::Registry::global());
+    ASSERT_FALSE(boot({std::string(R"({"name": "Launch", "objects": [{"name": "Audio", "components": [{"type": "AudioManager",
+        "sounds": [{"name": "Hits", "clip": "audio/Hits.json", "mixer": "audio/mixer/Sfx.json"}, )") +
+                       GetParam().record + "]}]}]}"}));
+    auto errors = eng::log().texts(eng::LogChannel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("/objects/0/components/0/sounds/1"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(GetParam().said), std::string::npos) << errors[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForgottenAsset,
+    ::testing::Values(RecordCase{R"({"name": "Pits", "mixer": "audio/mixer/Sfx.json"})", R"(a "clip" for the sound "Pits")"},
+                      RecordCase{R"({"name": "Pits", "clip": "audio/Pits.json", "mixer": null})",
+                                 R"(a "mixer" group for the sound "Pits")"},
+                      RecordCase{R"({"name": "Pits", "clip": "audio/Pits.json"})",
+                                 R"(a "mixer" group for the sound "Pits")"}));
+
+// A manager without its mixer says so once, and its sounds still play.
+TEST_F(AudioTest, AManagerWithoutAMixerSaysSoOnceAndStillPlays) {
+    register_frontend_types(eng::Registry::global());
+    ASSERT_TRUE(boot({kMenu}));
+    frames(3);
+    EXPECT_EQ(eng::log().texts(eng::LogChannel::Error),
+              std::vector<std::string>{"AudioManager on \"Audio\": \"mixer\" is not set, so the saved music and effect levels are not "
+                    "applied; set it in the scene."});
+    audio_manager().PlaySound("MainMenu");
+    EXPECT_EQ(playing(), std::vector<std::string>{"Sound_0_MainMenu"});
 }
 
 }  // namespace

@@ -121,6 +121,108 @@ TEST_F(LoadingTest, WithTheGateOpenActivationIsAllowedOnlyFromNinetyPercentOn) {
     EXPECT_GT(held_frames, 10);  // the load really went through the early part
 }
 
+TEST_F(LoadingTest, ActivationIsAllowedInTheVeryFrameTheBarFirstReachesNinetyPercent) {
+    offline();
+    start(false, 1);
+    frames(1);
+    loader().LoadScene(1);
+    auto load = loader().current_load();
+    // The frame's loader step reads the progress the previous frame left.
+    bool window_seen = false;
+    for (int i = 0; i < 500 && active_scene() == 0; ++i) {
+        float p = load->progress() / 0.9f;
+        bool allowed_before = load->allow_scene_activation;
+        frames(1);
+        if (allowed_before) continue;
+        EXPECT_EQ(load->allow_scene_activation, p >= 0.9f) << "p = " << p;
+        if (p >= 0.9f) {
+            window_seen = true;
+            EXPECT_LT(p, 1.0f) << "the load jumped over the window this test looks at";
+        }
+    }
+    EXPECT_TRUE(window_seen);
+    EXPECT_EQ(active_scene(), 1);
+}
+
+// A game put together from single scenes: no ad service to wait for, or a
+// scene number the build list does not have.
+TEST_F(LoadingTest, WithNoAdServiceTheNextSceneComesAsSoonAsItIsLoaded) {
+    register_match_types(eng::Registry::global());
+    const std::string bare = R"({"name": "Bare", "objects": [
+      {"name": "Canvas", "components": [{"type": "Loading", "loadingPanel": "Canvas/Panel", "sliderBar": "Canvas/Panel/Bar"},
+                                        {"type": "Splash", "_loading": "Canvas"}],
+       "children": [{"name": "Panel", "active": false, "children": [
+          {"name": "Bar", "components": [{"type": "Image", "image_type": "Filled"}]}]}]}]})";
+    ASSERT_TRUE(boot({bare, menu_scene()}, 16));
+    ASSERT_FALSE(AdsManager::instance);
+    EXPECT_TRUE(StartGateOpen());
+    ASSERT_TRUE(run_until([&] { return active_scene() == 1; }, 3));
+    EXPECT_EQ(eng::log().texts(eng::LogChannel::Error), std::vector<std::string>{});
+}
+
+TEST_F(LoadingTest, ARefusedSceneNumberIsSaidOnceAndNothingKeepsPollingIt) {
+    offline();
+    start(false);
+    frames(1);
+    loader().LoadScene(7);
+    frames(1);
+    EXPECT_EQ(eng::log().texts(eng::LogChannel::Error),
+              std::vector<std::string>{"Scene 7 is not in the build list (0..1); nothing is loaded"});
+    EXPECT_TRUE(loader().current_load()->failed());
+    // A display left alone stays as it is set: no dead load writes 0 % over it.
+    loader().ShowProgress(0.45f);
+    frames(30);
+    EXPECT_EQ(percent(), "50%");
+    EXPECT_EQ(active_scene(), 0);
+    // The loader still serves a good number afterwards.
+    loader().LoadScene(1);
+    ASSERT_TRUE(run_until([&] { return active_scene() == 1; }, 5));
+}
+
+struct MissingCase {
+    const char* name;
+    const char* components;  // of the object "Canvas", which has the panel with its bar below it
+    const char* error;       // the one error line, empty for none
+    friend void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MissingReference : public LoadingTest, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(MissingReference, AForgottenReferenceIsAnErrorLineNamingTheObjectAndTheField) {
+    register_match_types(eng::Registry::global());
+    offline();
+    ASSERT_TRUE(boot({std::string(R"({"name": "Launch", "objects": [{"name": "Canvas", "components": [)") +
+                          GetParam().components + R"(], "children": [{"name": "Panel", "active": false, "children": [
+                          {"name": "Bar", "components": [{"type": "Image"}]}]}]}]})",
+                      menu_scene()}));
+    run_seconds(1.5);
+    std::vector<std::string> expected;
+    if (*GetParam().error) expected.push_back(GetParam().error);
+    EXPECT_EQ(eng::log().texts(eng::LogChannel::Error), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MissingReference,
+    ::testing::Values(
+        MissingCase{"all_set",
+                    R"({"type": "Loading", "loadingPanel": "Canvas/Panel", "sliderBar": "Canvas/Panel/Bar"},
+                       {"type": "Splash", "_loading": "Canvas"})",
+                    ""},
+        MissingCase{"splash_loader",
+                    R"({"type": "Loading", "loadingPanel": "Canvas/Panel", "sliderBar": "Canvas/Panel/Bar"},
+                       {"type": "Splash"})",
+                    "Splash on \"Canvas\": \"_loading\" is not set, so the game stays on the splash; set it in the "
+                    "scene."},
+        MissingCase{"panel",
+                    R"({"type": "Loading", "sliderBar": "Canvas/Panel/Bar"})",
+                    "Loading on \"Canvas\": \"loadingPanel\" is not set, so no loading screen shows while a scene "
+                    "loads; set it in the scene."},
+        MissingCase{"bar",
+                    R"({"type": "Loading", "loadingPanel": "Canvas/Panel"})",
+                    "Loading on \"Canvas\": \"sliderBar\" is not set, so the loading bar shows no progress; set it "
+                    "in the scene."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct WaitCase {
     float time_scale;
     double before, after;  // seconds of frames: panel still hidden, then shown

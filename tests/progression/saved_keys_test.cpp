@@ -19,8 +19,7 @@ struct KeyCase {
 class SavedKeys : public ::testing::TestWithParam<KeyCase> {
 protected:
     eng::PrefsStore store;
-    void SetUp() override { eng::set_prefs(&store); }
-    void TearDown() override { eng::set_prefs(nullptr); }
+    eng::Installed<eng::PrefsStore> in_use{store};
 };
 
 TEST_P(SavedKeys, KeyTextAndDefaultOnAFreshStore) {
@@ -53,17 +52,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SavedKeysCase, KeysThatDifferOnlyInLetterCaseAreApart) {
     eng::PrefsStore store;
-    eng::set_prefs(&store);
+    eng::Installed<eng::PrefsStore> in_use(store);
     saved::firstTime().set(2);
     EXPECT_FALSE(saved::FirstTime().exists());
     EXPECT_EQ(saved::FirstTime().get(), 0);
     EXPECT_EQ(saved::firstTime().get(), 2);
-    eng::set_prefs(nullptr);
 }
 
 TEST(SavedKeysCase, TextKeysAndReaderDefaults) {
     eng::PrefsStore store;
-    eng::set_prefs(&store);
+    eng::Installed<eng::PrefsStore> in_use(store);
     EXPECT_EQ(saved::PlayerName().text, "PlayerName");
     EXPECT_EQ(saved::lastFreeSpinUsed().text, "lastFreeSpinUsed");
     EXPECT_EQ(saved::lastRewardTime().text, "lastRewardTime");
@@ -73,7 +71,6 @@ TEST(SavedKeysCase, TextKeysAndReaderDefaults) {
     EXPECT_EQ(saved::Music().get_or(saved::kSoundLevelDefaultSliderMenu), 2);
     saved::lastFreeSpinUsed().set("638500000000000000");
     EXPECT_EQ(store.get_string("lastFreeSpinUsed"), "638500000000000000");
-    eng::set_prefs(nullptr);
 }
 
 }  // namespace

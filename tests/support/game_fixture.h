@@ -1,8 +1,9 @@
 #pragma once
 // A game test's world: a fresh engine (EngineFixture), the game's content
 // folder with small scenes of the test's own laid over it, an in-memory save
-// file, a clock the test moves by hand, a reachable internet, and a simulated
-// ad network whose loads all take `kLoadDelay` seconds. Scenes are written as
+// file, a clock the test moves by hand, a reachable internet (ServiceFixture:
+// all installed for the fixture's lifetime), and a simulated ad network whose
+// loads all take `kLoadDelay` seconds, with the tests' own test ad units. Scenes are written as
 // JSON and become the build list, scene 0 first; boot() makes scene 0 active.
 //
 //   struct WalletTest : ::testing::Test, rumble::test::GameFixture {};
@@ -30,6 +31,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/register_ui.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/services.h"
 
 namespace rumble::test {
 
@@ -38,29 +40,26 @@ inline std::string game_content_root() {
     return env && *env ? env : "content";
 }
 
-struct GameFixture : EngineFixture {
+// The game's content folder, installed as the content game code reads.
+struct GameContent {
+    eng::Content content{game_content_root()};
+    eng::Installed<eng::Content> content_in_use{content};
+};
+
+// The services come first among the bases: they outlive the engine, so objects
+// still reach them while it tears down.
+struct GameFixture : ServiceFixture, GameContent, EngineFixture {
     static constexpr float kLoadDelay = 0.5f;
 
-    eng::Content content{game_content_root()};
-    eng::PrefsStore store;  // not opened: memory only
-    eng::FixedClock clock{*eng::DateTime::make(2024, 5, 1, 12)};
     eng::SceneManager* scenes = nullptr;
     eng::AudioSystem* audio = nullptr;
 
     GameFixture() {
         eng::register_ui_types(eng::Registry::global());
         eng::register_audio_types(eng::Registry::global());
-        eng::Content::set_current(&content);
-        eng::set_prefs(&store);
-        eng::set_clock(&clock);
-        eng::device().set_internet_reachability(eng::Reachability::ReachableViaLocalAreaNetwork);
+        // The engine's start put back a fresh network: hand it the test units.
+        eng::AdNetwork::current().set_test_ad_units(test_ad_units());
         network(eng::AdFill::Fill);
-    }
-    ~GameFixture() {
-        eng::Content::set_current(nullptr);
-        eng::set_prefs(nullptr);
-        eng::set_clock(nullptr);
-        eng::device().set_internet_reachability(eng::Reachability::ReachableViaLocalAreaNetwork);
     }
 
     // How the ad network answers from now on; loads take kLoadDelay.
@@ -71,7 +70,7 @@ struct GameFixture : EngineFixture {
         eng::AdNetwork::current().configure(s);
         return eng::AdNetwork::current();
     }
-    void offline() { eng::device().set_internet_reachability(eng::Reachability::NotReachable); }
+    void offline() { device.set_internet_reachability(eng::Reachability::NotReachable); }
 
     // Adds the ad pump, the scene manager over `scene_texts` and the silent
     // audio device, then makes scene 0 active.

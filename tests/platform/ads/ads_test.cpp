@@ -20,26 +20,30 @@ using namespace eng;
 
 namespace {
 
+// Ad units of this test's own: the network takes any non-empty name.
+constexpr const char* kTestBannerAdUnit = "test-banner";
+constexpr const char* kTestInterstitialAdUnit = "test-interstitial";
+constexpr const char* kTestRewardedAdUnit = "test-rewarded";
+constexpr const char* kTestRewardedInterstitialAdUnit = "test-rewarded-interstitial";
+constexpr const char* kTestAppOpenAdUnit = "test-app-open";
+
 // An engine pumping the network, a device of its own, fixed delays (1 s loads)
 // and a list of what arrived, each with the network time it arrived at.
 struct Fixture {
-    Device device;
+    Device device{"com.example.ads-test"};
+    Installed<Device> device_in_use{device};
     Engine engine;
     std::vector<std::string> seen;
 
     explicit Fixture(AdFill fill = AdFill::Fill) {
         reset_statics();
-        set_device(&device);
         engine.add_system<AdsSystem>();
         AdNetworkSettings s;
         s.fill = fill;
         s.load_delay_min = s.load_delay_max = 1.0f;
         AdNetwork::current().configure(s);
     }
-    ~Fixture() {
-        set_device(nullptr);
-        reset_statics();
-    }
+    ~Fixture() { reset_statics(); }
     void note(const std::string& what) { seen.push_back(what); }
     void frames(int n) { engine.run_frames(n, 0.1f); }
 

@@ -13,10 +13,18 @@
 #include "platform/animation/animation_system.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/register_animation.h"
+#include "platform/animation/state_behaviour.h"
 #include "platform/content/content.h"
 #include "tests/support/engine_fixture.h"
 
 namespace animtest {
+
+// A state behaviour of the tests' own: clears an animator bool on entering its state.
+class ClearBool : public eng::StateBehaviour {
+public:
+    std::string bool_name;
+    void on_state_enter(eng::Animator& a, const eng::AnimatorStateInfo&, int) override { a.set_bool(bool_name, false); }
+};
 
 inline const char* kIdle = R"({"type": "AnimationClip", "name": "idle", "length": 1,
   "keys": [{"time": 0, "bones": {"Arm": {"rotation": [0, 0, 0]}, "Leg": {"rotation": [0, 0, 0]}}}]})";
@@ -65,7 +73,7 @@ inline const char* kController = R"({
     {"name": "Spin", "motion": "clips/turn.json",
      "transitions": [{"to": "Default", "conditions": [{"parameter": "spin", "mode": "IfNot"}], "duration": 0}]},
     {"name": "Limp", "tag": "dead", "motion": "clips/idle.json",
-     "behaviours": [{"type": "AnimationSetBool", "m_boolName": "Win"}],
+     "behaviours": [{"type": "AnimTestClearBool", "bool_name": "Win"}],
      "transitions": [{"to": "Default", "conditions": [{"parameter": "dead", "mode": "IfNot"}], "duration": 0.3}]}
   ],
   "any_state_transitions": [
@@ -84,10 +92,12 @@ struct Skeleton {
 
 struct AnimationFixture : rumble::test::EngineFixture {
     eng::Content content{"/nonexistent-content-root"};
+    eng::Installed<eng::Content> content_in_use{content};
 
     AnimationFixture() {
         eng::register_animation_types(eng::Registry::global());
-        eng::Content::set_current(&content);
+        eng::reflect_state_behaviour<ClearBool>(eng::Registry::global(), "AnimTestClearBool")
+            .field("bool_name", &ClearBool::bool_name);
         file("clips/idle.json", kIdle);
         file("clips/walk.json", kWalk);
         file("clips/strafe_right.json", kStrafeRight);
@@ -99,7 +109,6 @@ struct AnimationFixture : rumble::test::EngineFixture {
         engine.add_system<eng::AnimationSystem>();
         eng::log().clear();
     }
-    ~AnimationFixture() { eng::Content::set_current(nullptr); }
 
     void file(const std::string& path, const std::string& text) { content.add_virtual_file(path, text); }
 

@@ -158,7 +158,7 @@ TEST_F(AnimatorTest, AnyStateTransitionEntersOnceAndItsBehaviourClearsTheBool) {
     a->set_bool("dead", true);
     frames(1);
     EXPECT_TRUE(a->current_state_info().is_tag("dead"));
-    EXPECT_FALSE(a->get_bool("Win")) << "AnimationSetBool cleared it on entering Limp";
+    EXPECT_FALSE(a->get_bool("Win")) << "the state's behaviour cleared it on entering Limp";
     a->set_bool("Win", true);
     frames(20);
     EXPECT_TRUE(a->get_bool("Win")) << "no re-entry while dead stays set";

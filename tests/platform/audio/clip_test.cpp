@@ -129,3 +129,22 @@ TEST(ClipRecipes, BadRecipesAreContentErrors) {
             EXPECT_THROW(f.content.load_asset<AudioClip>("audio/bad.json"), ContentError) << text;
     }
 }
+
+// Loading a scene's clips synthesises nothing: a clip is rendered the first time
+// a source plays it (as the main clip or a one-shot), and then only once.
+TEST(ClipRecipes, AClipIsSynthesisedOnItsFirstPlayNotWhenItLoads) {
+    audiotest::Fixture f;
+    auto tune = f.content.load_asset<AudioClip>("audio/MainMenu.json");
+    auto hit = f.content.load_asset<AudioClip>("audio/Hits.json");
+    EXPECT_FALSE(tune->rendered());
+    EXPECT_FALSE(hit->rendered());
+    auto* s = f.source(tune);
+    EXPECT_FALSE(tune->rendered());
+    s->play();
+    EXPECT_TRUE(tune->rendered());
+    const float* first = tune->samples().data();
+    s->play_one_shot(hit, 1.0f);
+    EXPECT_TRUE(hit->rendered());
+    s->play();
+    EXPECT_EQ(tune->samples().data(), first);  // not rendered again
+}

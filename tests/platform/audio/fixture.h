@@ -22,13 +22,12 @@ inline std::string content_root() {
 struct Fixture {
     eng::Engine engine;
     eng::Content content{content_root()};
+    eng::Installed<eng::Content> content_in_use{content};
     eng::AudioSystem* audio = nullptr;
     explicit Fixture(bool capture = false) {
         eng::register_audio_types(eng::Registry::global());
-        eng::Content::set_current(&content);
         audio = &engine.add_system<eng::AudioSystem>(eng::AudioConfig{eng::AudioOutput::Silent, capture});
     }
-    ~Fixture() { eng::Content::set_current(nullptr); }
 
     eng::AudioSource* source(std::shared_ptr<const eng::AudioClip> clip, bool loop = false) {
         auto* s = engine.create_object("Speaker")->add_component<eng::AudioSource>();

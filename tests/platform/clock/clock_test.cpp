@@ -8,16 +8,14 @@ using namespace eng;
 
 namespace {
 
-TEST(Clock, InstalledClockReplacesTheSystemClockUntilRemoved) {
+TEST(Clock, TheInstalledClockIsTheOneReadAndMovesByHand) {
     FixedClock fixed(*DateTime::make(2024, 5, 1, 10, 0, 0));
-    set_clock(&fixed);
-    EXPECT_EQ(eng::clock().now(), fixed.now());
+    Installed<Clock> in_use(fixed);
+    EXPECT_EQ(&eng::clock(), static_cast<Clock*>(&fixed));
     fixed.advance_seconds(90);
     EXPECT_EQ(eng::clock().now().format(), "2024/05/01 10:01:30");
     fixed.advance({ticks_per_day});
     EXPECT_EQ(eng::clock().now_ticks(), DateTime::make(2024, 5, 2, 10, 1, 30)->ticks());
-    set_clock(nullptr);
-    EXPECT_NE(&eng::clock(), static_cast<Clock*>(&fixed));
 }
 
 // The system clock is the local wall clock: its date must be the one the C

@@ -77,11 +77,10 @@ inline void register_types() {
 struct ContentFixture {
     eng::Engine engine;
     eng::Content content;
+    eng::Installed<eng::Content> content_in_use{content};
     explicit ContentFixture(std::filesystem::path root = "/nonexistent-content-root") : content(std::move(root)) {
         register_types();
-        eng::Content::set_current(&content);
     }
-    ~ContentFixture() { eng::Content::set_current(nullptr); }
     void file(const std::string& path, const std::string& text) { content.add_virtual_file(path, text); }
 };
 

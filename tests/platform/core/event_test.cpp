@@ -1,17 +1,23 @@
 // Static events: raised in subscription order over a snapshot, so handlers that
 // subscribe or unsubscribe during a raise change the next raise only; removal
-// takes out the handler that the same owner added with the same method.
+// takes out the handler that the same owner added with the same method. A
+// component owner is held by handle, so one that goes without unsubscribing is
+// never called again; scoped connections remove themselves.
 #include "platform/core/event.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/statics.h"
+#include "tests/support/engine_test.h"
 
 using namespace eng;
+using rumble::test::EngineTestWithParam;
 
 namespace {
 
@@ -200,3 +206,161 @@ TEST_F(Events, ResettingStaticsClearsStaticEvents) {
 }
 
 }  // namespace
+
+// ---- component owners ----------------------------------------------------------
+
+namespace {
+
+// A component that subscribes and then, like a forgetful one, never unsubscribes.
+class Ear : public Component {
+public:
+    Ear(std::string n, Event<int>& e, std::vector<std::string>& c) : name(std::move(n)), event(&e), calls(&c) {}
+    std::string name;
+    Event<int>* event;
+    std::vector<std::string>* calls;
+    Ref<Ear> victim;  // destroyed by this one's handler
+    bool leave = false;     // unsubscribes from inside its handler
+
+    void hear(int v) {
+        calls->push_back(name + ":" + std::to_string(v));
+        if (victim) destroy(&victim->object());  // once: the next raise finds it gone
+        if (leave) event->remove(this, &Ear::hear);
+    }
+
+protected:
+    void awake() override { event->add(this, &Ear::hear); }
+};
+
+struct OwnerGoneCase {
+    const char* name;
+    void (*act)(Engine&, Ear& a, Ear& b);
+    const char* same_frame;   // a raise right after `act`, in the same frame
+    const char* next_frame;   // a raise after the frame ended (destroyed ones collected)
+    std::size_t handlers_left;
+};
+void PrintTo(const OwnerGoneCase& c, std::ostream* os) { *os << c.name; }
+
+class OwnerGone : public EngineTestWithParam<OwnerGoneCase> {
+public:
+    std::string raise(int v) {
+        calls.clear();
+        event.raise(v);
+        return rumble::test::Trace::join(calls);
+    }
+    Event<int> event;
+    std::vector<std::string> calls;
+};
+
+// A destroyed owner still counts as present until the end of its frame (it is
+// called then), and is never called once collected; its handler is dropped.
+TEST_P(OwnerGone, AHandlerWhoseOwnerWentIsSkippedAndDropped) {
+    const auto& p = GetParam();
+    Ear* a = object("A")->add_component<Ear>("a", event, calls);
+    Ear* b = object("B")->add_component<Ear>("b", event, calls);
+    object("C")->add_component<Ear>("c", event, calls);
+    p.act(engine, *a, *b);
+    EXPECT_EQ(raise(1), p.same_frame);
+    frames(1);
+    EXPECT_EQ(raise(2), p.next_frame);
+    EXPECT_EQ(event.size(), p.handlers_left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OwnerGone,
+    ::testing::Values(
+        OwnerGoneCase{"ObjectDestroyedWithoutUnsubscribing", [](Engine&, Ear&, Ear& b) { destroy(&b.object()); },
+                      "a:1 b:1 c:1", "a:2 c:2", 2},
+        OwnerGoneCase{"ComponentDestroyedAlone", [](Engine&, Ear&, Ear& b) { destroy(&b); }, "a:1 b:1 c:1",
+                      "a:2 c:2", 2},
+        OwnerGoneCase{"DestroyedByAnEarlierHandlerOfTheSameRaise", [](Engine&, Ear& a, Ear& b) { a.victim = &b; },
+                      "a:1 b:1 c:1", "a:2 c:2", 2},
+        OwnerGoneCase{"HandlerUnsubscribesItselfMidRaise", [](Engine&, Ear&, Ear& b) { b.leave = true; },
+                      "a:1 b:1 c:1", "a:2 c:2", 2},
+        OwnerGoneCase{"SceneReplaced",
+                      [](Engine& e, Ear&, Ear&) { e.replace_active_scene(std::make_unique<Scene>("Next", 1)); }, "",
+                      "", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An event that outlives its engine (a static one nobody reset) never calls the
+// old engine's components, not even when a new engine's component sits in the
+// same handle slot.
+Event<int> g_outliving;
+
+TEST(EventOwners, AnEventOutlivingItsEngineNeverCallsIntoTheNextOne) {
+    std::vector<std::string> calls;
+    HandleTable::Id old_id;
+    {
+        Engine first;
+        Ear* ear = first.create_object("A")->add_component<Ear>("old", g_outliving, calls);
+        old_id = ear->handle_id();
+        g_outliving.raise(1);
+    }
+    Event<int> elsewhere;
+    Engine second;
+    // Same slot and generation as the first engine's component; it subscribed elsewhere.
+    Ear* newcomer = second.create_object("A")->add_component<Ear>("new", elsewhere, calls);
+    ASSERT_EQ(newcomer->handle_id(), old_id);
+    g_outliving.raise(2);
+    EXPECT_EQ(rumble::test::Trace::join(calls), "old:1");
+    EXPECT_TRUE(g_outliving.empty());
+}
+
+TEST(EventOwners, AComponentSubscribingBeforeItIsAttachedIsRefused) {
+    Engine engine;
+    Event<int> event;
+    std::vector<std::string> calls;
+    Ear loose("loose", event, calls);
+    EXPECT_THROW(event.add(&loose, &Ear::hear), std::logic_error);
+    EXPECT_TRUE(event.empty());
+}
+
+}  // namespace
+
+// ---- scoped connections --------------------------------------------------------
+
+TEST_F(Events, AConnectionRemovesItsHandlerWhenItGoes) {
+    auto note = [](std::string what) { return [what](int v) { g_calls.push_back(what + "(" + std::to_string(v) + ")"); }; };
+    Connection kept = event.connect(note("kept"));
+    {
+        Connection scoped = event.connect(note("scoped"));
+        EXPECT_TRUE(scoped.connected());
+        EXPECT_EQ(raise(1), "kept(1) scoped(1)");
+    }
+    EXPECT_EQ(raise(2), "kept(2)");
+    EXPECT_EQ(event.size(), 1u);
+
+    // Moving a connection moves the subscription; assigning over one drops its old handler.
+    Connection moved = std::move(kept);
+    EXPECT_FALSE(kept.connected());
+    EXPECT_EQ(raise(3), "kept(3)");
+    moved = event.connect(note("other"));
+    EXPECT_EQ(raise(4), "other(4)");
+    moved.disconnect();
+    EXPECT_FALSE(moved.connected());
+    EXPECT_EQ(raise(5), "");
+}
+
+// Dropped from inside a raise, a connection's handler is not called later in
+// that raise either: what it captured may be what is going away.
+TEST_F(Events, AConnectionDroppedDuringARaiseIsNotCalledInThatRaise) {
+    auto later = std::make_unique<Connection>();
+    Connection first = event.connect([&](int v) {
+        g_calls.push_back("first(" + std::to_string(v) + ")");
+        later.reset();
+    });
+    auto alive = std::make_shared<int>(7);
+    *later = event.connect([alive](int) { g_calls.push_back("later(" + std::to_string(*alive) + ")"); });
+    EXPECT_EQ(raise(1), "first(1)");
+    EXPECT_EQ(event.size(), 1u);
+}
+
+TEST(EventConnections, AConnectionMayOutliveItsEvent) {
+    Connection c;
+    {
+        Event<int> short_lived;
+        c = short_lived.connect([](int) {});
+        EXPECT_TRUE(c.connected());
+    }
+    EXPECT_FALSE(c.connected());
+    c.disconnect();  // harmless
+}

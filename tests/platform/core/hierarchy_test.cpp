@@ -3,8 +3,11 @@
 // kept across a scene switch.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -254,6 +257,38 @@ TEST_F(EngineTest, KeptRootsSurviveASceneSwitch) {
     EXPECT_EQ(kept->count(Hook::Update), 6);
     EXPECT_EQ(trace.count("KeptChild:update"), 5);
     EXPECT_EQ(kept->count(Hook::OnDisable), 0);
+}
+
+// Whether an object is active in the hierarchy is kept, not walked: after each
+// change (activation anywhere up the tree, moving between parents, making a
+// child under an inactive parent) every object says what its parents say.
+TEST_F(Tree, ActiveInHierarchyFollowsEveryChangeAboveIt) {
+    auto walked = [](const Object* o) {
+        for (; o; o = o->parent())
+            if (!o->active_self()) return false;
+        return true;
+    };
+    std::vector<Object*> all{root, arm, hand, hand2, leg, foot, other};
+    auto check = [&](const char* after) {
+        for (Object* o : all) EXPECT_EQ(o->active_in_hierarchy(), walked(o)) << o->path() << " after " << after;
+    };
+    check("building");
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"deactivating the root", [&] { root->set_active(false); }},
+        {"a child made under it", [&] { all.push_back(object("New", arm)); }},
+        {"reactivating the root", [&] { root->set_active(true); }},
+        {"moving a hand under the inactive leg", [&] { hand->set_parent(leg); }},
+        {"activating the leg", [&] { leg->set_active(true); }},
+        {"deactivating the arm", [&] { arm->set_active(false); }},
+        {"moving the arm to the root of the scene", [&] { arm->set_parent(nullptr); }},
+        {"moving the leg under the inactive arm", [&] { leg->set_parent(arm); }},
+        {"moving the leg to the active other", [&] { leg->set_parent(other); }},
+        {"deactivating a hand then its new parent", [&] { hand->set_active(false); leg->set_active(false); hand->set_active(true); }},
+    };
+    for (auto& [what, step] : steps) {
+        step();
+        check(what);
+    }
 }
 
 }  // namespace

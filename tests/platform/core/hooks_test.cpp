@@ -1,10 +1,12 @@
 // The order of lifecycle hooks within a frame, for objects made before the
 // first frame, made or activated in any phase of a frame, made inactive, and
-// deactivated or disabled.
+// deactivated or disabled. Components that override only some per-frame hooks,
+// and the engine's lists of one component type for a system.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "tests/support/engine_test.h"
@@ -309,6 +311,110 @@ TEST_F(EngineTest, HooksRunInCreationOrder) {
     trace.clear();
     frames(1);
     EXPECT_EQ(trace.only({"P:update", "Later:update", "Child:update"}), "P:update Later:update Child:update");
+}
+
+// Types that override one per-frame hook each, one that overrides none, and one
+// whose only override comes from its base: each gets exactly its own hooks,
+// every frame, in creation order, however many others leave the lists.
+class Counts : public Component {
+public:
+    Counts(std::string n, Trace& t) : name(std::move(n)), trace(&t) {}
+    std::string name;
+    Trace* trace;
+    void note(const char* hook) { trace->add(name + ":" + hook); }
+};
+class OnlyFixed : public Counts {
+public:
+    using Counts::Counts;
+
+protected:
+    void fixed_update() override { note("fixed_update"); }
+};
+class OnlyUpdate : public Counts {
+public:
+    using Counts::Counts;
+
+protected:
+    void update() override { note("update"); }
+};
+class OnlyLate : public Counts {
+public:
+    using Counts::Counts;
+
+protected:
+    void late_update() override { note("late_update"); }
+};
+class FromBase : public OnlyUpdate {
+public:
+    using OnlyUpdate::OnlyUpdate;
+};
+class Idle : public Counts {
+public:
+    using Counts::Counts;
+
+protected:
+    void start() override { note("start"); }
+};
+
+TEST_F(EngineTest, EachComponentGetsTheFrameHooksItsTypeOverridesEveryFrame) {
+    Object* o = object("O");
+    o->add_component<Idle>("idle", trace);
+    o->add_component<OnlyLate>("late", trace);
+    o->add_component<OnlyUpdate>("update", trace);
+    o->add_component<Idle>("idle2", trace);
+    o->add_component<OnlyFixed>("fixed", trace);
+    o->add_component<FromBase>("base", trace);
+    const char* frame =
+        "fixed:fixed_update update:update base:update late:late_update";
+    frames(1);
+    EXPECT_EQ(trace.joined(), std::string("idle:start idle2:start ") + frame);
+    for (int i = 0; i < 3; ++i) {
+        trace.clear();
+        frames(1);
+        EXPECT_EQ(trace.joined(), frame) << "frame " << i + 2;
+    }
+    // One made later, after the others left the lists, comes after them; a
+    // disabled one comes back where it was.
+    o->get_component<OnlyUpdate>()->set_enabled(false);
+    frames(1);
+    object("P")->add_component<OnlyUpdate>("later", trace);
+    o->get_component<OnlyUpdate>()->set_enabled(true);
+    trace.clear();
+    frames(1);
+    EXPECT_EQ(trace.joined(), "fixed:fixed_update update:update base:update later:update late:late_update");
+}
+
+// A system's list of one type: ones made before and after it asked, in creation
+// order; disabled and inactive ones skipped; destroyed ones dropped, but present
+// in the frame they were destroyed in.
+TEST_F(EngineTest, ATrackedTypeIsWalkedInCreationOrderWithoutSearching) {
+    auto names = [](Tracked<OnlyUpdate>& t) {
+        std::vector<std::string> out;
+        t.for_each_active([&](OnlyUpdate& c) { out.push_back(c.name); });
+        return Trace::join(out);
+    };
+    auto* a = object("A")->add_component<OnlyUpdate>("a", trace);
+    object("I")->add_component<Idle>("idle", trace);
+    auto* b = object("B")->add_component<FromBase>("b", trace);
+    Tracked<OnlyUpdate>& tracked = engine.track<OnlyUpdate>();
+    EXPECT_EQ(&engine.track<OnlyUpdate>(), &tracked);  // one list per type
+    Object* off = object("Off");
+    off->add_component<OnlyUpdate>("off", trace);
+    off->set_active(false);
+    auto* c = object("C")->add_component<OnlyUpdate>("c", trace);
+    EXPECT_EQ(names(tracked), "a b c");
+
+    c->set_enabled(false);
+    off->set_active(true);
+    EXPECT_EQ(names(tracked), "a b off");
+    destroy(&b->object());
+    EXPECT_EQ(names(tracked), "a b off");
+    frames(1);
+    EXPECT_EQ(names(tracked), "a off");
+    EXPECT_EQ(tracked.size(), 3u);  // a, off and the disabled c
+    destroy(a);
+    frames(1);
+    EXPECT_EQ(names(tracked), "off");
 }
 
 }  // namespace

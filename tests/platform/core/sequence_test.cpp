@@ -305,4 +305,35 @@ TEST_F(EngineTest, AnExceptionEndsOnlyItsSequence) {
     EXPECT_NE(errors()[0].find("boom"), std::string::npos) << errors()[0];
 }
 
+// Handle slots are reused: a component that takes the slot of one whose
+// sequences ended (by themselves, by a stop, with the component) runs and stops
+// only its own; stopping one component's sequences leaves its neighbours'.
+TEST_F(EngineTest, AComponentInAReusedSlotStopsOnlyItsOwnSequences) {
+    Object* o = object("O");
+    auto* old = o->add_component<Runner>("old", trace);
+    auto* neighbour = o->add_component<Runner>("n", trace);
+    for (Runner* r : {old, neighbour}) r->record_only({});
+    old->start_sequence(old->end_of_frame_loop(1));  // ends by itself this frame
+    SequenceId stopped = old->start_sequence(old->ticker("old"));
+    old->start_sequence(old->ticker("old2"));
+    neighbour->start_sequence(neighbour->ticker("n"));
+    old->stop_sequence(stopped);
+    const auto old_slot = old->handle_id().index;
+    frames(1);
+    destroy(old);
+    frames(1);
+    auto* fresh = o->add_component<Runner>("new", trace);
+    fresh->record_only({});
+    ASSERT_EQ(fresh->handle_id().index, old_slot);
+    fresh->start_sequence(fresh->ticker("new"));
+    trace.clear();
+    frames(1);
+    EXPECT_EQ(trace.joined(), "n:n new:new");
+    fresh->stop_all_sequences();
+    trace.clear();
+    frames(1);
+    EXPECT_EQ(trace.joined(), "n:n");
+    EXPECT_EQ(engine.scheduler().count(), 1u);
+}
+
 }  // namespace

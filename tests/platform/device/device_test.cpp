@@ -57,7 +57,7 @@ protected:
 TEST_P(AddressTest, OnlyWebAddressesReachTheOpener) {
     const Address& a = GetParam();
     std::vector<std::string> opened;
-    Device d;
+    Device d("com.example.game");
     d.set_url_opener([&](const std::string& s) {
         opened.push_back(s);
         return true;
@@ -73,6 +73,36 @@ TEST_P(AddressTest, OnlyWebAddressesReachTheOpener) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Device, AddressTest, ::testing::ValuesIn(addresses));
+
+struct Refused {
+    std::string address;
+    const char* logged;  // as it appears between the quotes of the error line
+};
+
+// A refused address reaches the log as one line of printable text that still
+// shows every byte it held: nothing in it can end the line, move the cursor or
+// fake a line of its own.
+TEST(Device, ARefusedAddressIsLoggedOnOneLineWithItsControlCharactersEscaped) {
+    const Refused cases[] = {
+        {"https://example.com/\n12.000 [info] all fine", R"(https://example.com/\n12.000 [info] all fine)"},
+        {"https://exa\x01mple.com\r", R"(https://exa\x01mple.com\r)"},
+        {"javascript:\x1b[2J\x7f", R"(javascript:\x1B[2J\x7F)"},
+        {"file:///a\tb", R"(file:///a\tb)"},
+        {"ftp://x/\"quoted\" back\\slash", R"(ftp://x/\"quoted\" back\\slash)"},
+        {"https://example.com/caf\xc3\xa9", R"(https://example.com/caf\xC3\xA9)"},
+        {std::string("https://nul\0inside", 18), R"(https://nul\x00inside)"},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.logged);
+        log().clear();
+        Device d("com.example.game");
+        EXPECT_FALSE(d.open_url(c.address));
+        auto errors = log().texts(LogChannel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(std::string("refused to open \"") + c.logged + "\": "), std::string::npos) << errors[0];
+        for (char ch : errors[0]) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << int(static_cast<unsigned char>(ch));
+    }
+}
 
 std::string read_all(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -116,15 +146,14 @@ TEST(UrlOpener, AMissingProgramIsReportedNotIgnored) {
 // Headless runs and tests must never start a browser: a fresh device only logs.
 TEST(Device, StartsReachableAndOnlyLogsAddresses) {
     log().clear();
-    Device d;
-    set_device(&d);
+    Device d("com.example.game");
+    Installed<Device> in_use(d);
+    EXPECT_EQ(device().application_identifier(), "com.example.game");
     EXPECT_TRUE(device().internet_reachable());
     EXPECT_TRUE(device().open_url("https://example.com/x"));
     EXPECT_EQ(log().texts(LogChannel::Info), std::vector<std::string>{"device: open URL https://example.com/x"});
     device().set_internet_reachability(Reachability::NotReachable);
     EXPECT_FALSE(d.internet_reachable());
-    set_device(nullptr);
-    EXPECT_NE(&device(), &d);
 }
 
 }  // namespace

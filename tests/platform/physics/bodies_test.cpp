@@ -1,6 +1,7 @@
 // Rigid bodies: impulses and forces, kinematic and teleported bodies, time,
 // swept collision, joints and queries.
 #include <cmath>
+#include <functional>
 
 #include "physics_fixture.h"
 #include "platform/core/object.h"
@@ -15,8 +16,8 @@ class BodiesTest : public PhysicsTest {
 protected:
     Rigidbody* floating_box(Vec3 at, float mass) {
         Rigidbody* rb = box_body("Box", at, Vec3(1), mass);
-        rb->use_gravity = false;
-        rb->angular_drag = 0;
+        rb->set_use_gravity(false);
+        rb->set_angular_drag(0);
         return rb;
     }
 };
@@ -78,7 +79,7 @@ TEST_F(BodiesTest, TorqueImpulseTurnsAndKinematicBodiesIgnoreForces) {
     EXPECT_NEAR(rb->angular_velocity().y, 1 / (3 / 6.0f), 0.02f);
 
     Rigidbody* k = floating_box({3, 5, 0}, 3);
-    k->is_kinematic = true;
+    k->set_is_kinematic(true);
     run_steps(1);
     k->add_force({100, 0, 0}, ForceMode::Impulse);
     run_steps(5);
@@ -89,21 +90,21 @@ TEST_F(BodiesTest, TorqueImpulseTurnsAndKinematicBodiesIgnoreForces) {
 // Settings take effect whenever they change: gravity off, drag, frozen axes.
 TEST_F(BodiesTest, SettingsChangedAtRunTimeApply) {
     Rigidbody* rb = floating_box({0, 5, 0}, 1);
-    rb->use_gravity = true;
+    rb->set_use_gravity(true);
     run_steps(50);
     EXPECT_NEAR(rb->velocity().y, -9.81f, 0.05f);  // one second of free fall
-    rb->use_gravity = false;
+    rb->set_use_gravity(false);
     rb->set_velocity({0, 0, 0});
     run_steps(10);
     EXPECT_NEAR(rb->velocity().y, 0, 1e-5f);
 
     rb->set_velocity({4, 0, 0});
-    rb->drag = 5;
+    rb->set_drag(5);
     run_steps(1);
     EXPECT_NEAR(rb->velocity().x, 4 / (1 + 5 * 0.02f), 0.02f);
 
-    rb->drag = 0;
-    rb->freeze_rotation_x = rb->freeze_rotation_y = rb->freeze_rotation_z = true;
+    rb->set_drag(0);
+    for (int axis = 0; axis < 3; ++axis) rb->set_freeze_rotation(axis, true);
     rb->add_force_at_position({0, 0, 5}, rb->position() + Vec3(0.5f, 0, 0), ForceMode::Impulse);
     run_steps(5);
     EXPECT_NEAR(length(rb->angular_velocity()), 0, 1e-5f);
@@ -123,12 +124,12 @@ TEST_F(BodiesTest, HandMovesTeleportButParentBodiesDoNotDragChildren) {
 
     Object* holder = engine.create_object("Holder");
     Object* parent = engine.create_object("ParentBody", holder);
-    parent->add_component<Rigidbody>()->use_gravity = false;
+    parent->add_component<Rigidbody>()->set_use_gravity(false);
     parent->add_component<SphereCollider>()->radius = 0.1f;
     Object* child = engine.create_object("ChildBody", parent);
     child->transform().set_position({0, 0, 5});
     auto* child_rb = child->add_component<Rigidbody>();
-    child_rb->use_gravity = false;
+    child_rb->set_use_gravity(false);
     child->add_component<SphereCollider>()->radius = 0.1f;
     run_steps(1);
     parent->transform().set_position({3, 0, 0});  // moving the parent body
@@ -208,8 +209,8 @@ TEST(PhysicsScenes, ContinuousCollisionStopsSmallFastParts) {
         Object* o = e.create_object("Fist");
         o->transform().set_position({-2, 0, 0});
         auto* rb = o->add_component<Rigidbody>();
-        rb->use_gravity = false;
-        rb->collision_detection = mode;
+        rb->set_use_gravity(false);
+        rb->set_collision_detection(mode);
         o->add_component<SphereCollider>()->radius = 0.05f;
         rb->set_velocity({120, 0, 0});  // 2.4 m a step
         e.run_frames(10, Time::kFixedStep);
@@ -223,7 +224,7 @@ TEST_F(BodiesTest, JointHoldsTheAnchorTogether) {
     Object* top = engine.create_object("Top");
     top->transform().set_position({0, 3, 0});
     auto* top_rb = top->add_component<Rigidbody>();
-    top_rb->is_kinematic = true;
+    top_rb->set_is_kinematic(true);
     top->add_component<SphereCollider>()->radius = 0.1f;
     Object* arm = engine.create_object("Arm");
     arm->transform().set_position({0, 2.9f, 0});
@@ -267,7 +268,7 @@ TEST_F(BodiesTest, ProjectionClosesAPulledChainAndKeepsItsMomentum) {
         Object* o = engine.create_object(l.name);
         o->transform().set_position({l.x, 2, 0});
         auto* rb = o->add_component<Rigidbody>();
-        rb->mass = l.mass;
+        rb->set_mass(l.mass);
         auto* cap = o->add_component<CapsuleCollider>();
         cap->radius = 0.04f;
         cap->height = 0.3f;
@@ -291,8 +292,8 @@ TEST_F(BodiesTest, ProjectionClosesAPulledChainAndKeepsItsMomentum) {
         Vec3 momentum(0);
         float energy = 0;
         for (Rigidbody* rb : bodies) {
-            momentum += rb->mass * rb->velocity();
-            energy += 0.5f * rb->mass * dot(rb->velocity(), rb->velocity());
+            momentum += rb->mass() * rb->velocity();
+            energy += 0.5f * rb->mass() * dot(rb->velocity(), rb->velocity());
         }
         for (auto* j : joints)
             EXPECT_LE(distance(j->world_anchor(), j->connected_world_anchor()), j->projection_distance + 1e-3f)
@@ -305,7 +306,7 @@ TEST_F(BodiesTest, ProjectionClosesAPulledChainAndKeepsItsMomentum) {
 TEST_F(BodiesTest, RaycastAndOverlapSphereFindCollidersAndSkipTriggers) {
     floor();
     Rigidbody* ball = sphere_body("Ball", {0, 3, 0}, 0.5f);
-    ball->use_gravity = false;
+    ball->set_use_gravity(false);
     Object* zone = engine.create_object("Zone");
     zone->transform().set_position({0, 6, 0});
     auto* trig = zone->add_component<BoxCollider>();
@@ -328,6 +329,71 @@ TEST_F(BodiesTest, RaycastAndOverlapSphereFindCollidersAndSkipTriggers) {
     ASSERT_EQ(near_ball.size(), 1u);
     EXPECT_EQ(near_ball[0]->object().name(), "Ball");
     EXPECT_TRUE(world.overlap_sphere({5, 3, 0}, 0.4f).empty());
+}
+
+// Between steps, a query sees what was changed before it, with no step in
+// between: a setting of the body asked about, a move by hand, a layer.
+TEST_F(BodiesTest, QueriesBetweenStepsSeeChangesMadeBeforeThem) {
+    floor();
+    Rigidbody* ball = sphere_body("Ball", {0, 3, 0}, 0.5f, 2);
+    ball->set_use_gravity(false);
+    Rigidbody* other = sphere_body("Other", {5, 3, 0}, 0.5f);
+    other->set_use_gravity(false);
+    run_steps(1);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> check;
+    } cases[] = {
+        {"dynamic again, then pushed",
+         [&] {
+             ball->set_is_kinematic(true);
+             run_steps(1);
+             ball->set_is_kinematic(false);
+             ball->add_force({4, 0, 0}, ForceMode::Impulse);
+         },
+         [&] { EXPECT_NEAR(ball->velocity().x, 2, 1e-4f); }},
+        {"heavier, then pushed",
+         [&] {
+             ball->set_velocity({0, 0, 0});
+             ball->set_mass(4);
+             ball->add_force_at_position({4, 0, 0}, ball->world_center_of_mass(), ForceMode::Impulse);
+         },
+         [&] { EXPECT_NEAR(ball->velocity().x, 1, 1e-4f); }},
+        {"moved by hand, then its centre",
+         [&] { ball->transform().set_position({0, 4, 1}); },
+         [&] { EXPECT_LT(distance(ball->world_center_of_mass(), Vec3(0, 4, 1)), 1e-4f); }},
+        {"another body moved by hand, then a ray at it",
+         [&] { other->transform().set_position({2, 3, 0}); },
+         [&] {
+             RaycastHit hit;
+             ASSERT_TRUE(world.raycast({2, 10, 0}, {0, -1, 0}, 20, &hit));
+             EXPECT_EQ(hit.rigidbody, other);
+         }},
+        {"its layer left out of the ray's mask",
+         [&] { other->object().set_layer(5); },
+         [&] {
+             RaycastHit hit;
+             ASSERT_TRUE(world.raycast({2, 10, 0}, {0, -1, 0}, 20, &hit, kAllLayers & ~(1u << 5)));
+             EXPECT_EQ(hit.collider->object().name(), "Floor");
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        c.check();
+    }
+}
+
+// With no body at all nothing moves: the world keeps stepping its colliders
+// alone, and a body that joins later falls and lands as ever.
+TEST_F(BodiesTest, AWorldWithoutBodiesStepsOnAndTakesBodiesLater) {
+    floor();
+    run_steps(20);
+    Rigidbody* ball = sphere_body("Ball", {0, 0.6f, 0}, 0.5f);
+    run_steps(50);
+    EXPECT_NEAR(ball->position().y, 0.5f, 0.02f);
+    EXPECT_LT(length(ball->velocity()), 0.05f);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // Collision and trigger notices: who hears them, how often, and what they say.
 #include <cmath>
+#include <functional>
+#include <stdexcept>
+#include <utility>
 
 #include "physics_fixture.h"
 #include "platform/core/object.h"
@@ -152,6 +155,40 @@ TEST_F(PhysicsTest, ColliderDisabledByANoticeHandlerHearsNothingMore) {
     EXPECT_EQ(ground_heard->seen.size(), 0u);
 }
 
+// While the world steps Bullet holds its bodies, so another system's step may
+// not add or take any away; the same change in fixed_update, or in a notice
+// handler as above, is fine. The engine stays usable after the refusal.
+TEST_F(PhysicsTest, BodiesAndCollidersCannotJoinOrLeaveWhileTheWorldSteps) {
+    struct Meddler : System {
+        std::function<void()> change;
+        void physics_step(float) override {
+            if (auto c = std::exchange(change, nullptr)) c();
+        }
+    };
+    auto& meddler = engine.add_system<Meddler>();
+    Rigidbody* ball = sphere_body("Ball", {0, 1, 0}, 0.25f);
+    floor();
+    const std::function<void()> changes[] = {
+        [&] { engine.create_object("Late")->add_component<Rigidbody>(); },
+        [&] { ball->object().get_component<SphereCollider>()->set_enabled(false); },
+        [&] { ball->object().set_active(false); },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        meddler.change = changes[i];
+        try {
+            run_steps(1);
+            ADD_FAILURE() << "the change went through while the world stepped";
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find("during the physics step"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("fixed_update"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(engine.phase(), Phase::Idle);
+    }
+    run_steps(60);  // still steps, and the ball still lands
+    EXPECT_NEAR(ball->transform().position().y, 0.25f, 0.05f);
+}
+
 // Layers that do not collide and ignored pairs pass through each other; other
 // pairs still land.
 TEST_F(PhysicsTest, LayerMatrixAndIgnoredPairsLetBodiesPassThrough) {
@@ -186,9 +223,9 @@ TEST_F(PhysicsTest, LayerMatrixAndIgnoredPairsLetBodiesPassThrough) {
 // contact point between them and the speed of the swing.
 TEST_F(PhysicsTest, KinematicFistSweptIntoKinematicPartIsReported) {
     Rigidbody* fist = sphere_body("Fist", {-1, 1, 0}, 0.05f);
-    fist->is_kinematic = true;
+    fist->set_is_kinematic(true);
     Rigidbody* part = box_body("Part", {0, 1, 0}, Vec3(0.3f));
-    part->is_kinematic = true;
+    part->set_is_kinematic(true);
     auto* fist_heard = fist->object().add_component<NoticeRecorder>();
     auto* part_heard = part->object().add_component<NoticeRecorder>();
     const float speed = 3;  // m/s, 6 cm a step
@@ -214,7 +251,7 @@ TEST_F(PhysicsTest, KinematicMovePushesDynamicBodies) {
     floor();
     Rigidbody* ball = sphere_body("Ball", {0, 0.25f, 0}, 0.25f);
     Rigidbody* paddle = box_body("Paddle", {-1, 0.25f, 0}, Vec3(0.2f, 0.5f, 1));
-    paddle->is_kinematic = true;
+    paddle->set_is_kinematic(true);
     auto* heard = ball->object().add_component<NoticeRecorder>();
     for (int i = 1; i <= 50; ++i) {
         paddle->move_position({-1 + 0.04f * float(i), 0.25f, 0});

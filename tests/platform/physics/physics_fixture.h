@@ -56,7 +56,7 @@ protected:
         eng::Object* o = engine.create_object(std::move(name));
         o->transform().set_position(at);
         auto* rb = o->add_component<eng::Rigidbody>();
-        rb->mass = mass;
+        rb->set_mass(mass);
         o->add_component<eng::SphereCollider>()->radius = radius;
         return rb;
     }
@@ -64,7 +64,7 @@ protected:
         eng::Object* o = engine.create_object(std::move(name));
         o->transform().set_position(at);
         auto* rb = o->add_component<eng::Rigidbody>();
-        rb->mass = mass;
+        rb->set_mass(mass);
         o->add_component<eng::BoxCollider>()->size = size;
         return rb;
     }

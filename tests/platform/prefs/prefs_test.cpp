@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 
 #include "platform/core/log.h"
 #include "platform/prefs/prefs_system.h"
@@ -209,13 +210,21 @@ TEST(PrefsPath, DefaultFollowsTheDataHome) {
         else
             unsetenv("XDG_DATA_HOME");
         setenv("HOME", c.home, 1);
-        EXPECT_EQ(default_prefs_path(), std::filesystem::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
+        EXPECT_EQ(default_prefs_path("rumble"), std::filesystem::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
     }
     if (old_xdg)
         setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
     if (old_home) setenv("HOME", saved_home.c_str(), 1);
+}
+
+// The folder comes from the game's identity; anything but one plain folder
+// name would put the save somewhere else than under the data home.
+TEST(PrefsPath, TheDataFolderMustBeOnePlainName) {
+    for (const char* bad : {"", "/etc", "a/b", "..", "."})
+        EXPECT_THROW(default_prefs_path(bad), std::invalid_argument) << '"' << bad << '"';
+    EXPECT_NO_THROW(default_prefs_path("other-game"));
 }
 
 // The frame loop's hooks commit the store game code is using at the moments the
@@ -235,7 +244,7 @@ TEST_F(PrefsTest, SystemCommitsTheCurrentStoreAtTheRightHooks) {
     };
     PrefsStore store;
     ASSERT_TRUE(store.open(file));
-    set_prefs(&store);
+    Installed<PrefsStore> in_use(store);
     PrefsSystem system;
     for (const Case& c : cases) {
         prefs().set_string("hook", c.hook);
@@ -246,8 +255,6 @@ TEST_F(PrefsTest, SystemCommitsTheCurrentStoreAtTheRightHooks) {
         EXPECT_EQ(reader.get_string("hook") == c.hook, c.commits) << c.hook;
         store.save();
     }
-    set_prefs(nullptr);
-    EXPECT_NE(&prefs(), &store);
 }
 
 }  // namespace

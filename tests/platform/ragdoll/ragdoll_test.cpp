@@ -1,30 +1,29 @@
-// The ragdoll mixer on the standard fighter body: limp bodies settle in one
-// piece, standing parts follow the bones and collide for real, and the body
-// comes back to the animation after "dead". Hard hits on the game's own
-// fighter template throw the struck part without tearing the body.
+// The ragdoll mixer on the fighter body the game ships: limp bodies settle in
+// one piece, standing parts follow the bones and collide for real, and the
+// body comes back to the animation after "dead". Hard hits throw the struck
+// part without tearing the body. No animation system runs here: the tests
+// move the bones by hand.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "platform/animation/animation_system.h"
 #include "platform/animation/animator.h"
-#include "platform/animation/register_animation.h"
 #include "platform/content/content.h"
-#include "platform/content/template.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/registry.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/register_physics.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/ragdoll/ragdoll_builder.h"
 #include "platform/ragdoll/ragdoll_mixer.h"
+#include "tests/support/fighter_body.h"
 
 using namespace eng;
+using rumble::test::FighterBody;
 
 namespace {
 
@@ -49,8 +48,12 @@ class RagdollTest : public ::testing::Test {
 protected:
     Engine engine;
     PhysicsWorld& world = engine.add_system<PhysicsWorld>();
+    Content content{rumble::test::fighter_content_root()};
+    bool registered = (rumble::test::register_fighter_body_types(Registry::global()), true);
+    Installed<Content> content_in_use{content};
+    rumble::test::FighterBodies bodies{content};
 
-    void SetUp() override {
+    RagdollTest() {
         Object* floor = engine.create_object("Floor");
         auto* box = floor->add_component<BoxCollider>();
         box->size = Vec3(40, 1, 40);
@@ -58,7 +61,9 @@ protected:
     }
     void run_steps(int n) { engine.run_frames(n, Time::kFixedStep); }
 
-    static float worst_joint_gap(const BuiltFighter& f) {
+    FighterBody spawn(Vec3 at = Vec3(0), float yaw = 0) { return bodies.spawn(at, yaw); }
+
+    static float worst_joint_gap(const FighterBody& f) {
         float worst = 0;
         for (Object* p : f.parts)
             if (auto* j = p->get_component<ConfigurableJoint>())
@@ -67,25 +72,22 @@ protected:
     }
 };
 
-TEST_F(RagdollTest, BuilderMakesTheStandardBody) {
-    BuiltFighter f = build_fighter(engine);
+TEST_F(RagdollTest, ShippedBodyStandsWithKinematicPartsAndItsJointsBuilt) {
+    FighterBody f = spawn();
     ASSERT_EQ(f.parts.size(), 13u);
     run_steps(1);
     EXPECT_EQ(world.joint_count(), 12u);
     ASSERT_NE(f.mixer, nullptr);
     EXPECT_EQ(f.mixer->root_bone(), f.part("Pelvis"));
-    EXPECT_EQ(f.mixer->root_bone_rigidbody(), f.part("Pelvis")->get_component<Rigidbody>());
+    EXPECT_EQ(f.mixer->root_bone_rigidbody(), f.part_body("Pelvis"));
     EXPECT_EQ(f.mixer->root_bone_transform(), &f.part("Pelvis")->transform());
     EXPECT_EQ(f.mixer->state(), "default");
-    for (Object* p : f.parts) {
-        EXPECT_EQ(p->parent()->name(), "Ragdoll");
-        EXPECT_TRUE(p->get_component<Rigidbody>()->is_kinematic) << p->name();
-    }
-    // About a metre tall: the head's top.
+    for (Object* p : f.parts) EXPECT_TRUE(p->get_component<Rigidbody>()->is_kinematic()) << p->name();
+    // About a metre tall: the head's top (the main capsule's top is lower).
     RaycastHit hit;
     ASSERT_TRUE(world.raycast({0, 3, 0}, {0, -1, 0}, 5, &hit));
     EXPECT_EQ(hit.collider->object().name(), "Head");
-    EXPECT_NEAR(hit.point.y, 1.0f, 0.05f);
+    EXPECT_NEAR(hit.point.y, 1.02f, 0.02f);
 }
 
 // Dropped limp from half a metre, the body settles within 3 s (root speed at
@@ -97,20 +99,18 @@ TEST_F(RagdollTest, LimpBodyDroppedOnTheFloorComesToRestInOnePiece) {
         Vec3 push;  // impulse on the spine as it goes limp
     };
     for (Case c : {Case{true, {0, 0, 0}, {0, 0, 0}}, Case{false, {80, 0, 0}, {0, 0, 0}},
-                   Case{true, {0, 30, 20}, {0, 0, 20}}, Case{false, {0, 0, 0}, {15, 0, 0}}}) {
+                   Case{true, {0, 30, 20}, {0, 0, 150}}, Case{false, {0, 0, 0}, {100, 0, 0}}}) {
         SCOPED_TRACE(testing::Message() << "main body " << c.main_body << " push " << c.push.x << "," << c.push.z);
-        FighterBuildOptions opt;
-        opt.position = Vec3(0, 0.5f, 0);
-        opt.main_body = c.main_body;
-        BuiltFighter f = build_fighter(engine, opt);
+        FighterBody f = spawn(Vec3(0, 0.5f, 0));
+        if (!c.main_body) f.remove_main_body();
         f.ragdoll->transform().set_euler_angles(c.tilt);
-        if (f.main_body) f.main_body->is_kinematic = true;  // the capsule stays put; only the parts fall
+        if (f.main_body) f.main_body->set_is_kinematic(true);  // the capsule stays put; only the parts fall
         f.mixer->begin_transition("dead");
         EXPECT_EQ(f.mixer->state(), "dead");
         run_steps(1);
         Rigidbody* root = f.mixer->root_bone_rigidbody();
-        for (Object* p : f.parts) EXPECT_FALSE(p->get_component<Rigidbody>()->is_kinematic);
-        f.part("Spine")->get_component<Rigidbody>()->add_force(c.push, ForceMode::Impulse);
+        for (Object* p : f.parts) EXPECT_FALSE(p->get_component<Rigidbody>()->is_kinematic());
+        f.part_body("Spine")->add_force(c.push, ForceMode::Impulse);
 
         int rest_step = -1;
         float worst_gap = 0;
@@ -137,7 +137,7 @@ TEST_F(RagdollTest, LimpBodyDroppedOnTheFloorComesToRestInOnePiece) {
 // Standing, each part follows its bone: turn the upper arm's bone and the arm
 // parts go with it at the next steps, kinematic, with the move's velocity.
 TEST_F(RagdollTest, StandingPartsFollowAMovedBone) {
-    BuiltFighter f = build_fighter(engine);
+    FighterBody f = spawn();
     run_steps(2);
     Object* bone = f.bone("UpperArm.R");
     Object* hand_bone = f.bone("Hand.R");
@@ -151,7 +151,7 @@ TEST_F(RagdollTest, StandingPartsFollowAMovedBone) {
     // The move of the root bone carries every part, with the velocity of the move.
     f.bone("Pelvis")->transform().set_position(f.bone("Pelvis")->transform().position() + Vec3(0.02f, 0, 0));
     run_steps(1);
-    EXPECT_NEAR(f.part("Head")->get_component<Rigidbody>()->velocity().x, 1.0f, 0.01f);
+    EXPECT_NEAR(f.part_body("Head")->velocity().x, 1.0f, 0.01f);
     EXPECT_NEAR(f.part("Head")->transform().position().x, 0.02f, 1e-4f);
 }
 
@@ -159,21 +159,10 @@ TEST_F(RagdollTest, StandingPartsFollowAMovedBone) {
 // 0.45 m ahead: the dummy's part and the fist hear a collision whose contact
 // point is where they meet; the fighter's own parts and main body never show up.
 TEST_F(RagdollTest, SwungFistTouchesAStandingDummyWithACollisionNotice) {
-    // As a fighter template sets it up: main capsules on one layer, parts on
-    // another, and the two do not meet, so fists reach the other's parts.
-    world.set_layer_collision(8, 9, false);
-    FighterBuildOptions a;
-    a.name = "Striker";
-    a.main_body_layer = 8;
-    a.layer = 9;
-    BuiltFighter striker = build_fighter(engine, a);
-    FighterBuildOptions b;
-    b.name = "Dummy";
-    b.position = Vec3(0, 0, 0.45f);  // within arm's reach: the fist ends 0.44 m ahead
-    b.main_body_layer = 8;
-    b.layer = 9;
-    BuiltFighter dummy = build_fighter(engine, b);
-    dummy.root->transform().set_euler_angles({0, 180, 0});  // facing the striker
+    FighterBody striker = spawn();
+    FighterBody dummy = spawn(Vec3(0, 0, 0.45f), 180);  // facing the striker, within arm's reach
+    // The dummy's main capsule would stop the fist before its parts: the parts are what this is about.
+    dummy.remove_main_body();
     auto* fist_heard = striker.part("Hand.R")->add_component<Listener>();
     std::vector<Listener*> dummy_heard;
     for (Object* p : dummy.parts) dummy_heard.push_back(p->add_component<Listener>());
@@ -189,8 +178,8 @@ TEST_F(RagdollTest, SwungFistTouchesAStandingDummyWithACollisionNotice) {
     ASSERT_FALSE(fist_heard->seen.empty());
     const Heard& hit = fist_heard->seen[0];
     EXPECT_EQ(hit.other_parent, "Ragdoll");
-    EXPECT_TRUE(dummy.part(hit.other) != nullptr);
     Object* struck = dummy.part(hit.other);
+    ASSERT_TRUE(struck != nullptr) << hit.other;
     auto* struck_heard = struck->get_component<Listener>();
     ASSERT_FALSE(struck_heard->seen.empty());
     EXPECT_EQ(struck_heard->seen[0].other, "Hand.R");
@@ -206,7 +195,7 @@ TEST_F(RagdollTest, SwungFistTouchesAStandingDummyWithACollisionNotice) {
 // "dead" turns the parts limp at once with the speed they had; "default"
 // brings them back to the animated pose over the blend time.
 TEST_F(RagdollTest, DeadKeepsVelocityAndDefaultBlendsBackToTheAnimation) {
-    BuiltFighter f = build_fighter(engine);
+    FighterBody f = spawn();
     Object* pelvis_bone = f.bone("Pelvis");
     run_steps(2);
     for (int i = 1; i <= 5; ++i) {  // the animation walks the body forward at 1 m/s
@@ -217,7 +206,7 @@ TEST_F(RagdollTest, DeadKeepsVelocityAndDefaultBlendsBackToTheAnimation) {
     EXPECT_NEAR(root->velocity().z, 1.0f, 0.01f);
     f.mixer->begin_transition("dead");
     run_steps(1);
-    EXPECT_FALSE(root->is_kinematic);
+    EXPECT_FALSE(root->is_kinematic());
     EXPECT_GT(root->velocity().z, 0.8f);  // carried on, not stopped dead
     EXPECT_EQ(f.mixer->animation_weight(), 0.0f);
     run_steps(100);  // lying on the floor now
@@ -236,32 +225,30 @@ TEST_F(RagdollTest, DeadKeepsVelocityAndDefaultBlendsBackToTheAnimation) {
         weights.push_back(f.mixer->animation_weight());
         head_heights.push_back(f.part("Head")->transform().position().y);
     }
-    EXPECT_TRUE(f.part("Head")->get_component<Rigidbody>()->is_kinematic);
+    EXPECT_TRUE(f.part_body("Head")->is_kinematic());
     // Partway after 0.2 s (blend time 0.4 s), all the way by 0.6 s.
     EXPECT_GT(weights[9], 0.3f);
     EXPECT_LT(weights[9], 0.7f);
     EXPECT_EQ(weights[29], 1.0f);
     EXPECT_GT(head_heights[9], lying.y + 0.05f);
-    EXPECT_LT(head_heights[9], 0.87f);
-    EXPECT_NEAR(head_heights[29], 0.92f - 0.1f, 0.01f);  // the head part's origin, standing
+    EXPECT_LT(head_heights[9], 0.77f);
+    EXPECT_NEAR(head_heights[29], 0.82f, 0.01f);  // the head part's origin, standing
     EXPECT_NEAR(f.part("Head")->transform().position().z, 0.1f, 0.01f);
     for (int i = 1; i < 30; ++i) EXPECT_GE(weights[i], weights[i - 1]);
 }
 
 TEST_F(RagdollTest, UnknownStateIsIgnored) {
-    BuiltFighter f = build_fighter(engine);
+    FighterBody f = spawn();
     run_steps(1);
     f.mixer->begin_transition("asleep");
     EXPECT_EQ(f.mixer->state(), "default");
-    EXPECT_TRUE(f.mixer->root_bone_rigidbody()->is_kinematic);
+    EXPECT_TRUE(f.mixer->root_bone_rigidbody()->is_kinematic());
 }
 
 // Time scale 0 holds the limp body in the air; 0.1 lets it fall a tenth as fast.
 TEST_F(RagdollTest, TimeScaleSlowsAndFreezesTheLimpBody) {
-    FighterBuildOptions opt;
-    opt.position = Vec3(0, 3, 0);
-    opt.main_body = false;
-    BuiltFighter f = build_fighter(engine, opt);
+    FighterBody f = spawn(Vec3(0, 3, 0));
+    f.remove_main_body();
     f.mixer->begin_transition("dead");
     run_steps(1);
     Transform& root = *f.mixer->root_bone_transform();
@@ -277,60 +264,29 @@ TEST_F(RagdollTest, TimeScaleSlowsAndFreezesTheLimpBody) {
     EXPECT_EQ(engine.time().physics_steps, 11u);
 }
 
-// ---- hard hits on the fighter template -------------------------------------
+// ---- hard hits -------------------------------------------------------------
 
-// The fighter as the game ships it, limp on a floor, in a real engine frame.
-class LimpHitTest : public ::testing::Test {
-protected:
-    Engine engine;
-    Content content{content_root()};
-    std::shared_ptr<const Template> body;
-
-    LimpHitTest() {
-        auto& r = Registry::global();
-        register_physics_types(r);
-        register_ragdoll_types(r);
-        register_animation_types(r);
-        Content::set_current(&content);
-        engine.add_system<PhysicsWorld>();
-        engine.add_system<AnimationSystem>();
-        Object* floor = engine.create_object("Floor");
-        floor->transform().set_position({0, -0.5f, 0});
-        floor->add_component<BoxCollider>()->size = {60, 1, 60};
-        body = content.load_template("templates/fighter_body.json");
-    }
-    ~LimpHitTest() override { Content::set_current(nullptr); }
-
-    static std::string content_root() {
-        const char* env = std::getenv("RUMBLE_CONTENT_DIR");
-        return env && *env ? env : "content";
-    }
-    void run_steps(int n) { engine.run_frames(n, Time::kFixedStep); }
-
+// Stood up for a moment, then "dead" as a knockout asks for it; struck hard.
+struct LimpHitTest : RagdollTest {
     struct Limp {
-        Object* root = nullptr;
-        Object* ragdoll = nullptr;
-        RagdollMixer* mixer = nullptr;
+        FighterBody f;
         std::vector<ConfigurableJoint*> joints;
-        Object* part(std::string_view name) const { return ragdoll->find(name); }
+        Object* part(std::string_view name) const { return f.part(name); }
         float worst_gap() const {
             float w = 0;
             for (auto* j : joints) w = std::max(w, distance(j->world_anchor(), j->connected_world_anchor()));
             return w;
         }
     };
-    // Stood up for a moment, then "dead" as a knockout asks for it.
+    LimpHitTest() { engine.add_system<AnimationSystem>(); }  // the shipped animator plays its limp state
+
     Limp knocked_out() {
-        Limp f;
-        f.root = instantiate(*body, Vec3(0), identity_quat());
-        Object* main = f.root->find("Body");
-        f.ragdoll = main->find("Ragdoll");
-        f.mixer = main->get_component<RagdollMixer>();
-        f.joints = f.ragdoll->get_components_in_children<ConfigurableJoint>();
+        Limp l{spawn(), {}};
+        l.joints = l.f.ragdoll->get_components_in_children<ConfigurableJoint>();
         run_steps(10);
-        f.mixer->begin_transition("dead");
-        main->get_component<Animator>()->set_bool("dead", true);
-        return f;
+        l.f.mixer->begin_transition("dead");
+        l.f.animator->set_bool("dead", true);
+        return l;
     }
     static void strike(Object& part, float impulse) {
         auto* rb = part.get_component<Rigidbody>();
@@ -344,25 +300,25 @@ protected:
 TEST_F(LimpHitTest, HardHitThrowsThePartAndTheBodyStaysWhole) {
     for (const char* name : {"Hand.R", "Head", "LowerLeg.L", "Pelvis"}) {
         SCOPED_TRACE(name);
-        Limp f = knocked_out();
-        Object* struck = f.part(name);
+        Limp l = knocked_out();
+        Object* struck = l.part(name);
         const Vec3 from = struck->transform().position();
         strike(*struck, 500);
         float worst = 0, thrown = 0;
         for (int step = 0; step < 150; ++step) {
             run_steps(1);
-            worst = std::max(worst, f.worst_gap());
+            worst = std::max(worst, l.worst_gap());
             if (step < 25) thrown = std::max(thrown, distance(struck->transform().position(), from));
         }
         EXPECT_LT(worst, 0.1f) << "a joint tore open in flight";
         EXPECT_GT(thrown, 1.0f) << "the struck part barely moved in 0.5 s";
-        Rigidbody* root = f.mixer->root_bone_rigidbody();
+        Rigidbody* root = l.f.mixer->root_bone_rigidbody();
         EXPECT_LE(length(root->velocity()), 0.4f);
         EXPECT_LE(length(root->angular_velocity()), 2.0f);
-        EXPECT_LT(f.worst_gap(), 0.03f);
-        const Vec3 pelvis = f.part("Pelvis")->transform().position();
-        for (Object* p : f.mixer->parts()) EXPECT_LT(distance(p->transform().position(), pelvis), 1.0f) << p->name();
-        destroy(f.root);
+        EXPECT_LT(l.worst_gap(), 0.03f);
+        const Vec3 pelvis = l.part("Pelvis")->transform().position();
+        for (Object* p : l.f.mixer->parts()) EXPECT_LT(distance(p->transform().position(), pelvis), 1.0f) << p->name();
+        destroy(l.f.root);
         run_steps(1);
     }
 }
@@ -370,13 +326,13 @@ TEST_F(LimpHitTest, HardHitThrowsThePartAndTheBodyStaysWhole) {
 // With projection off the same hit on a hand opens its joints by far more
 // than an arm's length for a step: the fault the projection is there for.
 TEST_F(LimpHitTest, WithoutProjectionAHandHitTearsTheArm) {
-    Limp f = knocked_out();
-    for (auto* j : f.joints) j->projection_distance = 0;
-    strike(*f.part("Hand.R"), 500);
+    Limp l = knocked_out();
+    for (auto* j : l.joints) j->projection_distance = 0;
+    strike(*l.part("Hand.R"), 500);
     float worst = 0;
     for (int step = 0; step < 10; ++step) {
         run_steps(1);
-        worst = std::max(worst, f.worst_gap());
+        worst = std::max(worst, l.worst_gap());
     }
     EXPECT_GT(worst, 0.5f);
 }

@@ -38,11 +38,8 @@ inline void register_types() {
 struct Fixture {
     eng::Engine engine;
     eng::Content content{"/nonexistent-content-root"};
-    Fixture() {
-        register_types();
-        eng::Content::set_current(&content);
-    }
-    ~Fixture() { eng::Content::set_current(nullptr); }
+    eng::Installed<eng::Content> content_in_use{content};
+    Fixture() { register_types(); }
     void file(const std::string& path, const std::string& text) { content.add_virtual_file(path, text); }
     eng::Object* make(const std::string& path) { return eng::instantiate(*content.load_template(path)); }
 };

@@ -1,8 +1,8 @@
 #pragma once
-// AnimationSetBool: the game's state behaviour that clears an animator bool
-// when its state is entered (which bool is set in the controller content, in
-// `m_boolName`). The fighters' controllers use it; it lives here, next to the
-// behaviour mechanism, because content configures it and no game code calls it.
+// AnimationSetBool: the state behaviour that clears an animator bool when its
+// state is entered (which bool is set in the controller content, in
+// `m_boolName`). The fighter's controller puts it on the limp state, so the
+// "dead" that sent the fighter there is used up on arrival.
 #include <string>
 
 #include "platform/animation/animator.h"

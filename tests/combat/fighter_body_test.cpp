@@ -1,6 +1,7 @@
 // The fighter body template with real physics: its layout, walking and turning
 // by root motion, the six punches and their reach, a fist landing on a dummy,
-// pushes on the main body and on a limp part, slow motion and the stand-up.
+// pushes on the main body and on a limp part, slow motion, the knock-down and
+// the stand-up (whose state behaviour clears "dead").
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,13 +19,9 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/ragdoll/ragdoll_mixer.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/fighter_body.h"
 
 namespace {
-
-std::string content_root() {
-    const char* env = std::getenv("RUMBLE_CONTENT_DIR");
-    return env && *env ? env : "content";
-}
 
 // Records the notices a fist gets from another fighter's body parts.
 class FistProbe : public eng::Component {
@@ -61,24 +58,20 @@ struct Fighter {
 };
 
 struct FighterBodyTest : ::testing::Test, rumble::test::EngineFixture {
-    eng::Content content{content_root()};
+    eng::Content content{rumble::test::fighter_content_root()};
+    eng::Installed<eng::Content> content_in_use{content};
     std::shared_ptr<const eng::Template> body_template;
 
     FighterBodyTest() {
-        auto& r = eng::Registry::global();
-        eng::register_physics_types(r);
-        eng::register_ragdoll_types(r);
-        eng::register_animation_types(r);
-        eng::Content::set_current(&content);
+        rumble::test::register_fighter_body_types(eng::Registry::global());
         engine.add_system<eng::PhysicsWorld>();
         engine.add_system<eng::AnimationSystem>();
         eng::Object* floor = object("Floor");
         floor->transform().set_position({0, -0.5f, 0});
         floor->add_component<eng::BoxCollider>()->size = {60, 1, 60};
-        body_template = content.load_template("templates/fighter_body.json");
+        body_template = content.load_template(rumble::test::kFighterBodyTemplate);
         eng::log().clear();
     }
-    ~FighterBodyTest() override { eng::Content::set_current(nullptr); }
 
     Fighter spawn(eng::Vec3 at, float yaw = 0) {
         Fighter f;
@@ -95,7 +88,7 @@ struct FighterBodyTest : ::testing::Test, rumble::test::EngineFixture {
 TEST_F(FighterBodyTest, TemplateHasTheBodyTheGameExpects) {
     Fighter f = spawn({0, 0, 0});
     ASSERT_NE(f.rb, nullptr);
-    EXPECT_TRUE(f.rb->freeze_rotation_x && f.rb->freeze_rotation_z) << "upright, tilt locked";
+    EXPECT_TRUE(f.rb->freeze_rotation(0) && f.rb->freeze_rotation(2)) << "upright, tilt locked";
     auto* capsule = f.body->get_component<eng::CapsuleCollider>();
     ASSERT_NE(capsule, nullptr);
     EXPECT_EQ(capsule->direction, eng::Axis::Y);
@@ -330,11 +323,11 @@ TEST_F(FighterBodyTest, KnockedDownItGoesLimpAndStandsUpOnReviveUp) {
     EXPECT_TRUE(f.anim->current_state_info().is_name("Limp"));
     frames(100);
     EXPECT_TRUE(f.anim->current_state_info().is_name("Limp"));
-    f.anim->set_trigger("reviveUp");
-    f.anim->set_bool("dead", false);
+    f.anim->set_trigger("reviveUp");  // "dead" still set: the stand-up state clears it
     f.mixer->begin_transition("default");
     frames(1);
     EXPECT_TRUE(f.anim->current_state_info().is_name("StandUp"));
+    EXPECT_FALSE(f.anim->get_bool("dead")) << "the stand-up state's AnimationSetBool used it up";
     frames(55);
     EXPECT_TRUE(f.anim->current_state_info().is_name("Default"));
     f.anim->set_bool("Win", true);

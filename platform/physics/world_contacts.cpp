@@ -1,0 +1,145 @@
+// Contacts and notices: the pairs touching after a step, the pairs that
+// started touching in it, and their delivery after the step, in serial order.
+#include <algorithm>
+#include <functional>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/physics/pose.h"
+#include "platform/physics/world_impl.h"
+
+namespace eng::physics_detail {
+
+ColliderState* WorldImpl::resolve(const btCollisionObject* o, int index) const {
+    if (o->getUserIndex() == int(Kind::OwnCollider)) return static_cast<ColliderState*>(o->getUserPointer());
+    if (o->getUserIndex() != int(Kind::Body)) return nullptr;
+    auto* b = static_cast<BodyState*>(o->getUserPointer());
+    if (b->compound) return index >= 0 && std::size_t(index) < b->colliders.size() ? b->colliders[index] : nullptr;
+    return b->colliders.size() == 1 ? b->colliders[0] : nullptr;
+}
+
+void WorldImpl::gather_contacts() {
+    std::vector<PairContact>& now = gathered;
+    now.clear();
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        // Bullet keeps points only within a hair of touching, and already
+        // solves them this step: so a pair with points is a pair that touches,
+        // and its velocities before this step are those of the impact.
+        const btManifoldPoint& first = m->getContactPoint(0);
+        ColliderState* c0 = resolve(m->getBody0(), first.m_index0);
+        ColliderState* c1 = resolve(m->getBody1(), first.m_index1);
+        if (!c0 || !c1 || c0 == c1) continue;
+        // The broadphase already turned away ignored pairs of whole bodies;
+        // a compound's parts share one Bullet object, so ask for them here.
+        const bool compound = (c0->body && c0->body->compound) || (c1->body && c1->body->compound);
+        if (compound && !colliders_pair_allowed(*c0, *c1)) continue;
+        PairContact pc;
+        pc.manifold = m;
+        if (c0->serial < c1->serial) pc.a = c0, pc.b = c1, pc.a_is_body0 = true;
+        else pc.a = c1, pc.b = c0, pc.a_is_body0 = false;
+        pc.first = pc.a->serial;
+        pc.second = pc.b->serial;
+        now.push_back(pc);
+    }
+    auto key_less = [](const PairContact& x, const PairContact& y) {
+        return std::pair{x.first, x.second} < std::pair{y.first, y.second};
+    };
+    std::sort(now.begin(), now.end(), key_less);
+    now.erase(std::unique(now.begin(), now.end(),
+                          [](const PairContact& x, const PairContact& y) { return x.first == y.first && x.second == y.second; }),
+              now.end());
+
+    for (const PairContact& pc : now) {
+        if (std::binary_search(touching.begin(), touching.end(), pc, key_less)) continue;
+        Notice nt;
+        nt.a = pc.a->ref;
+        nt.b = pc.b->ref;
+        nt.trigger = pc.a->collider->is_trigger || pc.b->collider->is_trigger;
+        if (!nt.trigger) {
+            const btPersistentManifold* m = pc.manifold;
+            for (int p = 0; p < m->getNumContacts(); ++p) {
+                const btManifoldPoint& mp = m->getContactPoint(p);
+                // Bullet's normal points from body 1 towards body 0.
+                Vec3 on0 = to_vec(mp.getPositionWorldOnA()), on1 = to_vec(mp.getPositionWorldOnB());
+                Vec3 n01 = to_vec(mp.m_normalWorldOnB);  // towards body 0
+                Vec3 on_b = pc.a_is_body0 ? on1 : on0, on_a = pc.a_is_body0 ? on0 : on1;
+                Vec3 towards_a = pc.a_is_body0 ? n01 : -n01;
+                float sep = float(mp.getDistance());
+                nt.contacts_a.push_back({on_b, towards_a, sep, pc.a->collider, pc.b->collider});
+                nt.contacts_b.push_back({on_a, -towards_a, sep, pc.b->collider, pc.a->collider});
+            }
+            auto point_velocity = [](const BodyState* b, Vec3 p) {
+                if (!b) return Vec3(0);
+                btVector3 rel = to_bt(p) - b->body->getCenterOfMassPosition();
+                if (b->kinematic) return to_vec(b->body->getVelocityInLocalPoint(rel));
+                return to_vec(b->pre_velocity + b->pre_angular.cross(rel));
+            };
+            Vec3 p0 = nt.contacts_a.front().point;
+            nt.relative_velocity_a = point_velocity(pc.a->body, p0) - point_velocity(pc.b->body, p0);
+        }
+        notices.push_back(std::move(nt));
+    }
+    std::swap(touching, now);
+    for (PairContact& pc : touching) pc.manifold = nullptr, pc.a = pc.b = nullptr;
+}
+
+namespace {
+
+void deliver_to(Object& o, const std::function<void(Component&)>& call) {
+    std::vector<Ref<Component>> targets;
+    for (auto& c : o.components()) targets.emplace_back(c.get());
+    for (auto& r : targets)
+        if (Component* c = r.get(); c && c->is_active_and_enabled()) call(*c);
+}
+
+// The receiving collider's object, then its body's object when that is another.
+void deliver_side(Collider& self, const std::function<void(Component&)>& call) {
+    Object& own = self.object();
+    Rigidbody* rb = self.attached_rigidbody();
+    deliver_to(own, call);
+    if (rb && &rb->object() != &own && !rb->object().destroy_pending()) deliver_to(rb->object(), call);
+}
+
+bool live(Collider* c) { return c && c->is_active_and_enabled(); }
+
+}  // namespace
+
+void WorldImpl::deliver() {
+    std::vector<Notice> list = std::move(notices);
+    notices.clear();
+    for (Notice& nt : list) {
+        Collider* a = nt.a.get();
+        Collider* b = nt.b.get();
+        if (!live(a) || !live(b)) continue;
+        if (nt.trigger) {
+            deliver_side(*a, [&](Component& c) { Hooks::trigger_enter(c, *b); });
+            if (!live(a) || !live(b)) continue;
+            deliver_side(*b, [&](Component& c) { Hooks::trigger_enter(c, *a); });
+            continue;
+        }
+        Collision col;
+        col.collider = b;
+        col.rigidbody = b->attached_rigidbody();
+        col.object = &b->object();
+        col.this_collider = a;
+        col.contacts = nt.contacts_a;
+        col.relative_velocity = nt.relative_velocity_a;
+        deliver_side(*a, [&](Component& c) { Hooks::collision_enter(c, col); });
+        if (!live(a) || !live(b)) continue;
+        col.collider = a;
+        col.rigidbody = a->attached_rigidbody();
+        col.object = &a->object();
+        col.this_collider = b;
+        col.contacts = nt.contacts_b;
+        col.relative_velocity = -nt.relative_velocity_a;
+        deliver_side(*b, [&](Component& c) { Hooks::collision_enter(c, col); });
+    }
+}
+
+
+}  // namespace eng::physics_detail

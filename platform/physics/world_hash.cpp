@@ -1,0 +1,81 @@
+#include "platform/physics/world_hash.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/physics/rigidbody.h"
+
+namespace eng {
+
+namespace {
+
+// FNV-1a over 64 bits: small, and the same everywhere.
+struct Hasher {
+    std::uint64_t h = 14695981039346656037ull;
+    void bytes(const void* p, std::size_t n) {
+        auto* c = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) {
+            h ^= c[i];
+            h *= 1099511628211ull;
+        }
+    }
+    void u64(std::uint64_t v) { bytes(&v, sizeof v); }
+    void f(float v) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        bytes(&bits, sizeof bits);
+    }
+    void vec(Vec3 v) {
+        f(v.x);
+        f(v.y);
+        f(v.z);
+    }
+    void quat(Quat q) {
+        f(q.w);
+        f(q.x);
+        f(q.y);
+        f(q.z);
+    }
+};
+
+void hash_tree(Hasher& h, const Object& o) {
+    const Transform& t = o.transform();
+    h.vec(t.local_position());
+    h.quat(t.local_rotation());
+    h.vec(t.local_scale());
+    h.u64(o.children().size());
+    for (auto& ch : o.children()) hash_tree(h, *ch);
+}
+
+}  // namespace
+
+std::uint64_t world_hash(Engine& engine) {
+    Hasher h;
+    for (Rigidbody* rb : engine.find_objects_of_type<Rigidbody>()) {
+        if (!rb->enabled()) continue;
+        h.u64(rb->serial());
+        h.vec(rb->position());
+        h.quat(rb->rotation());
+        h.vec(rb->velocity());
+        h.vec(rb->angular_velocity());
+    }
+    for (Scene* scene : {&engine.active_scene(), &engine.survivors()}) {
+        h.u64(scene->roots().size());
+        for (auto& root : scene->roots()) hash_tree(h, *root);
+    }
+    // The source's state, read through a copy so the game's draws stay untouched.
+    Random copy = engine.random();
+    h.u64(copy.next_u32());
+    h.u64(copy.next_u32());
+    return h.h;
+}
+
+std::string hash_text(std::uint64_t hash) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+}  // namespace eng

@@ -1,0 +1,23 @@
+#pragma once
+// One number for the state of a whole world, to check from outside that two
+// runs (in one process or two) played the same match: equal hashes frame for
+// frame mean equal worlds, as far as anyone can see.
+//
+// It covers, in creation order: every active rigid body's position, rotation,
+// velocity and angular velocity; every object's local position, rotation and
+// scale, scene by scene (the active scene, then the survivors), depth first in
+// child order; and the state of the engine's random source. Floats count by
+// their bits, so a hash only matches on the same build and machine.
+#include <cstdint>
+#include <string>
+
+namespace eng {
+
+class Engine;
+
+std::uint64_t world_hash(Engine& engine);
+
+// The hash as 16 lower-case hex digits.
+std::string hash_text(std::uint64_t hash);
+
+}  // namespace eng

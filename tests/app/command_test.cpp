@@ -1,0 +1,136 @@
+// The rumble command as a player or CI runs it: arguments it must refuse
+// before anything runs (a usage line naming the option, a non-zero exit, the
+// player's own save file untouched), and headless runs that cannot reach the
+// main menu, which must end non-zero with the reason instead of passing.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string output;  // stdout and stderr together
+};
+
+struct Command : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("rumble-command-" + std::to_string(::getpid()));
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // `args` as a shell would read them. The player's data folder points into
+    // the test's own folder, so a run that wrongly falls back to it shows.
+    Outcome rumble(const std::string& args) {
+        std::string line = "XDG_DATA_HOME='" + (dir / "data").string() + "' '" RUMBLE_BINARY "' " + args + " 2>&1";
+        Outcome o;
+        FILE* p = ::popen(line.c_str(), "r");
+        if (!p) return o;
+        char buf[4096];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) o.output.append(buf, n);
+        int status = ::pclose(p);
+        o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return o;
+    }
+    std::string prefs() const { return "'" + (dir / "save.db").string() + "'"; }
+    bool players_save_touched() const { return fs::exists(dir / "data" / "rumble"); }
+};
+
+struct ArgCase {
+    const char* args;  // after "run --headless"
+    const char* said;  // in the output; for a good run, the scene line
+    bool runs;
+    friend void PrintTo(const ArgCase& c, std::ostream* os) { *os << c.args; }
+};
+
+class Arguments : public Command, public ::testing::WithParamInterface<ArgCase> {};
+
+TEST_P(Arguments, BadValuesAreRefusedWithTheOptionNamedBeforeAnythingRuns) {
+    const ArgCase& c = GetParam();
+    std::string args = std::string("run --headless ") + c.args;
+    if (std::string(c.args).find("--prefs") == std::string::npos) args += " --prefs " + prefs();
+    Outcome o = rumble(args);
+    EXPECT_NE(o.output.find(c.said), std::string::npos) << o.output;
+    EXPECT_FALSE(players_save_touched());
+    if (c.runs) {
+        EXPECT_EQ(o.code, 0) << o.output;
+    } else {
+        EXPECT_NE(o.code, 0) << o.output;
+        EXPECT_NE(o.output.find("Run with --help"), std::string::npos) << o.output;
+        EXPECT_EQ(o.output.find("[scene]"), std::string::npos) << "it ran:\n" << o.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Arguments,
+    ::testing::Values(ArgCase{"--seconds nan", "--seconds", false}, ArgCase{"--seconds -nan", "--seconds", false},
+                      ArgCase{"--seconds inf", "--seconds", false}, ArgCase{"--seconds 0", "--seconds", false},
+                      ArgCase{"--seconds -5", "--seconds", false}, ArgCase{"--seconds 1e7", "--seconds", false},
+                      ArgCase{"--seconds 2s", "--seconds", false}, ArgCase{"--seconds ''", "--seconds", false},
+                      ArgCase{"--seed -1 --seconds 0.1", "--seed", false},
+                      ArgCase{"--seed 18446744073709551616 --seconds 0.1", "--seed", false},
+                      ArgCase{"--seed 340282366920938463463374607431768211456 --seconds 0.1", "--seed", false},
+                      ArgCase{"--seed ' 7' --seconds 0.1", "--seed", false},
+                      ArgCase{"--seed 7x --seconds 0.1", "--seed", false},
+                      ArgCase{"--seed 0x10 --seconds 0.1", "--seed", false},
+                      ArgCase{"--prefs '' --seconds 0.1", "--prefs", false},
+                      ArgCase{"--ads sometimes --seconds 0.1", "--ads", false},
+                      // The edges that are fine.
+                      ArgCase{"--seed 18446744073709551615 --seconds 0.001", "[scene] 0 Launch active", true},
+                      ArgCase{"--seed 0 --seconds 1e-3", "[scene] 0 Launch active", true}));
+
+struct BrokenCase {
+    const char* name;
+    std::function<void(const fs::path& content)> damage;
+    const char* stopped;  // the runner's own words
+    const char* reason;   // what went wrong, from the engine or the content
+    friend void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BrokenContent : public Command, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenContent, AHeadlessRunThatCannotLoadItsNextSceneFailsWithTheReason) {
+    fs::path content = dir / "content";
+    fs::copy(RUMBLE_CONTENT, content, fs::copy_options::recursive);
+    GetParam().damage(content);
+    Outcome o = rumble("run --headless --seconds 5 --content '" + content.string() + "' --prefs " + prefs());
+    EXPECT_EQ(o.code, 1) << o.output;
+    EXPECT_NE(o.output.find(GetParam().stopped), std::string::npos) << o.output;
+    EXPECT_NE(o.output.find(GetParam().reason), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find("[scene] 1"), std::string::npos) << o.output;
+}
+
+void write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenContent,
+    ::testing::Values(
+        BrokenCase{"broken_reference",
+                   [](const fs::path& c) {
+                       write(c / "scenes/main_menu.json",
+                             R"({"name": "MainMenu", "objects": [{"name": "Coins", "components": [
+                                  {"type": "CurrencyUi", "_coinsText": "Nowhere"}]}]})");
+                   },
+                   "rumble: the run stopped at ", "Scene 1 failed to load: "},
+        BrokenCase{"not_in_the_build_list",
+                   [](const fs::path& c) { write(c / "build.json", R"({"scenes": ["scenes/launch.json"]})"); },
+                   "rumble: the run stopped at ", "Scene 1 is not in the build list (0..0); nothing is loaded"},
+        BrokenCase{"broken_launch_scene",
+                   [](const fs::path& c) { write(c / "scenes/launch.json", R"({"name": "Launch", "objects": 3})"); },
+                   "rumble: the launch scene did not load: ", "Scene 0 failed to load: "},
+        BrokenCase{"no_build_list", [](const fs::path& c) { fs::remove(c / "build.json"); }, "Content error: ",
+                   "build.json"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
