@@ -32,8 +32,9 @@ fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	@mkdir -p build/fuzz/corpus
-	# New inputs go to the build folder; the broken corpus only seeds the run.
-	./build/fuzz/fuzz/fuzz_content -max_total_time=60 build/fuzz/corpus fuzz/corpus/broken
+	# New inputs go to the build folder; the seeds in fuzz/corpus only start the run.
+	./build/fuzz/fuzz/fuzz_content -max_total_time=60 -max_len=16384 -dict=fuzz/content.dict \
+		-artifact_prefix=build/fuzz/ build/fuzz/corpus fuzz/corpus/multi fuzz/corpus/broken
 
 clean:
 	rm -rf build

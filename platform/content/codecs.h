@@ -224,7 +224,9 @@ struct Codec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
 };
 
 // Records: plain structs registered with reflect_record, written as objects.
-void decode_fields(const TypeInfo& type, void* target, const json& j, DecodeContext& ctx);
+// A key equal to `skip_key` is left out (an asset's "type").
+void decode_fields(const TypeInfo& type, void* target, const json& j, DecodeContext& ctx,
+                   std::string_view skip_key = {});
 
 template <class R>
 struct RecordCodec {

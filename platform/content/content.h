@@ -9,11 +9,13 @@
 //   asset     {"type": "AnimatorController", ...fields of that registered type}
 // Any failure throws ContentError (file, JSON pointer, what was expected) and
 // caches nothing from the failed file.
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/content/decode.h"
 #include "platform/content/error.h"
@@ -23,6 +25,18 @@ namespace eng {
 
 class Template;
 struct SceneData;
+
+// A content file larger than this is refused before it is read: content is
+// hand-written text, and a bigger file is a mistake (or a device, or a link to
+// something that is not content).
+inline constexpr std::uintmax_t kMaxContentFileBytes = std::uintmax_t{16} << 20;
+// The most objects one scene or template may expand to, its placed templates
+// counted in full. Templates that place one another multiply quickly; past
+// this the content is a mistake, refused before the copies are made.
+inline constexpr std::size_t kMaxSceneObjects = 1'000'000;
+// The most files read inside one another (a scene, the template it places,
+// the one that one derives from...). Each is a level of recursion.
+inline constexpr std::size_t kMaxFileNesting = 64;
 
 // Reads and checks one scene in steps; `budget` bounds the object entries and
 // components handled by one call. Throws ContentError like the cache does.
@@ -56,11 +70,15 @@ public:
     static bool has_current();
 
     const std::filesystem::path& root() const { return root_; }
-    // Paths are relative to the root, with '/' ("templates/fighter.json");
-    // anything that would leave the root is refused.
+    // Paths are relative to the root, with '/' ("templates/fighter.json"). The
+    // file they reach, links followed, must be a regular file inside the root:
+    // a link may point elsewhere in the content folder, never out of it. A
+    // path with a NUL, "..", a backslash or a leading '/' is refused as written.
+    // Returns the file's real path; throws ContentError.
     std::filesystem::path resolve(const std::string& path) const;
 
-    std::string read_text(const std::string& path) const;  // throws on a missing file
+    // The file's text, at most kMaxContentFileBytes; throws ContentError.
+    std::string read_text(const std::string& path) const;
     json read_json(const std::string& path) const;          // throws on bad JSON
     // Parses JSON text as if it came from `path`; for in-memory content and fuzzing.
     static json parse_json(const std::string& path, const std::string& text);
@@ -79,6 +97,13 @@ public:
     void add_virtual_file(const std::string& path, std::string text);
     void clear_cache();
 
+    // Objects one scene or template may expand to (kMaxSceneObjects unless
+    // lowered, as the fuzzer does to stay within its memory).
+    std::size_t object_limit() const { return object_limit_; }
+    void set_object_limit(std::size_t n) { object_limit_ = n; }
+    // The files being read, outermost first: "scenes/a.json → templates/b.json".
+    std::string loading_chain() const;
+
 private:
     std::filesystem::path root_;
     std::map<std::string, std::string> virtual_files_;
@@ -89,7 +114,8 @@ private:
         std::shared_ptr<const void> value;
     };
     std::map<std::string, CachedAsset> assets_;
-    std::set<std::string> in_progress_;
+    std::vector<std::string> loading_;  // files being read, outermost first
+    std::size_t object_limit_ = kMaxSceneObjects;
     friend struct ContentLoadGuard;
     friend class SceneJob;
 };

@@ -8,46 +8,54 @@
 namespace eng {
 
 DecodeContext::DecodeContext(Content& content, std::string file, bool building)
-    : content_(content), file_(std::move(file)), building_(building) {}
+    : content_(content), own_file_(std::move(file)), file_(&own_file_), building_(building) {}
 
-void DecodeContext::set_place(std::string file, std::string pointer) {
-    file_ = std::move(file);
+void DecodeContext::set_place(const SourceFile& source, const json* node) {
+    file_ = &source.path;
+    source_ = &source;
+    node_ = node;
     place_.clear();
-    // Split "/a/b" back into escaped tokens; they are pushed back as written.
-    std::size_t i = 0;
-    while (i < pointer.size()) {
-        std::size_t j = pointer.find('/', i + 1);
-        place_.push_back(pointer.substr(i + 1, j == std::string::npos ? std::string::npos : j - i - 1));
-        if (j == std::string::npos) break;
-        i = j;
-    }
 }
 
-std::string DecodeContext::pointer() const {
+namespace {
+bool find_pointer(const json& at, const json* node, std::string& out) {
+    if (&at == node) return true;
+    const std::size_t mark = out.size();
+    if (at.is_object()) {
+        for (auto it = at.begin(); it != at.end(); ++it) {
+            append_pointer_token(out, it.key());
+            if (find_pointer(*it, node, out)) return true;
+            out.resize(mark);
+        }
+    } else if (at.is_array()) {
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            out += '/' + std::to_string(i);
+            if (find_pointer(at[i], node, out)) return true;
+            out.resize(mark);
+        }
+    }
+    return false;
+}
+}  // namespace
+
+std::string pointer_of(const json& doc, const json* node) {
     std::string p;
-    for (auto& part : place_) p += "/" + part;
+    if (!node || !find_pointer(doc, node, p)) return {};
     return p;
 }
 
-void DecodeContext::push(std::string_view key) {
-    std::string escaped;
-    for (char c : key) {
-        if (c == '~')
-            escaped += "~0";
-        else if (c == '/')
-            escaped += "~1";
+std::string DecodeContext::pointer() const {
+    std::string p = source_ ? pointer_of(source_->doc, node_) : std::string();
+    for (auto& part : place_) {
+        if (part.is_index)
+            p += '/' + std::to_string(part.index);
         else
-            escaped += c;
+            append_pointer_token(p, part.key);
     }
-    place_.push_back(std::move(escaped));
+    return p;
 }
 
-void DecodeContext::push(std::size_t index) { place_.push_back(std::to_string(index)); }
-void DecodeContext::pop() {
-    if (!place_.empty()) place_.pop_back();
-}
-
-void DecodeContext::fail(const std::string& expected) const { throw ContentError(file_, pointer(), expected); }
+void DecodeContext::fail(const std::string& expected) const { throw ContentError(*file_, pointer(), expected); }
 
 void DecodeContext::fail_type(const std::string& expected, const json& found) const {
     std::string shown = found.dump();
@@ -111,9 +119,10 @@ void Codec<Color>::decode(const json& j, Color& out, DecodeContext& ctx) {
     out = {v[0], v[1], v[2], v[3]};
 }
 
-void decode_fields(const TypeInfo& type, void* target, const json& j, DecodeContext& ctx) {
+void decode_fields(const TypeInfo& type, void* target, const json& j, DecodeContext& ctx, std::string_view skip_key) {
     if (!j.is_object()) ctx.fail_type("an object with the fields of " + type.name, j);
     for (auto& [key, value] : j.items()) {
+        if (!skip_key.empty() && key == skip_key) continue;
         auto s = ctx.at(key);
         const FieldInfo* f = type.field(key);
         if (!f) {

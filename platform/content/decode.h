@@ -42,23 +42,37 @@ public:
     virtual Object* object(std::string_view path) const = 0;
 };
 
+// The text of one content file as read, kept whole while anything made from it
+// lives (templates and scenes keep the files their values came from), so values
+// are referred to in place and their JSON pointers are worked out only when an
+// error is reported.
+struct SourceFile {
+    std::string path;
+    json doc;
+};
+
 class DecodeContext {
 public:
     DecodeContext(Content& content, std::string file, bool building);
 
-    // Where the value being read came from, and how its references resolve.
-    void set_place(std::string file, std::string pointer);
+    // Where the value being read came from (a node of the file's document), and
+    // how its references resolve.
+    void set_place(const SourceFile& source, const json* node);
     void set_refs(std::shared_ptr<const RefResolver> refs) { refs_ = std::move(refs); }
 
-    const std::string& file() const { return file_; }
+    const std::string& file() const { return *file_; }
+    // The JSON pointer of the place, made when asked for (messages only).
     std::string pointer() const;
     Content& content() const { return content_; }
     bool building() const { return building_; }  // false while only checking
 
-    // The place stack, for pointers in messages.
-    void push(std::string_view key);
-    void push(std::size_t index);
-    void pop();
+    // The place stack below the node set by set_place. A key is kept by view:
+    // pass keys of the document being read, or literals, never a temporary.
+    void push(std::string_view key) { place_.push_back({key, 0, false}); }
+    void push(std::size_t index) { place_.push_back({{}, index, true}); }
+    void pop() {
+        if (!place_.empty()) place_.pop_back();
+    }
     struct Scope {
         DecodeContext& ctx;
         ~Scope() { ctx.pop(); }
@@ -83,13 +97,25 @@ public:
     void run_deferred();  // building: apply the collected references
 
 private:
+    struct Part {
+        std::string_view key;
+        std::size_t index;
+        bool is_index;
+    };
     Content& content_;
-    std::string file_;
+    std::string own_file_;
+    const std::string* file_;
+    const SourceFile* source_ = nullptr;
+    const json* node_ = nullptr;
     std::shared_ptr<const RefResolver> refs_;
     bool building_;
-    std::vector<std::string> place_;
+    std::vector<Part> place_;
     std::vector<std::function<void()>> deferred_;
 };
+
+// The JSON pointer of `node` inside `doc` ("" for the top, or when it is not
+// there): a search of the document, for error messages only.
+std::string pointer_of(const json& doc, const json* node);
 
 template <class T, class Enable = void>
 struct Codec;

@@ -1,5 +1,7 @@
 #include "platform/content/parse.h"
 
+#include <algorithm>
+
 #include "platform/content/codecs.h"
 #include "platform/content/content.h"
 #include "platform/content/template.h"
@@ -85,7 +87,8 @@ void set_fields(ComponentProto& c, const json& fields, DecodeContext& ctx, Parse
     for (auto& [key, value] : fields.items()) {
         if (skip_type_key && key == "type") continue;
         auto s = ctx.at(key);
-        if (!c.type->field(key)) {
+        const FieldInfo* field = c.type->field(key);
+        if (!field) {
             std::vector<std::string> names;
             for (const TypeInfo* t = c.type; t;) {
                 for (auto& f : t->fields) names.push_back(f.name);
@@ -93,7 +96,7 @@ void set_fields(ComponentProto& c, const json& fields, DecodeContext& ctx, Parse
             }
             ctx.fail("a field of " + c.type->name + (names.empty() ? " (it has none)" : " (one of: " + list(names) + ")"));
         }
-        c.set({key, value, st.file, ctx.pointer(), depth + (st.scene ? 1 : 0)});
+        c.set({key, field, &value, st.source.get(), depth + (st.scene ? 1 : 0)});
     }
 }
 
@@ -105,8 +108,8 @@ ComponentProto parse_component(const json& j, DecodeContext& ctx, ParseState& st
         auto s = ctx.at("type");
         c.type = &component_type(j["type"], ctx);
     }
-    c.file = st.file;
-    c.pointer = ctx.pointer();
+    c.source = st.source.get();
+    c.entry = &j;
     set_fields(c, j, ctx, st, depth, true);
     return c;
 }
@@ -132,6 +135,44 @@ void append_parts(ObjectProto& o, const json& j, DecodeContext& ctx, ParseState&
     }
 }
 
+// Adds what one object entry expands to (itself or its template's copy, and
+// its children) to the file's count, failing where the count passes the limit:
+// a template that places others many times over is refused before any copy
+// is made.
+void count_expansion(const json& j, DecodeContext& ctx, ParseState& st) {
+    std::size_t n = 1;
+    const char* from = !j.is_object()           ? nullptr
+                       : j.contains("template") ? "template"
+                       : j.contains("base")     ? "base"
+                                                : nullptr;
+    std::shared_ptr<const Template> t;
+    if (from && j[from].is_string()) {
+        auto s = ctx.at(from);
+        t = load_template_for(ctx, j[from].get<std::string>());
+        n = t->object_count();
+    }
+    const std::size_t limit = st.content.object_limit();
+    st.objects += n;
+    if (st.objects > limit) {
+        std::string chain = st.content.loading_chain();
+        if (t) {
+            auto s = ctx.at(from);
+            ctx.fail("at most " + std::to_string(limit) + " objects in one scene or template; placing " + t->file() +
+                     " (" + std::to_string(n) + " objects) here makes " + std::to_string(st.objects) + " (" + chain +
+                     " → " + t->file() + "); place fewer copies or split the content");
+        }
+        ctx.fail("at most " + std::to_string(limit) + " objects in one scene or template; this one makes " +
+                 std::to_string(st.objects) + " (" + chain + "); split the content");
+    }
+    if (!j.is_object() || !j.contains("children") || !j["children"].is_array()) return;
+    auto s = ctx.at("children");
+    const json& ch = j["children"];
+    for (std::size_t i = 0; i < ch.size(); ++i) {
+        auto si = ctx.at(i);
+        count_expansion(ch[i], ctx, st);
+    }
+}
+
 }  // namespace
 
 void ComponentProto::set(FieldValue v) {
@@ -146,6 +187,7 @@ void ComponentProto::set(FieldValue v) {
 ObjectProto parse_object(const json& j, DecodeContext& ctx, ParseState& st, int depth) {
     constexpr int kMaxDepth = 200;  // deeper trees are mistakes, and would exhaust the stack
     if (depth > kMaxDepth) ctx.fail("an object tree at most " + std::to_string(kMaxDepth) + " levels deep");
+    if (depth == 0) count_expansion(j, ctx, st);
     if (!j.is_object()) ctx.fail_type("an object entry", j);
     check_keys(j, ctx, object_keys(), "an object entry");
     ObjectProto o;
@@ -164,8 +206,14 @@ ObjectProto parse_object(const json& j, DecodeContext& ctx, ParseState& st, int 
             auto s = ctx.at(from);
             if (!path.is_string()) ctx.fail_type("the path of a template", path);
             t = load_template_for(ctx, path.get<std::string>());
+            // Placed templates deepen the tree too; every later walk of it recurses.
+            if (depth + t->depth() > kMaxDepth)
+                ctx.fail("an object tree at most " + std::to_string(kMaxDepth) + " levels deep; " + t->file() +
+                         " (" + std::to_string(t->depth()) + " deep) placed " + std::to_string(depth) +
+                         " levels down makes it deeper");
         }
         o = t->root();
+        st.sources.add(t->sources());
         apply_attributes(o, j, ctx);
         if (j.contains("overrides")) {
             auto s = ctx.at("overrides");
@@ -234,8 +282,9 @@ void collect(const ObjectProto& o, std::vector<const ObjectProto*>& chain, std::
 // Resolves paths over the proto tree while checking.
 class ProtoRefs : public RefResolver {
 public:
-    ProtoRefs(std::vector<const ObjectProto*> ancestors, int up, const std::vector<const ObjectProto*>& scene_roots)
-        : ancestors_(std::move(ancestors)), up_(up), scene_roots_(scene_roots) {}
+    ProtoRefs(const std::vector<const ObjectProto*>& ancestors, int up, const SceneIndex* scene)
+        : ancestors_(ancestors), up_(up), scene_(scene) {}
+    int up() const { return up_; }
 
     bool has(std::string_view path, const TypeInfo* type) const override {
         const ObjectProto* o = resolve(path);
@@ -255,24 +304,17 @@ private:
             if (!path.empty() && path[0] == '#') return top->find_id(path.substr(1));
             return top->find(path);
         }
-        // The scene's top: the first segment names a root (or '#id' any object).
-        if (!path.empty() && path[0] == '#') {
-            for (auto* r : scene_roots_)
-                if (auto* o = r->find_id(path.substr(1))) return o;
-            return nullptr;
-        }
-        auto slash = path.find('/');
-        auto first = path.substr(0, slash);
-        auto rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        for (auto* r : scene_roots_)
-            if (r->name == first)
-                if (auto* o = r->find(rest)) return o;
-        return nullptr;
+        return scene_ ? scene_->find(path) : nullptr;
     }
-    std::vector<const ObjectProto*> ancestors_;
+    const std::vector<const ObjectProto*>& ancestors_;  // the checked item's, alive while it is checked
     int up_;
-    const std::vector<const ObjectProto*>& scene_roots_;
+    const SceneIndex* scene_;
 };
+
+void index_ids(const ObjectProto& o, std::map<std::string_view, const ObjectProto*, std::less<>>& out) {
+    if (!o.id.empty()) out.try_emplace(o.id, &o);  // the first in file order wins
+    for (auto& ch : o.children) index_ids(ch, out);
+}
 
 }  // namespace
 
@@ -283,17 +325,43 @@ std::vector<CheckItem> collect_components(const std::vector<const ObjectProto*>&
     return out;
 }
 
-void check_component(const CheckItem& item, const std::vector<const ObjectProto*>& scene_roots, Content& content) {
+SceneIndex::SceneIndex(const std::vector<const ObjectProto*>& roots) {
+    for (auto* r : roots) {
+        roots_by_name_[r->name].push_back(r);
+        index_ids(*r, first_with_id_);
+    }
+}
+
+const ObjectProto* SceneIndex::find(std::string_view path) const {
+    // The first segment names a root (or '#id' any object of the scene).
+    if (!path.empty() && path[0] == '#') {
+        auto it = first_with_id_.find(path.substr(1));
+        return it == first_with_id_.end() ? nullptr : it->second;
+    }
+    auto slash = path.find('/');
+    auto first = path.substr(0, slash);
+    auto rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    auto it = roots_by_name_.find(first);
+    if (it == roots_by_name_.end()) return nullptr;
+    for (auto* r : it->second)
+        if (auto* o = r->find(rest)) return o;
+    return nullptr;
+}
+
+void check_component(const CheckItem& item, const SceneIndex* scene, Content& content) {
     const ComponentProto& c = *item.component;
     std::unique_ptr<Component> scratch = c.type->create_component();
-    DecodeContext ctx(content, c.file, false);
+    DecodeContext ctx(content, c.source->path, false);
+    std::shared_ptr<const ProtoRefs> refs;
     for (auto& f : c.fields) {
-        ctx.set_place(f.file, f.pointer);
-        ctx.set_refs(std::make_shared<ProtoRefs>(item.ancestors, f.scope_up, scene_roots));
-        c.type->field(f.name)->decode(scratch.get(), f.value, ctx);
+        ctx.set_place(*f.source, f.value);
+        if (!refs || refs->up() != f.scope_up)
+            refs = std::make_shared<ProtoRefs>(item.ancestors, f.scope_up, scene);
+        ctx.set_refs(refs);
+        f.field->decode(scratch.get(), *f.value, ctx);
     }
     if (c.type->check) {
-        ctx.set_place(c.file, c.pointer);
+        ctx.set_place(*c.source, c.entry);
         c.type->check(scratch.get(), ctx);
     }
 }
@@ -328,6 +396,12 @@ const ObjectProto* ObjectProto::find_id(std::string_view want) const {
     for (auto& ch : children)
         if (auto* o = ch.find_id(want)) return o;
     return nullptr;
+}
+
+int ObjectProto::depth() const {
+    int d = 0;
+    for (auto& ch : children) d = std::max(d, ch.depth() + 1);
+    return d;
 }
 
 std::size_t ObjectProto::count() const {

@@ -1,16 +1,19 @@
 #include "platform/content/template.h"
 
+#include <map>
+#include <string_view>
+
 #include "platform/content/content.h"
 #include "platform/content/proto.h"
 #include "platform/core/engine.h"
 
 namespace eng {
 
-Template::Template(std::string file, std::shared_ptr<const ObjectProto> root)
-    : file_(std::move(file)), root_(std::move(root)) {}
+Template::Template(std::string file, std::shared_ptr<const ObjectProto> root, const SourceList& sources)
+    : file_(std::move(file)), root_(std::move(root)), sources_(std::make_unique<const SourceList>(sources)),
+      object_count_(root_->count()), depth_(root_->depth()) {}
 Template::~Template() = default;
 const std::string& Template::name() const { return root_->name; }
-std::size_t Template::object_count() const { return root_->count(); }
 
 SceneData::~SceneData() = default;
 std::size_t SceneData::object_count() const {
@@ -21,41 +24,48 @@ std::size_t SceneData::object_count() const {
 
 namespace {
 
+// The objects just made, as references find them. Ids live only in content:
+// each made object's id, and the first object made with each id; the scene's
+// roots by name. Lookups, never walks of everything made.
+struct BuiltIndex {
+    std::map<const Object*, std::string_view> id_of;  // looked up by object, never walked in order
+    std::map<std::string_view, Object*, std::less<>> first_with_id;
+    std::map<std::string_view, std::vector<Object*>, std::less<>> roots_by_name;
+};
+
 // Resolves paths over the objects just made. `top` is the object the writing
 // file's paths start from; null means the scene's top (its roots by name).
-using IdList = std::vector<std::pair<Object*, std::string>>;  // ids live only in content
-
 class BuiltRefs : public RefResolver {
 public:
-    BuiltRefs(Object* top, const std::vector<Object*>* scene_roots, const IdList* ids)
-        : top_(top), roots_(scene_roots), ids_(ids) {}
+    BuiltRefs(Object* top, const BuiltIndex* index) : top_(top), index_(index) {}
+    Object* top() const { return top_; }
     bool has(std::string_view path, const TypeInfo*) const override { return object(path) != nullptr; }
     Object* object(std::string_view path) const override {
         if (top_) return !path.empty() && path[0] == '#' ? find_id(*top_, path.substr(1)) : top_->find(path);
-        if (!roots_) return nullptr;
         if (!path.empty() && path[0] == '#') {
-            for (Object* r : *roots_)
-                if (Object* o = find_id(*r, path.substr(1))) return o;
-            return nullptr;
+            auto it = index_->first_with_id.find(path.substr(1));
+            return it == index_->first_with_id.end() ? nullptr : it->second;
         }
         auto slash = path.find('/');
         auto first = path.substr(0, slash);
         auto rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        for (Object* r : *roots_)
-            if (r && r->name() == first)
-                if (Object* o = r->find(rest)) return o;
+        auto it = index_->roots_by_name.find(first);
+        if (it == index_->roots_by_name.end()) return nullptr;
+        for (Object* r : it->second)
+            if (Object* o = r->find(rest)) return o;
         return nullptr;
     }
 
 private:
+    // The first object with the id under `under`, itself included, in the order made.
     Object* find_id(Object& under, std::string_view id) const {
-        for (auto& [obj, name] : *ids_)
-            if (name == id && obj->is_child_of(under)) return obj;
+        if (auto it = index_->id_of.find(&under); it != index_->id_of.end() && it->second == id) return &under;
+        for (auto& ch : under.children())
+            if (Object* o = find_id(*ch, id)) return o;
         return nullptr;
     }
     Object* top_;
-    const std::vector<Object*>* roots_;
-    const IdList* ids_;
+    const BuiltIndex* index_;
 };
 
 struct Builder {
@@ -64,9 +74,8 @@ struct Builder {
     DecodeContext ctx;
     std::vector<Object*> scene_roots;  // for scene builds
     bool scene = false;
-    std::vector<std::pair<Object*, const ObjectProto*>> made;
     std::vector<Object*> chain;  // ancestors while walking
-    IdList ids;
+    BuiltIndex index;
 
     Builder(Engine& e, Content& c) : engine(e), content(c), ctx(c, "", true) {}
 
@@ -78,8 +87,10 @@ struct Builder {
         o->transform().set_local_rotation(p.rotation);
         o->transform().set_local_scale(p.scale);
         if (!p.active) o->set_active(false);
-        made.emplace_back(o, &p);
-        if (!p.id.empty()) ids.emplace_back(o, p.id);
+        if (!p.id.empty()) {
+            index.id_of.emplace(o, p.id);
+            index.first_with_id.try_emplace(p.id, o);
+        }
         for (auto& ch : p.children) make(ch, s, o);
         return o;
     }
@@ -88,12 +99,14 @@ struct Builder {
         chain.push_back(o);
         for (auto& c : p.components) {
             std::unique_ptr<Component> comp = c.type->create_component();
+            std::shared_ptr<const BuiltRefs> refs;
             for (auto& f : c.fields) {
-                ctx.set_place(f.file, f.pointer);
-                int index = static_cast<int>(chain.size()) - 1 - f.scope_up;
-                Object* top = index >= 0 ? chain[static_cast<std::size_t>(index)] : nullptr;
-                ctx.set_refs(std::make_shared<BuiltRefs>(top, &scene_roots, &ids));
-                c.type->field(f.name)->decode(comp.get(), f.value, ctx);
+                ctx.set_place(*f.source, f.value);
+                int at = static_cast<int>(chain.size()) - 1 - f.scope_up;
+                Object* top = at >= 0 ? chain[static_cast<std::size_t>(at)] : nullptr;
+                if (!refs || refs->top() != top) refs = std::make_shared<BuiltRefs>(top, &index);
+                ctx.set_refs(refs);
+                f.field->decode(comp.get(), *f.value, ctx);
             }
             o->attach(std::move(comp));
         }
@@ -126,7 +139,11 @@ void build_scene(const SceneData& data, Scene& scene) {
     Builder b(e, Content::current());
     b.scene = true;
     e.begin_build();
-    for (auto& r : data.roots) b.scene_roots.push_back(b.make(*r, scene, nullptr));
+    for (auto& r : data.roots) {
+        Object* root = b.make(*r, scene, nullptr);
+        b.scene_roots.push_back(root);
+        b.index.roots_by_name[root->name()].push_back(root);
+    }
     for (std::size_t i = 0; i < data.roots.size(); ++i) {
         // The scene's top sits above the roots: an empty chain entry stands for it.
         b.components(b.scene_roots[i], *data.roots[i]);

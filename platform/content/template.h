@@ -12,25 +12,33 @@ namespace eng {
 class Object;
 class Scene;
 struct ObjectProto;
+struct SourceList;
 
 class Template {
 public:
-    explicit Template(std::string file, std::shared_ptr<const ObjectProto> root);
+    // `sources`: the files the tree's values are kept in.
+    Template(std::string file, std::shared_ptr<const ObjectProto> root, const SourceList& sources);
     ~Template();
     const std::string& file() const { return file_; }
     const std::string& name() const;
     const ObjectProto& root() const { return *root_; }
-    std::size_t object_count() const;
+    std::size_t object_count() const { return object_count_; }
+    int depth() const { return depth_; }  // levels below the root
+    const SourceList& sources() const { return *sources_; }
 
 private:
     std::string file_;
     std::shared_ptr<const ObjectProto> root_;
+    std::unique_ptr<const SourceList> sources_;
+    std::size_t object_count_;
+    int depth_;
 };
 
 struct SceneData {
     std::string file;
     std::string name;
     std::vector<std::shared_ptr<const ObjectProto>> roots;
+    std::unique_ptr<const SourceList> sources;  // the files the roots' values are kept in
     std::size_t object_count() const;
     ~SceneData();
 };

@@ -1,7 +1,13 @@
 #pragma once
-// Small registered component types and an in-memory content folder for the
-// loader's tests.
+// Small registered component types, an in-memory content folder and a real
+// one in a temporary folder, for the loader's tests.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/content/content.h"
@@ -67,13 +73,56 @@ inline void register_types() {
     eng::reflect<Pointer>(r, "Pointer").field("mover", &Pointer::mover);
 }
 
-// An engine and a content folder that lives in memory.
+// An engine and a content folder that lives in memory (or at `root`).
 struct ContentFixture {
     eng::Engine engine;
-    eng::Content content{"/nonexistent-content-root"};
+    eng::Content content;
     eng::Installed<eng::Content> content_in_use{content};
-    ContentFixture() { register_types(); }
+    explicit ContentFixture(std::filesystem::path root = "/nonexistent-content-root") : content(std::move(root)) {
+        register_types();
+    }
     void file(const std::string& path, const std::string& text) { content.add_virtual_file(path, text); }
+};
+
+// A fresh folder under the temporary directory, removed with everything in it.
+struct TempFolder {
+    std::filesystem::path path;
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "rumble-content-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+        path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    // Writes `text` at `rel` (folders made as needed); returns the full path.
+    std::filesystem::path write(const std::string& rel, const std::string& text) const {
+        auto p = path / rel;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+    std::filesystem::path link(const std::string& rel, const std::filesystem::path& target) const {
+        auto p = path / rel;
+        std::filesystem::create_directories(p.parent_path());
+        std::filesystem::create_symlink(target, p);
+        return p;
+    }
+};
+
+// A content folder on disk: "content/" inside a temporary folder, so tests can
+// put things beside it that content must not reach.
+struct DiskContentFixture {
+    TempFolder folder;
+    ContentFixture f{folder.path / "content"};
+    DiskContentFixture() { std::filesystem::create_directories(folder.path / "content"); }
+    std::filesystem::path write(const std::string& rel, const std::string& text) const {
+        return folder.write("content/" + rel, text);
+    }
+    std::filesystem::path link(const std::string& rel, const std::filesystem::path& target) const {
+        return folder.link("content/" + rel, target);
+    }
 };
 
 }  // namespace test

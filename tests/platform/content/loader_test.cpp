@@ -78,6 +78,29 @@ TEST(ContentLoader, EachCopyOfATemplatePointsAtItsOwnParts) {
     EXPECT_EQ(a->get_component<Mover>()->palette, b->get_component<Mover>()->palette);
 }
 
+TEST(ContentLoader, IdsResolveInsideEachCopyAndAtTheSceneTopTheFirstInFileOrderWins) {
+    ContentFixture f;
+    f.file("templates/arm.json", R"({"name": "Arm", "components": [{"type": "Mover", "target": "#hand"}],
+        "children": [{"name": "Elbow", "children": [{"name": "Hand", "id": "hand"}]}]})");
+    f.file("scenes/s.json", R"({"name": "S", "objects": [
+        {"template": "templates/arm.json", "name": "A"},
+        {"template": "templates/arm.json", "name": "B"},
+        {"name": "Twin", "id": "twin", "components": [{"type": "Mover"}], "children": [{"name": "Inner", "id": "twin"}]},
+        {"name": "Twin", "id": "twin"},
+        {"name": "Watcher", "components": [{"type": "Mover", "target": "#twin"}, {"type": "Pointer", "mover": "#twin"}]},
+        {"name": "Watcher2", "components": [{"type": "Pointer", "mover": "B"}]}]})");
+    build_scene(*f.content.load_scene("scenes/s.json"), f.engine.active_scene());
+    Object* a = f.engine.find("A");
+    Object* b = f.engine.find("B");
+    EXPECT_EQ(a->get_component<Mover>()->target.get(), a->find("Elbow/Hand"));
+    EXPECT_EQ(b->get_component<Mover>()->target.get(), b->find("Elbow/Hand"));
+    Object* first_twin = f.engine.active_scene().roots()[2].get();
+    Object* watcher = f.engine.find("Watcher");
+    EXPECT_EQ(watcher->get_component<Mover>()->target.get(), first_twin);
+    EXPECT_EQ(watcher->get_component<Pointer>()->mover.get(), first_twin->get_component<Mover>());
+    EXPECT_EQ(f.engine.find("Watcher2")->get_component<Pointer>()->mover.get(), b->get_component<Mover>());
+}
+
 TEST(ContentLoader, DerivedTemplatesAndPlacementsOverrideFieldsAndReferToTheirOwnFile) {
     ContentFixture f;
     f.file("templates/body.json", kBody);
