@@ -99,6 +99,9 @@ bool Game::run_headless(double seconds) {
 
 const std::string& Game::failure() const { return engine_->system<eng::SceneManager>()->last_failure(); }
 
+bool Game::unsaved() const { return services_->prefs.has_pending(); }
+const std::filesystem::path& Game::save_file() const { return services_->prefs.path(); }
+
 void Game::shutdown() {
     if (engine_) engine_->shutdown();
 }

@@ -50,6 +50,12 @@ public:
     // scene it is in); failure() then says why.
     bool run_headless(double seconds);
     const std::string& failure() const;
+    // Changes the preference store still holds because it never reached the
+    // save file (it could not be opened, or every commit failed): after
+    // shutdown() this means the run's progress is lost, which a headless run
+    // reports as a failure.
+    bool unsaved() const;
+    const std::filesystem::path& save_file() const;
     void shutdown();
 
     eng::Engine& engine() { return *engine_; }

@@ -96,6 +96,12 @@ int run(const rumble::GameOptions& options, bool headless, double seconds, bool 
     }
     // Last line: the world as the run left it, to compare runs from outside.
     if (print_hash) std::printf("hash %s\n", eng::hash_text(eng::world_hash(game.engine())).c_str());
+    if (game.unsaved()) {
+        std::fflush(stdout);
+        std::cerr << "rumble: the run's changes never reached the save file " << game.save_file()
+                  << " (the reason is in the log above); nothing of this run was saved\n";
+        return 1;
+    }
     return 0;
 }
 

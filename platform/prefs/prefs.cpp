@@ -479,17 +479,39 @@ bool PrefsStore::reopen() {
     ++open_attempts_;
     std::string failure;
     if (!attempt_open(0, failure)) return false;  // no wait: this runs at a commit point, maybe every frame
-    // The file's values, with this session's changes over them.
+    // Until now the session played without the save: what it wrote under a key
+    // the save already holds was decided from a default (a first-run grant of
+    // coins over the player's real balance), so the save's own value stands.
+    // Keys the save does not hold yet are the session's to add. A delete-all
+    // the player asked for is honoured as asked.
+    std::vector<std::string> kept;
+    std::size_t added = 0;
     if (clear_pending_) values_.clear();
-    for (auto& [key, value] : pending_) {
-        if (value)
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        const auto& [key, value] = *it;
+        if (!clear_pending_ && values_.count(key)) {
+            kept.push_back(key);
+            it = pending_.erase(it);
+            continue;
+        }
+        if (value) {
             values_.insert_or_assign(key, *value);
-        else if (auto it = values_.find(key); it != values_.end())
-            values_.erase(it);
+            ++added;
+        } else if (auto v = values_.find(key); v != values_.end()) {
+            values_.erase(v);
+        }
+        ++it;
     }
     open_failed_ = false;
-    log().info("prefs: opened " + path_.string() + " at attempt " + std::to_string(open_attempts_) +
-               "; saving the changes kept until now over what it holds");
+    log().info("prefs: opened " + path_.string() + " at attempt " + std::to_string(open_attempts_) + "; saving " +
+               std::to_string(added) + " new keys of this session");
+    if (!kept.empty()) {
+        std::string names;
+        for (std::size_t i = 0; i < kept.size() && i < 8; ++i) names += (i ? ", " : "") + kept[i];
+        if (kept.size() > 8) names += ", ...";
+        log().warning("prefs: the save's own values stand for " + std::to_string(kept.size()) +
+                      " keys this session changed before it could read them (" + names + ")");
+    }
     return true;
 }
 

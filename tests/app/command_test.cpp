@@ -113,6 +113,19 @@ TEST_P(BrokenContent, AHeadlessRunThatCannotLoadItsNextSceneFailsWithTheReason) 
 
 void write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
 
+// A save file that can never be written (where its folder should be stands a
+// file) plays on, as the game must, but a headless run whose progress was lost
+// does not pass.
+TEST_F(Command, AHeadlessRunWhoseSavesNeverLandedFails) {
+    write(dir / "not-a-folder", "");
+    const fs::path nowhere = dir / "not-a-folder" / "save.db";
+    Outcome o = rumble("run --headless --seconds 5 --prefs '" + nowhere.string() + "'");
+    EXPECT_EQ(o.code, 1) << o.output;
+    EXPECT_NE(o.output.find("[scene] 1 MainMenu active"), std::string::npos) << "the game still plays\n" << o.output;
+    EXPECT_NE(o.output.find("rumble: the run's changes never reached the save file"), std::string::npos) << o.output;
+    EXPECT_FALSE(fs::exists(nowhere));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenContent,
     ::testing::Values(

@@ -99,7 +99,9 @@ TEST(PrefsSharing, CopiesStartingTogetherAllSaveAndSetAsideOnlyWhatIsDamaged) {
 
 // Another program holds the file locked past the busy timeout when the game
 // starts: the open says so, the session's changes wait, and the first commit
-// after the lock is gone opens the file and saves them over what it holds.
+// after the lock is gone opens the file and saves them. What the session wrote
+// under a key the save holds was decided without it (the first-run coins over
+// the real balance): the save's value stands, and the warning names the key.
 TEST(PrefsSharing, AFileLockedAtStartIsOpenedAndSavedAtALaterCommit) {
     TempDir dir;
     const fs::path file = dir / "prefs.db";
@@ -123,15 +125,19 @@ TEST(PrefsSharing, AFileLockedAtStartIsOpenedAndSavedAtALaterCommit) {
     EXPECT_TRUE(s.save());
     EXPECT_TRUE(s.is_open());
     EXPECT_FALSE(s.has_pending());
-    EXPECT_EQ(s.get_int("Crystals"), 3) << "the file's values are loaded under the session's changes";
+    EXPECT_EQ(s.get_int("Crystals"), 3) << "the file's values are loaded";
+    EXPECT_EQ(s.get_int("Coins"), 10) << "the save's balance stands over the one made without it";
     const auto infos = log().texts(LogChannel::Info);
     EXPECT_TRUE(std::any_of(infos.begin(), infos.end(), [&](const std::string& l) {
         return l.find("prefs: opened " + file.string() + " at attempt 3") == 0;
     })) << "the late open is reported";
+    const auto warnings = log().texts(LogChannel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("(Coins)"), std::string::npos) << warnings[0];
 
     PrefsStore after;
     ASSERT_TRUE(after.open(file));
-    EXPECT_EQ(after.get_int("Coins"), 25);
+    EXPECT_EQ(after.get_int("Coins"), 10);
     EXPECT_EQ(after.get_int("Crystals"), 3);
     EXPECT_EQ(after.get_string("PlayerName"), "Zoe");
 }
