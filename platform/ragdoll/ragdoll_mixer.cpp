@@ -294,8 +294,12 @@ void RagdollMixer::pose_skeleton_from_parts() {
 
 void RagdollMixer::late_update() {
     if (!started_) return;
+    // Standing at full weight the skeleton is left as the animation posed it,
+    // so the next fixed_update reads the bones fresh: reading them here too
+    // would only be read again (physics moves the body in between).
+    if (state_ == kDefault && weight_ >= 1) return;
     capture_targets();
-    if (state_ == kDead || weight_ < 1) pose_skeleton_from_parts();
+    pose_skeleton_from_parts();
 }
 
 Object* RagdollMixer::root_bone() const { return parts_.empty() ? nullptr : parts_.front().object.get(); }
