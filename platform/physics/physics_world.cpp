@@ -89,7 +89,11 @@ void WorldImpl::apply_dirty_settings() {
 }
 
 void WorldImpl::sync_layers() {
-    // An object's layer changes without telling anyone: a plain read per collider.
+    // No object anywhere changed its layer since the last look: nothing to refilter.
+    // (A collider that joins reads its layer as it attaches.)
+    const std::uint64_t changes = Object::layer_changes();
+    if (changes == layers_seen) return;
+    layers_seen = changes;
     for (auto& c : colliders) {
         int layer = c->collider->object().layer();
         if (layer != c->layer) {
@@ -105,9 +109,15 @@ void WorldImpl::sync_poses() {
     if (latest == poses_seen) return;
     for (auto& c : colliders)
         if (c->object) update_own_pose(*c, false);
+    // A body with a move pending goes there, whatever its transform says; a
+    // kinematic one has the pose it was sent to written back after the step,
+    // which takes its stamp then.
     for (auto& b : bodies)
-        if (!b->has_move_position && !b->has_move_rotation && moved_by_hand(*b)) teleport(*b);
-        else if (b->has_move_position || b->has_move_rotation) b->stamp = b->rb->transform().world_stamp();
+        if (!b->has_move_position && !b->has_move_rotation) {
+            if (moved_by_hand(*b)) teleport(*b);
+        } else if (!b->kinematic) {
+            b->stamp = b->rb->transform().world_stamp();
+        }
     poses_seen = Transform::latest_stamp();
 }
 

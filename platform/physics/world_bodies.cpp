@@ -149,6 +149,7 @@ void WorldImpl::apply_settings(BodyState& b, bool force) {
         continuous == b.continuous)
         return;
     const bool kinematic_changed = rb.is_kinematic_ != b.kinematic || force;
+    if (kinematic_changed) projection_order_dirty = true;
     b.mass = rb.mass_ > 0 ? rb.mass_ : 1e-3f;
     b.drag = rb.drag_;
     b.angular_drag = rb.angular_drag_;

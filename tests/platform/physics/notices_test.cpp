@@ -190,7 +190,8 @@ TEST_F(PhysicsTest, BodiesAndCollidersCannotJoinOrLeaveWhileTheWorldSteps) {
 }
 
 // Layers that do not collide and ignored pairs pass through each other; other
-// pairs still land.
+// pairs still land. A body moved to a layer that does not collide at run time
+// drops through at the next step.
 TEST_F(PhysicsTest, LayerMatrixAndIgnoredPairsLetBodiesPassThrough) {
     Object* ground = floor();
     ground->set_layer(9);
@@ -209,6 +210,10 @@ TEST_F(PhysicsTest, LayerMatrixAndIgnoredPairsLetBodiesPassThrough) {
     EXPECT_EQ(heard->seen[0].other, "Solid");
     EXPECT_FALSE(world.layers_collide(9, 8));
     EXPECT_TRUE(world.layers_collide(8, 8));
+
+    solid->object().set_layer(8);
+    run_steps(30);
+    EXPECT_LT(solid->position().y, -0.5f);
 
     // Turned back on, the layer collides again (a body placed above lands).
     world.set_layer_collision(8, 9, true);
