@@ -46,6 +46,7 @@ struct ColliderState {
     std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
     std::uint64_t stamp = 0;         // world stamp of the pose given to `object`
     int layer = 0;
+    std::uint32_t group = 0;         // the collider's collision group, 0 none
     bool needs_attach = true;        // attachment and shape to be (re)worked
 };
 

@@ -121,6 +121,12 @@ void WorldImpl::sync_poses() {
     poses_seen = Transform::latest_stamp();
 }
 
+// Its pairs are asked for again at the next step (in serial order, see sync).
+void WorldImpl::refilter_collider(const ColliderState& c) {
+    if (c.object) refilter.push_back(c.object.get());
+    else if (c.body) refilter.push_back(c.body->body.get());
+}
+
 void WorldImpl::sync() {
     sync_structure();
     apply_dirty_settings();
@@ -252,15 +258,26 @@ void PhysicsWorld::ignore_collision(Collider& a, Collider& b, bool ignore) {
     if (ignore) w.ignored.insert(key);
     else w.ignored.erase(key);
     for (Collider* c : {&a, &b})
-        if (auto* s = c->state_) {
-            if (s->object) w.refilter.push_back(s->object.get());
-            else if (s->body) w.refilter.push_back(s->body->body.get());
-        }
+        if (auto* s = c->state_) w.refilter_collider(*s);
 }
 
 bool PhysicsWorld::is_ignoring(const Collider& a, const Collider& b) const {
+    if (a.collision_group_ != 0 && a.collision_group_ == b.collision_group_) return true;
     return impl_->ignored.count(physics_detail::ordered(a.serial_, b.serial_)) > 0;
 }
+
+std::uint32_t PhysicsWorld::new_collision_group() { return impl_->next_group++; }
+
+void PhysicsWorld::set_collision_group(Collider& c, std::uint32_t group) {
+    if (c.collision_group_ == group) return;
+    c.collision_group_ = group;
+    if (auto* s = c.state_) {
+        s->group = group;
+        impl_->refilter_collider(*s);
+    }
+}
+
+std::uint32_t PhysicsWorld::collision_group(const Collider& c) const { return c.collision_group_; }
 
 void PhysicsWorld::sync() { impl_->sync(); }
 std::size_t PhysicsWorld::body_count() const { return impl_->bodies.size(); }

@@ -77,6 +77,7 @@ struct WorldImpl {
     // its order cannot reach the game; Bullet asks for every overlapping pair
     // it turns away on every step, so the lookup is on the hot path.
     std::unordered_set<std::pair<std::uint64_t, std::uint64_t>, SerialPairHash> ignored;
+    std::uint32_t next_group = 1;
 
     bool structure_dirty = false;  // something joined or left
     bool recheck_attachments = false;  // a body joined or left: colliders may change owner
@@ -109,6 +110,7 @@ struct WorldImpl {
     void apply_dirty_settings();
     void sync_layers();
     void sync_poses();
+    void refilter_collider(const ColliderState& c);
     // Only what a query about one body reads.
     void sync_body(BodyState& b);
     void step(float dt);

@@ -140,16 +140,26 @@ void RagdollMixer::set_parts_kinematic(bool kinematic) {
 
 // Parts never touch the fighter's own main body; joined parts never touch each
 // other; standing, no two parts of this fighter touch (they follow the
-// animation, and kinematic pairs would only cost time).
+// animation, and kinematic pairs would only cost time). The standing rule is
+// one collision group of the parts and the main body: the broadphase meets
+// those pairs every step, and a group answers without a lookup.
 void RagdollMixer::apply_collision_rules(bool on) {
     PhysicsWorld* world = PhysicsWorld::current();
     if (!world) return;
     for (auto& [a, b] : ignored_)
         if (a && b) world->ignore_collision(*a, *b, false);
     ignored_.clear();
+    for (auto& c : grouped_)
+        if (c) world->set_collision_group(*c, 0);
+    grouped_.clear();
     rules_applied_ = on;
     if (!on) return;
     rules_standing_ = state_ == kDefault;
+    if (rules_standing_ && group_ == 0) group_ = world->new_collision_group();
+    auto group = [&](Collider* c) {
+        world->set_collision_group(*c, group_);
+        grouped_.emplace_back(c);
+    };
     auto ignore = [&](Collider* a, Collider* b) {
         world->ignore_collision(*a, *b, true);
         ignored_.emplace_back(a, b);
@@ -161,6 +171,8 @@ void RagdollMixer::apply_collision_rules(bool on) {
         for (auto& list : part_colliders)
             for (Collider* a : list)
                 for (Collider* b : main_colliders) ignore(a, b);
+        if (rules_standing_)
+            for (Collider* c : main_colliders) group(c);
     }
     auto joined = [&](std::size_t i, std::size_t j) {
         for (auto [x, y] : {std::pair{i, j}, std::pair{j, i}})
@@ -170,9 +182,12 @@ void RagdollMixer::apply_collision_rules(bool on) {
     };
     for (std::size_t i = 0; i < parts_.size(); ++i)
         for (std::size_t j = i + 1; j < parts_.size(); ++j)
-            if (rules_standing_ || joined(i, j))
+            if (joined(i, j))
                 for (Collider* a : part_colliders[i])
                     for (Collider* b : part_colliders[j]) ignore(a, b);
+    if (rules_standing_)
+        for (auto& list : part_colliders)
+            for (Collider* c : list) group(c);
 }
 
 void RagdollMixer::begin_transition(std::string_view state) {

@@ -123,6 +123,8 @@ private:
     bool rules_applied_ = false;
     bool rules_standing_ = false;  // which set of ignore pairs is applied
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> ignored_;  // pairs this mixer set
+    std::uint32_t group_ = 0;             // collision group of the standing body, from the world
+    std::vector<Ref<Collider>> grouped_;  // colliders this mixer put in it
 };
 
 // Registers "RagdollMixer" and its record "RagdollBoneLink" for content.
