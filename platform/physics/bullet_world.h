@@ -52,6 +52,7 @@ struct ColliderState {
 
 struct BodyState {
     Rigidbody* rb = nullptr;
+    Transform* transform = nullptr;  // rb's object's, read and written every step
     Ref<Rigidbody> ref;
     std::uint64_t serial = 0;
     std::unique_ptr<btRigidBody> body;

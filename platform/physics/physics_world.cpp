@@ -116,7 +116,7 @@ void WorldImpl::sync_poses() {
         if (!b->has_move_position && !b->has_move_rotation) {
             if (moved_by_hand(*b)) teleport(*b);
         } else if (!b->kinematic) {
-            b->stamp = b->rb->transform().world_stamp();
+            b->stamp = b->transform->world_stamp();
         }
     poses_seen = Transform::latest_stamp();
 }
@@ -160,7 +160,7 @@ void WorldImpl::step(float dt) {
         b->moved_this_step = false;
         if (b->has_move_position || b->has_move_rotation) {
             WorldPose now;
-            if (!b->has_move_position || !b->has_move_rotation) now = world_pose(b->rb->transform());
+            if (!b->has_move_position || !b->has_move_rotation) now = world_pose(*b->transform);
             Vec3 p = b->has_move_position ? b->move_position : now.position;
             Quat q = b->has_move_rotation ? b->move_rotation : now.rotation;
             btTransform target = to_bt(p, q) * b->com_local;
@@ -194,7 +194,7 @@ void WorldImpl::step(float dt) {
     PoseWriter writer;
     for (auto& b : bodies) {
         btRigidBody& body = *b->body;
-        Transform& t = b->rb->transform();
+        Transform& t = *b->transform;
         if (b->kinematic) {
             if (!b->moved_this_step) continue;
             writer.set(t, b->moved_position, b->moved_rotation);  // where it was sent

@@ -48,6 +48,7 @@ std::vector<Collider*> colliders_of(Rigidbody& rb) {
 
 void RagdollMixer::collect_parts() {
     parts_.clear();
+    bones_overwritten_ = false;
     Object* rag = ragdoll.get();
     if (!rag) {
         rag = find_named(object(), "Ragdoll", nullptr);
@@ -224,9 +225,7 @@ void RagdollMixer::fixed_update() {
     if (weight_ < 1) weight_ = blend_time > 0 ? std::min(1.0f, weight_ + dt / blend_time) : 1.0f;
     // Bones the mixer has not written since the animation left them are read
     // fresh; otherwise the pose the animation gave them in late_update stands.
-    bool fresh = true;
-    for (const Part& p : parts_) fresh = fresh && !p.bone_overwritten;
-    if (fresh) capture_targets();
+    if (!bones_overwritten_) capture_targets();
     drive_parts();
 }
 
@@ -248,11 +247,18 @@ void RagdollMixer::drive_parts() {
 void RagdollMixer::update() {
     // Give the animator back the bones as it left them, so bones it does not
     // key show the animation and not the limp pose written last frame.
+    if (!bones_overwritten_) return;
+    bool left = false;  // a bone that is gone stays marked, as before
     for (Part& p : parts_)
-        if (p.bone_overwritten && p.bone) {
-            p.bone->transform().set_local_pose(p.animated_local_position, p.animated_local_rotation);
-            p.bone_overwritten = false;
+        if (p.bone_overwritten) {
+            if (Object* bone = p.bone.get()) {
+                bone->transform().set_local_pose(p.animated_local_position, p.animated_local_rotation);
+                p.bone_overwritten = false;
+            } else {
+                left = true;
+            }
         }
+    bones_overwritten_ = left;
 }
 
 void RagdollMixer::capture_targets() {
@@ -261,20 +267,25 @@ void RagdollMixer::capture_targets() {
         Object* bone = p.bone.get();
         if (!bone) continue;
         const Transform& t = bone->transform();
-        // Read once per pose: unchanged since the last read (the animation ran
-        // before the physics step, or nothing moved it), the target stands.
-        const std::uint64_t stamp = t.world_stamp();
-        if (!limp && p.has_target && stamp == p.target_stamp) continue;
-        p.target_stamp = stamp;
-        p.animated_local_position = t.local_position();
-        p.animated_local_rotation = t.local_rotation();
         // Limp, nothing follows the animation: its pose is read again once
         // "default" is asked for.
         if (limp) {
+            p.target_stamp = t.world_stamp();
+            p.animated_local_position = t.local_position();
+            p.animated_local_rotation = t.local_rotation();
             p.has_target = false;
             continue;
         }
+        // Read once per pose: unchanged since the last read (the animation ran
+        // before the physics step, or nothing moved it), the target stands.
+        // The pose is worked out first (kept unless it moved): its stamp is
+        // then one read, not a walk up the parents.
         WorldPose w = world_pose(t);
+        const std::uint64_t stamp = t.world_stamp();
+        if (p.has_target && stamp == p.target_stamp) continue;
+        p.target_stamp = stamp;
+        p.animated_local_position = t.local_position();
+        p.animated_local_rotation = t.local_rotation();
         Quat q = w.rotation;
         p.target_rotation = glm::normalize(q * p.offset_rotation);
         p.target_position = w.position + q * p.offset_position;
@@ -304,6 +315,7 @@ void RagdollMixer::pose_skeleton_from_parts() {
         Vec3 pos = wp - q * p.offset_position;
         set_world_pose(bone->transform(), pos, glm::normalize(q));
         p.bone_overwritten = true;
+        bones_overwritten_ = true;
     }
 }
 
