@@ -248,7 +248,7 @@ void RagdollMixer::update() {
     // Give the animator back the bones as it left them, so bones it does not
     // key show the animation and not the limp pose written last frame.
     if (!bones_overwritten_) return;
-    bool left = false;  // a bone that is gone stays marked, as before
+    bool left = false;  // a part whose bone is gone stays marked
     for (Part& p : parts_)
         if (p.bone_overwritten) {
             if (Object* bone = p.bone.get()) {
