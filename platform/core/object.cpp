@@ -13,6 +13,18 @@ Object::~Object() = default;
 
 Engine& Object::engine() const { return *engine_; }
 
+namespace {
+std::uint64_t g_layer_changes = 0;
+}  // namespace
+
+void Object::set_layer(int l) {
+    if (l == layer_) return;
+    layer_ = l;
+    ++g_layer_changes;
+}
+
+std::uint64_t Object::layer_changes() { return g_layer_changes; }
+
 void Object::refresh_active() {
     bool now = active_self_ && (!parent_ || parent_->active_in_hierarchy_);
     if (now == active_in_hierarchy_) return;  // then the children's flags hold too

@@ -29,7 +29,10 @@ public:
     void set_tag(std::string t) { tag_ = std::move(t); }
     bool compare_tag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void set_layer(int l) { layer_ = l; }
+    void set_layer(int l);
+    // Layer changes so far, of any object: physics compares it before each
+    // step and looks at its colliders' layers only when it moved.
+    static std::uint64_t layer_changes();
 
     bool active_self() const { return active_self_; }
     // Kept up to date when this object or a parent is activated, deactivated or moved.

@@ -46,11 +46,13 @@ struct ColliderState {
     std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
     std::uint64_t stamp = 0;         // world stamp of the pose given to `object`
     int layer = 0;
+    std::uint32_t group = 0;         // the collider's collision group, 0 none
     bool needs_attach = true;        // attachment and shape to be (re)worked
 };
 
 struct BodyState {
     Rigidbody* rb = nullptr;
+    Transform* transform = nullptr;  // rb's object's, read and written every step
     Ref<Rigidbody> ref;
     std::uint64_t serial = 0;
     std::unique_ptr<btRigidBody> body;

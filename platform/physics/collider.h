@@ -72,6 +72,7 @@ private:
     friend struct physics_detail::WorldImpl;
     physics_detail::ColliderState* state_ = nullptr;  // owned by the world while in it
     std::uint64_t serial_ = 0;
+    std::uint32_t collision_group_ = 0;  // see PhysicsWorld::set_collision_group
 };
 
 class BoxCollider : public Collider {

@@ -89,7 +89,11 @@ void WorldImpl::apply_dirty_settings() {
 }
 
 void WorldImpl::sync_layers() {
-    // An object's layer changes without telling anyone: a plain read per collider.
+    // No object anywhere changed its layer since the last look: nothing to refilter.
+    // (A collider that joins reads its layer as it attaches.)
+    const std::uint64_t changes = Object::layer_changes();
+    if (changes == layers_seen) return;
+    layers_seen = changes;
     for (auto& c : colliders) {
         int layer = c->collider->object().layer();
         if (layer != c->layer) {
@@ -105,10 +109,22 @@ void WorldImpl::sync_poses() {
     if (latest == poses_seen) return;
     for (auto& c : colliders)
         if (c->object) update_own_pose(*c, false);
+    // A body with a move pending goes there, whatever its transform says; a
+    // kinematic one has the pose it was sent to written back after the step,
+    // which takes its stamp then.
     for (auto& b : bodies)
-        if (!b->has_move_position && !b->has_move_rotation && moved_by_hand(*b)) teleport(*b);
-        else if (b->has_move_position || b->has_move_rotation) b->stamp = b->rb->transform().world_stamp();
+        if (!b->has_move_position && !b->has_move_rotation) {
+            if (moved_by_hand(*b)) teleport(*b);
+        } else if (!b->kinematic) {
+            b->stamp = b->transform->world_stamp();
+        }
     poses_seen = Transform::latest_stamp();
+}
+
+// Its pairs are asked for again at the next step (in serial order, see sync).
+void WorldImpl::refilter_collider(const ColliderState& c) {
+    if (c.object) refilter.push_back(c.object.get());
+    else if (c.body) refilter.push_back(c.body->body.get());
 }
 
 void WorldImpl::sync() {
@@ -144,7 +160,7 @@ void WorldImpl::step(float dt) {
         b->moved_this_step = false;
         if (b->has_move_position || b->has_move_rotation) {
             WorldPose now;
-            if (!b->has_move_position || !b->has_move_rotation) now = world_pose(b->rb->transform());
+            if (!b->has_move_position || !b->has_move_rotation) now = world_pose(*b->transform);
             Vec3 p = b->has_move_position ? b->move_position : now.position;
             Quat q = b->has_move_rotation ? b->move_rotation : now.rotation;
             btTransform target = to_bt(p, q) * b->com_local;
@@ -178,7 +194,7 @@ void WorldImpl::step(float dt) {
     PoseWriter writer;
     for (auto& b : bodies) {
         btRigidBody& body = *b->body;
-        Transform& t = b->rb->transform();
+        Transform& t = *b->transform;
         if (b->kinematic) {
             if (!b->moved_this_step) continue;
             writer.set(t, b->moved_position, b->moved_rotation);  // where it was sent
@@ -242,15 +258,26 @@ void PhysicsWorld::ignore_collision(Collider& a, Collider& b, bool ignore) {
     if (ignore) w.ignored.insert(key);
     else w.ignored.erase(key);
     for (Collider* c : {&a, &b})
-        if (auto* s = c->state_) {
-            if (s->object) w.refilter.push_back(s->object.get());
-            else if (s->body) w.refilter.push_back(s->body->body.get());
-        }
+        if (auto* s = c->state_) w.refilter_collider(*s);
 }
 
 bool PhysicsWorld::is_ignoring(const Collider& a, const Collider& b) const {
+    if (a.collision_group_ != 0 && a.collision_group_ == b.collision_group_) return true;
     return impl_->ignored.count(physics_detail::ordered(a.serial_, b.serial_)) > 0;
 }
+
+std::uint32_t PhysicsWorld::new_collision_group() { return impl_->next_group++; }
+
+void PhysicsWorld::set_collision_group(Collider& c, std::uint32_t group) {
+    if (c.collision_group_ == group) return;
+    c.collision_group_ = group;
+    if (auto* s = c.state_) {
+        s->group = group;
+        impl_->refilter_collider(*s);
+    }
+}
+
+std::uint32_t PhysicsWorld::collision_group(const Collider& c) const { return c.collision_group_; }
 
 void PhysicsWorld::sync() { impl_->sync(); }
 std::size_t PhysicsWorld::body_count() const { return impl_->bodies.size(); }

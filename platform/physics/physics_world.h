@@ -74,7 +74,15 @@ public:
     bool layers_collide(int layer_a, int layer_b) const;
     // A pair of colliders that pass through each other (no contacts, no notices).
     void ignore_collision(Collider& a, Collider& b, bool ignore = true);
+    // Also true for two colliders of one collision group.
     bool is_ignoring(const Collider& a, const Collider& b) const;
+    // A collision group: colliders in the same one pass through each other, as
+    // if every pair of them were ignored, but asked for without a lookup (a
+    // standing fighter's parts and its main body, which overlap all the time).
+    // Group 0 is none; each collider is in one group at most.
+    std::uint32_t new_collision_group();
+    void set_collision_group(Collider& c, std::uint32_t group);
+    std::uint32_t collision_group(const Collider& c) const;
 
     // Queries against the world as of the last step (and moves applied since).
     // Triggers are skipped unless asked for.

@@ -17,8 +17,8 @@ WorldPose compose(const Transform* t) {
 WorldPose world_pose(const Transform& t) { return compose(&t); }
 
 namespace {
-void set_under(Transform& t, const WorldPose& p, Vec3 position, Quat rotation) {
-    Quat inv = glm::inverse(p.rotation);
+// `inv` is the inverse of p.rotation.
+void set_under(Transform& t, const WorldPose& p, const Quat& inv, Vec3 position, Quat rotation) {
     Vec3 d = inv * (position - p.position);
     auto safe = [](float v, float k) { return std::fabs(k) > 1e-12f ? v / k : 0.0f; };
     t.set_local_pose({safe(d.x, p.scale.x), safe(d.y, p.scale.y), safe(d.z, p.scale.z)}, inv * rotation);
@@ -31,7 +31,8 @@ void set_world_pose(Transform& t, Vec3 position, Quat rotation) {
         t.set_local_pose(position, rotation);
         return;
     }
-    set_under(t, compose(parent), position, rotation);
+    WorldPose p = compose(parent);
+    set_under(t, p, glm::inverse(p.rotation), position, rotation);
 }
 
 void PoseWriter::set(Transform& t, Vec3 position, Quat rotation) {
@@ -45,8 +46,9 @@ void PoseWriter::set(Transform& t, Vec3 position, Quat rotation) {
         parent_ = parent;
         stamp_ = stamp;
         pose_ = compose(parent);
+        inverse_ = glm::inverse(pose_.rotation);
     }
-    set_under(t, pose_, position, rotation);
+    set_under(t, pose_, inverse_, position, rotation);
 }
 
 }  // namespace eng

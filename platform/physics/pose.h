@@ -30,6 +30,7 @@ private:
     const Transform* parent_ = nullptr;
     std::uint64_t stamp_ = 0;
     WorldPose pose_;
+    Quat inverse_{1, 0, 0, 0};  // of pose_.rotation
 };
 
 }  // namespace eng

@@ -34,6 +34,7 @@ void WorldImpl::add_body(Rigidbody& rb) {
     refuse_while_stepping("Adding a rigid body");
     auto b = std::make_unique<BodyState>();
     b->rb = &rb;
+    b->transform = &rb.transform();
     b->ref = Ref<Rigidbody>(&rb);
     if (rb.serial_ == 0) rb.serial_ = next_serial++;
     b->serial = rb.serial_;
@@ -149,6 +150,7 @@ void WorldImpl::apply_settings(BodyState& b, bool force) {
         continuous == b.continuous)
         return;
     const bool kinematic_changed = rb.is_kinematic_ != b.kinematic || force;
+    if (kinematic_changed) projection_order_dirty = true;
     b.mass = rb.mass_ > 0 ? rb.mass_ : 1e-3f;
     b.drag = rb.drag_;
     b.angular_drag = rb.angular_drag_;
@@ -199,7 +201,7 @@ void WorldImpl::apply_settings(BodyState& b, bool force) {
 // after we last wrote or read the pose. A parent body moving (physics writing
 // it back, or a game moving it) does not drag a dynamic child body.
 bool WorldImpl::moved_by_hand(const BodyState& b) const {
-    const Transform& t = b.rb->transform();
+    const Transform& t = *b.transform;
     if (t.world_stamp() == b.stamp) return false;
     if (b.kinematic) return true;
     if (t.local_stamp() > b.stamp) return true;
@@ -217,7 +219,7 @@ void WorldImpl::teleport(BodyState& b) {
     b.body->setInterpolationWorldTransform(t);
     if (!b.kinematic) b.body->activate(true);
     if (b.body->getBroadphaseHandle()) world.updateSingleAabb(b.body.get());
-    b.stamp = b.rb->transform().world_stamp();
+    b.stamp = b.transform->world_stamp();
 }
 
 // What a query about this one body needs: the world's structure, the body's

@@ -91,6 +91,7 @@ void WorldImpl::add_collider(Collider& c) {
     s->ref = Ref<Collider>(&c);
     if (c.serial_ == 0) c.serial_ = next_serial++;
     s->serial = c.serial_;
+    s->group = c.collision_group_;
     c.state_ = s.get();
     auto pos = std::lower_bound(colliders.begin(), colliders.end(), s->serial,
                                 [](const auto& x, std::uint64_t v) { return x->serial < v; });

@@ -10,6 +10,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 }
 
 bool WorldImpl::colliders_pair_allowed(const ColliderState& a, const ColliderState& b) const {
+    if (a.group != 0 && a.group == b.group) return false;
     if (!(layer_masks[unsigned(a.layer) & 31] & (1u << (unsigned(b.layer) & 31)))) return false;
     return !ignored.count(ordered(a.serial, b.serial));
 }

@@ -66,8 +66,10 @@ struct WorldImpl {
     std::vector<std::unique_ptr<ColliderState>> colliders;
     std::vector<std::unique_ptr<JointState>> joints;
     // Built joints in projection order: chain depth from the root, then serial.
+    // Only those whose body is dynamic: a kinematic body goes where it is sent,
+    // so there is nothing to put back (a standing fighter's joints cost nothing).
     std::vector<JointState*> projection_order;
-    bool projection_order_dirty = true;
+    bool projection_order_dirty = true;  // joints built or gone, or a body turned kinematic or dynamic
     std::uint64_t next_serial = 1;
 
     std::array<std::uint32_t, 32> layer_masks;
@@ -75,6 +77,7 @@ struct WorldImpl {
     // its order cannot reach the game; Bullet asks for every overlapping pair
     // it turns away on every step, so the lookup is on the hot path.
     std::unordered_set<std::pair<std::uint64_t, std::uint64_t>, SerialPairHash> ignored;
+    std::uint32_t next_group = 1;
 
     bool structure_dirty = false;  // something joined or left
     bool recheck_attachments = false;  // a body joined or left: colliders may change owner
@@ -82,6 +85,7 @@ struct WorldImpl {
     std::vector<btCollisionObject*> refilter;
     std::vector<BodyState*> settings_dirty;  // bodies whose setters ran since they were applied
     std::uint64_t poses_seen = 0;            // newest transform stamp when poses were last compared
+    std::uint64_t layers_seen = 0;           // Object::layer_changes() when layers were last compared
 
     std::vector<PairContact> touching;  // pairs touching after the last step, sorted
     std::vector<PairContact> gathered;  // the step's pairs as they are gathered (kept for its room)
@@ -106,6 +110,7 @@ struct WorldImpl {
     void apply_dirty_settings();
     void sync_layers();
     void sync_poses();
+    void refilter_collider(const ColliderState& c);
     // Only what a query about one body reads.
     void sync_body(BodyState& b);
     void step(float dt);

@@ -127,14 +127,16 @@ void WorldImpl::order_projection() {
     }
     std::stable_sort(ordered_joints.begin(), ordered_joints.end(),
                      [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (auto& [depth, j] : ordered_joints) projection_order.push_back(j);
+    for (auto& [depth, j] : ordered_joints)
+        if (!j->a->kinematic) projection_order.push_back(j);
 }
 
 void WorldImpl::project_joints() {
     if (projection_order_dirty) order_projection();
     for (JointState* j : projection_order) {
+        if (!j->constraint || !j->a || j->a->kinematic) continue;
         const float limit = j->joint->projection_distance;
-        if (limit <= 0 || !j->constraint || !j->a || j->a->kinematic) continue;
+        if (limit <= 0) continue;
         btRigidBody& a = *j->a->body;
         btRigidBody* b = j->b ? j->b->body.get() : nullptr;
         const btVector3 on_a = a.getWorldTransform() * j->pivot_a;

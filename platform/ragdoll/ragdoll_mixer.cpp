@@ -48,6 +48,7 @@ std::vector<Collider*> colliders_of(Rigidbody& rb) {
 
 void RagdollMixer::collect_parts() {
     parts_.clear();
+    bones_overwritten_ = false;
     Object* rag = ragdoll.get();
     if (!rag) {
         rag = find_named(object(), "Ragdoll", nullptr);
@@ -140,16 +141,26 @@ void RagdollMixer::set_parts_kinematic(bool kinematic) {
 
 // Parts never touch the fighter's own main body; joined parts never touch each
 // other; standing, no two parts of this fighter touch (they follow the
-// animation, and kinematic pairs would only cost time).
+// animation, and kinematic pairs would only cost time). The standing rule is
+// one collision group of the parts and the main body: the broadphase meets
+// those pairs every step, and a group answers without a lookup.
 void RagdollMixer::apply_collision_rules(bool on) {
     PhysicsWorld* world = PhysicsWorld::current();
     if (!world) return;
     for (auto& [a, b] : ignored_)
         if (a && b) world->ignore_collision(*a, *b, false);
     ignored_.clear();
+    for (auto& c : grouped_)
+        if (c) world->set_collision_group(*c, 0);
+    grouped_.clear();
     rules_applied_ = on;
     if (!on) return;
     rules_standing_ = state_ == kDefault;
+    if (rules_standing_ && group_ == 0) group_ = world->new_collision_group();
+    auto group = [&](Collider* c) {
+        world->set_collision_group(*c, group_);
+        grouped_.emplace_back(c);
+    };
     auto ignore = [&](Collider* a, Collider* b) {
         world->ignore_collision(*a, *b, true);
         ignored_.emplace_back(a, b);
@@ -161,6 +172,8 @@ void RagdollMixer::apply_collision_rules(bool on) {
         for (auto& list : part_colliders)
             for (Collider* a : list)
                 for (Collider* b : main_colliders) ignore(a, b);
+        if (rules_standing_)
+            for (Collider* c : main_colliders) group(c);
     }
     auto joined = [&](std::size_t i, std::size_t j) {
         for (auto [x, y] : {std::pair{i, j}, std::pair{j, i}})
@@ -170,9 +183,12 @@ void RagdollMixer::apply_collision_rules(bool on) {
     };
     for (std::size_t i = 0; i < parts_.size(); ++i)
         for (std::size_t j = i + 1; j < parts_.size(); ++j)
-            if (rules_standing_ || joined(i, j))
+            if (joined(i, j))
                 for (Collider* a : part_colliders[i])
                     for (Collider* b : part_colliders[j]) ignore(a, b);
+    if (rules_standing_)
+        for (auto& list : part_colliders)
+            for (Collider* c : list) group(c);
 }
 
 void RagdollMixer::begin_transition(std::string_view state) {
@@ -209,9 +225,7 @@ void RagdollMixer::fixed_update() {
     if (weight_ < 1) weight_ = blend_time > 0 ? std::min(1.0f, weight_ + dt / blend_time) : 1.0f;
     // Bones the mixer has not written since the animation left them are read
     // fresh; otherwise the pose the animation gave them in late_update stands.
-    bool fresh = true;
-    for (const Part& p : parts_) fresh = fresh && !p.bone_overwritten;
-    if (fresh) capture_targets();
+    if (!bones_overwritten_) capture_targets();
     drive_parts();
 }
 
@@ -233,11 +247,18 @@ void RagdollMixer::drive_parts() {
 void RagdollMixer::update() {
     // Give the animator back the bones as it left them, so bones it does not
     // key show the animation and not the limp pose written last frame.
+    if (!bones_overwritten_) return;
+    bool left = false;  // a part whose bone is gone stays marked
     for (Part& p : parts_)
-        if (p.bone_overwritten && p.bone) {
-            p.bone->transform().set_local_pose(p.animated_local_position, p.animated_local_rotation);
-            p.bone_overwritten = false;
+        if (p.bone_overwritten) {
+            if (Object* bone = p.bone.get()) {
+                bone->transform().set_local_pose(p.animated_local_position, p.animated_local_rotation);
+                p.bone_overwritten = false;
+            } else {
+                left = true;
+            }
         }
+    bones_overwritten_ = left;
 }
 
 void RagdollMixer::capture_targets() {
@@ -246,20 +267,25 @@ void RagdollMixer::capture_targets() {
         Object* bone = p.bone.get();
         if (!bone) continue;
         const Transform& t = bone->transform();
-        // Read once per pose: unchanged since the last read (the animation ran
-        // before the physics step, or nothing moved it), the target stands.
-        const std::uint64_t stamp = t.world_stamp();
-        if (!limp && p.has_target && stamp == p.target_stamp) continue;
-        p.target_stamp = stamp;
-        p.animated_local_position = t.local_position();
-        p.animated_local_rotation = t.local_rotation();
         // Limp, nothing follows the animation: its pose is read again once
         // "default" is asked for.
         if (limp) {
+            p.target_stamp = t.world_stamp();
+            p.animated_local_position = t.local_position();
+            p.animated_local_rotation = t.local_rotation();
             p.has_target = false;
             continue;
         }
+        // Read once per pose: unchanged since the last read (the animation ran
+        // before the physics step, or nothing moved it), the target stands.
+        // The pose is worked out first (kept unless it moved): its stamp is
+        // then one read, not a walk up the parents.
         WorldPose w = world_pose(t);
+        const std::uint64_t stamp = t.world_stamp();
+        if (p.has_target && stamp == p.target_stamp) continue;
+        p.target_stamp = stamp;
+        p.animated_local_position = t.local_position();
+        p.animated_local_rotation = t.local_rotation();
         Quat q = w.rotation;
         p.target_rotation = glm::normalize(q * p.offset_rotation);
         p.target_position = w.position + q * p.offset_position;
@@ -289,13 +315,18 @@ void RagdollMixer::pose_skeleton_from_parts() {
         Vec3 pos = wp - q * p.offset_position;
         set_world_pose(bone->transform(), pos, glm::normalize(q));
         p.bone_overwritten = true;
+        bones_overwritten_ = true;
     }
 }
 
 void RagdollMixer::late_update() {
     if (!started_) return;
+    // Standing at full weight the skeleton is left as the animation posed it,
+    // so the next fixed_update reads the bones fresh: reading them here too
+    // would only be read again (physics moves the body in between).
+    if (state_ == kDefault && weight_ >= 1) return;
     capture_targets();
-    if (state_ == kDead || weight_ < 1) pose_skeleton_from_parts();
+    pose_skeleton_from_parts();
 }
 
 Object* RagdollMixer::root_bone() const { return parts_.empty() ? nullptr : parts_.front().object.get(); }

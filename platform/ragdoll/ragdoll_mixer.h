@@ -122,7 +122,10 @@ private:
     bool started_ = false;
     bool rules_applied_ = false;
     bool rules_standing_ = false;  // which set of ignore pairs is applied
+    bool bones_overwritten_ = false;  // some part's bone_overwritten is set
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> ignored_;  // pairs this mixer set
+    std::uint32_t group_ = 0;             // collision group of the standing body, from the world
+    std::vector<Ref<Collider>> grouped_;  // colliders this mixer put in it
 };
 
 // Registers "RagdollMixer" and its record "RagdollBoneLink" for content.

@@ -190,7 +190,8 @@ TEST_F(PhysicsTest, BodiesAndCollidersCannotJoinOrLeaveWhileTheWorldSteps) {
 }
 
 // Layers that do not collide and ignored pairs pass through each other; other
-// pairs still land.
+// pairs still land. A body moved to a layer that does not collide at run time
+// drops through at the next step.
 TEST_F(PhysicsTest, LayerMatrixAndIgnoredPairsLetBodiesPassThrough) {
     Object* ground = floor();
     ground->set_layer(9);
@@ -210,12 +211,56 @@ TEST_F(PhysicsTest, LayerMatrixAndIgnoredPairsLetBodiesPassThrough) {
     EXPECT_FALSE(world.layers_collide(9, 8));
     EXPECT_TRUE(world.layers_collide(8, 8));
 
+    solid->object().set_layer(8);
+    run_steps(30);
+    EXPECT_LT(solid->position().y, -0.5f);
+
     // Turned back on, the layer collides again (a body placed above lands).
     world.set_layer_collision(8, 9, true);
     ghost->set_position({0, 1, 0});
     ghost->set_velocity({0, 0, 0});
     run_steps(60);
     EXPECT_NEAR(ghost->position().y, 0.25f, 0.02f);
+}
+
+// Colliders of one collision group pass through each other, as ignored pairs
+// do: a ball in the floor's group drops through it, balls in another group or
+// in none land. Two overlapping kinematic bodies of one group are never
+// reported; taken out of it, they are at the next step.
+TEST_F(PhysicsTest, CollisionGroupsPassThroughTheirOwnOnly) {
+    auto collider = [](Rigidbody* rb) -> Collider& { return *rb->object().get_component<Collider>(); };
+    Collider& ground = *floor()->get_component<Collider>();
+    const std::uint32_t g = world.new_collision_group(), h = world.new_collision_group();
+    ASSERT_NE(g, 0u);
+    ASSERT_NE(g, h);
+    world.set_collision_group(ground, g);
+    Rigidbody* same = sphere_body("Same", {0, 1, 0}, 0.25f);
+    world.set_collision_group(collider(same), g);
+    Rigidbody* other = sphere_body("Other", {3, 1, 0}, 0.25f);
+    world.set_collision_group(collider(other), h);
+    Rigidbody* none = sphere_body("None", {-3, 1, 0}, 0.25f);
+    run_steps(60);
+    EXPECT_LT(same->position().y, -1.0f);
+    EXPECT_NEAR(other->position().y, 0.25f, 0.02f);
+    EXPECT_NEAR(none->position().y, 0.25f, 0.02f);
+    EXPECT_TRUE(world.is_ignoring(ground, collider(same)));
+    EXPECT_FALSE(world.is_ignoring(ground, collider(other)));
+    EXPECT_FALSE(world.is_ignoring(ground, collider(none)));
+
+    Rigidbody* a = box_body("A", {0, 3, 6}, Vec3(0.4f));
+    Rigidbody* b = box_body("B", {0.3f, 3, 6}, Vec3(0.4f));
+    for (Rigidbody* rb : {a, b}) {
+        rb->set_is_kinematic(true);
+        world.set_collision_group(collider(rb), h);
+    }
+    auto* heard = a->object().add_component<NoticeRecorder>();
+    run_steps(5);
+    EXPECT_EQ(heard->collisions(), 0);
+    world.set_collision_group(collider(b), 0);
+    EXPECT_EQ(world.collision_group(collider(b)), 0u);
+    run_steps(1);
+    ASSERT_EQ(heard->collisions(), 1);
+    EXPECT_EQ(heard->seen[0].other, "B");
 }
 
 // Two kinematic bodies (a swung fist and a standing part): the moving one is

@@ -90,6 +90,36 @@ TEST_F(RagdollTest, ShippedBodyStandsWithKinematicPartsAndItsJointsBuilt) {
     EXPECT_NEAR(hit.point.y, 1.02f, 0.02f);
 }
 
+// The mixer's collision rules as the world answers them: standing, no two
+// parts of one fighter meet, nor a part and its main body; limp, only joined
+// parts and a part and its main body pass through; standing again, all of
+// them again. Two fighters' parts always meet.
+TEST_F(RagdollTest, CollisionRulesStandingLimpAndStandingAgain) {
+    FighterBody f = spawn(), g = spawn({3, 0, 0});
+    run_steps(1);
+    auto col = [](Object* o) -> Collider& { return *o->get_component<Collider>(); };
+    auto check = [&](bool standing) {
+        SCOPED_TRACE(standing ? "standing" : "limp");
+        for (Object* a : f.parts) {
+            EXPECT_TRUE(world.is_ignoring(col(a), col(f.body))) << a->name();
+            EXPECT_FALSE(world.is_ignoring(col(a), col(g.part(a->name())))) << a->name();
+            EXPECT_FALSE(world.is_ignoring(col(a), col(g.body))) << a->name();
+        }
+        EXPECT_TRUE(world.is_ignoring(col(f.part("Hand.L")), col(f.part("LowerArm.L"))));
+        EXPECT_TRUE(world.is_ignoring(col(f.part("Spine")), col(f.part("Pelvis"))));
+        EXPECT_EQ(world.is_ignoring(col(f.part("Hand.L")), col(f.part("Hand.R"))), standing);
+        EXPECT_EQ(world.is_ignoring(col(f.part("Head")), col(f.part("LowerLeg.R"))), standing);
+        EXPECT_EQ(world.is_ignoring(col(f.part("Hand.R")), col(f.part("Pelvis"))), standing);
+    };
+    check(true);
+    f.mixer->begin_transition("dead");
+    run_steps(1);
+    check(false);
+    f.mixer->begin_transition("default");
+    run_steps(1);
+    check(true);
+}
+
 // Dropped limp from half a metre, the body settles within 3 s (root speed at
 // most 0.4 m/s, turning at most 2 rad/s), above the floor, joints closed.
 TEST_F(RagdollTest, LimpBodyDroppedOnTheFloorComesToRestInOnePiece) {
