@@ -78,6 +78,8 @@ struct EngineSide {
     Installed<Content> content_in_use{content};
     std::vector<FighterBody> fighters;
     std::vector<Rigidbody*> dynamic;  // kept awake each step
+    // The bones the sway turns, found once (as an animation holds its bones).
+    std::vector<std::pair<Transform*, Transform*>> swayed;  // spine, right upper arm
 
     EngineSide(int n, bool limp) {
         rumble::test::register_fighter_body_types(Registry::global());
@@ -92,15 +94,16 @@ struct EngineSide {
             dynamic.push_back(f.main_body);
             if (limp)
                 for (Object* p : f.parts) dynamic.push_back(p->get_component<Rigidbody>());
+            swayed.emplace_back(&f.bone("Spine")->transform(), &f.bone("UpperArm.R")->transform());
         }
     }
 
     void sway() {
         const int phase = int(engine.time().frame_count % kSwayFrames);
         const float a = 10.0f * std::sin(6.2831853f * float(phase) / kSwayFrames);
-        for (auto& f : fighters) {
-            f.bone("Spine")->transform().set_local_rotation(angle_axis(a, Vec3(0, 0, 1)));
-            f.bone("UpperArm.R")->transform().set_local_rotation(angle_axis(-4 * a, Vec3(1, 0, 0)));
+        for (auto [spine, arm] : swayed) {
+            spine->set_local_rotation(angle_axis(a, Vec3(0, 0, 1)));
+            arm->set_local_rotation(angle_axis(-4 * a, Vec3(1, 0, 0)));
         }
     }
     void frame(bool standing) {

@@ -60,6 +60,7 @@ struct BodyState {
     std::unique_ptr<btCollisionShape> empty;  // stand-in when the body has no collider
     std::vector<ColliderState*> colliders;    // solid ones making up the shape, by serial
     btTransform com_local = btTransform::getIdentity();  // centre-of-mass frame in object space
+    bool com_turned = false;  // com_local turns, not only shifts (a body of several colliders may)
     bool shape_dirty = true;
     int shape_version = 0;
     // Settings last given to Bullet.

@@ -163,7 +163,12 @@ void WorldImpl::step(float dt) {
             if (!b->has_move_position || !b->has_move_rotation) now = world_pose(*b->transform);
             Vec3 p = b->has_move_position ? b->move_position : now.position;
             Quat q = b->has_move_rotation ? b->move_rotation : now.rotation;
-            btTransform target = to_bt(p, q) * b->com_local;
+            btTransform target = to_bt(p, q);
+            // A centre of mass only shifted from the object's frame (one
+            // collider, as a ragdoll part has) shifts the target alone: the
+            // same sums as the whole product, without turning the basis by one.
+            if (b->com_turned) target = target * b->com_local;
+            else target.setOrigin(target(b->com_local.getOrigin()));
             if (b->kinematic) {
                 // Bullet derives the step's velocity from the old and new pose
                 // (and that is the velocity the step's notices report).

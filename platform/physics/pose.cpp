@@ -47,8 +47,14 @@ void PoseWriter::set(Transform& t, Vec3 position, Quat rotation) {
         stamp_ = stamp;
         pose_ = compose(parent);
         inverse_ = glm::inverse(pose_.rotation);
+        inverse_matrix_ = glm::mat3_cast(inverse_);
+        unit_scale_ = pose_.scale == Vec3(1);
     }
-    set_under(t, pose_, inverse_, position, rotation);
+    if (!unit_scale_) {
+        set_under(t, pose_, inverse_, position, rotation);
+        return;
+    }
+    t.set_local_pose(inverse_matrix_ * (position - pose_.position), inverse_ * rotation);
 }
 
 }  // namespace eng

@@ -31,6 +31,8 @@ private:
     std::uint64_t stamp_ = 0;
     WorldPose pose_;
     Quat inverse_{1, 0, 0, 0};  // of pose_.rotation
+    glm::mat3 inverse_matrix_{1};  // the same turn: cheaper on the row of positions
+    bool unit_scale_ = true;       // pose_.scale is exactly 1: nothing to divide
 };
 
 }  // namespace eng

@@ -102,6 +102,16 @@ void RagdollMixer::collect_parts() {
         if (parts_[i].bone) bone_order_.push_back(i);
     std::stable_sort(bone_order_.begin(), bone_order_.end(),
                      [&](std::size_t a, std::size_t b) { return parts_[a].depth < parts_[b].depth; });
+    for (std::size_t k = 0; k < bone_order_.size(); ++k) {
+        Part& p = parts_[bone_order_[k]];
+        const Object* up = p.bone->parent();
+        for (std::size_t j = 0; j < k; ++j)
+            if (parts_[bone_order_[j]].bone.get() == up) {
+                p.parent_slot = int(j);
+                break;
+            }
+    }
+    bone_poses_.assign(bone_order_.size(), {});
 }
 
 void RagdollMixer::start() {
@@ -262,33 +272,51 @@ void RagdollMixer::update() {
 }
 
 void RagdollMixer::capture_targets() {
-    const bool limp = state_ == kDead;
-    for (Part& p : parts_) {
-        Object* bone = p.bone.get();
-        if (!bone) continue;
-        const Transform& t = bone->transform();
+    if (state_ == kDead) {
         // Limp, nothing follows the animation: its pose is read again once
         // "default" is asked for.
-        if (limp) {
+        for (Part& p : parts_) {
+            Object* bone = p.bone.get();
+            if (!bone) continue;
+            const Transform& t = bone->transform();
             p.target_stamp = t.world_stamp();
             p.animated_local_position = t.local_position();
             p.animated_local_rotation = t.local_rotation();
             p.has_target = false;
-            continue;
+        }
+        return;
+    }
+    // Down the bones, parents first: a bone under another part's bone composes
+    // its world pose from the one just worked out, as its transform would (the
+    // same sums, so the same pose), without a walk up its parents. The physics
+    // step moves the main body under the skeleton every step, so the kept
+    // poses of the bones are gone by the next read anyway.
+    for (std::size_t k = 0; k < bone_order_.size(); ++k) {
+        Part& p = parts_[bone_order_[k]];
+        BonePose& here = bone_poses_[k];
+        Object* bone = p.bone.get();
+        here.bone = bone;
+        if (!bone) continue;
+        const Transform& t = bone->transform();
+        const BonePose* up = p.parent_slot >= 0 ? &bone_poses_[std::size_t(p.parent_slot)] : nullptr;
+        if (up && up->bone && up->bone == bone->parent()) {
+            here.position = up->position + up->rotation * (up->scale * t.local_position());
+            here.rotation = glm::normalize(up->rotation * t.local_rotation());
+            here.scale = up->scale * t.local_scale();
+            here.stamp = std::max(t.local_stamp(), up->stamp);
+        } else {
+            t.world_pose(here.position, here.rotation, here.scale);
+            here.stamp = t.world_stamp();  // one read: the pose was just worked out
         }
         // Read once per pose: unchanged since the last read (the animation ran
         // before the physics step, or nothing moved it), the target stands.
-        // The pose is worked out first (kept unless it moved): its stamp is
-        // then one read, not a walk up the parents.
-        WorldPose w = world_pose(t);
-        const std::uint64_t stamp = t.world_stamp();
-        if (p.has_target && stamp == p.target_stamp) continue;
-        p.target_stamp = stamp;
+        if (p.has_target && here.stamp == p.target_stamp) continue;
+        p.target_stamp = here.stamp;
         p.animated_local_position = t.local_position();
         p.animated_local_rotation = t.local_rotation();
-        Quat q = w.rotation;
+        const Quat q = here.rotation;
         p.target_rotation = glm::normalize(q * p.offset_rotation);
-        p.target_position = w.position + q * p.offset_position;
+        p.target_position = here.position + q * p.offset_position;
         p.has_target = true;
     }
 }

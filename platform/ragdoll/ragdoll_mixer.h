@@ -101,6 +101,7 @@ private:
         Vec3 from_position{0};
         Quat from_rotation{1, 0, 0, 0};
         int depth = 0;  // bone depth below the skeleton root, parents first
+        int parent_slot = -1;  // bone_order_ slot of the part whose bone is this bone's parent
         // The bone's local pose as the animation left it, put back each frame
         // before the animator runs (the mixer overwrites the bones while limp).
         Vec3 animated_local_position{0};
@@ -117,6 +118,16 @@ private:
 
     std::vector<Part> parts_;  // root first, then in the "Ragdoll" children's order
     std::vector<std::size_t> bone_order_;  // parts_ indices, shallower bones first
+    // The bones' world poses as capture_targets works them out, one per
+    // bone_order_ slot: a bone under another part's bone composes from it.
+    struct BonePose {
+        const Object* bone = nullptr;  // null: not worked out this pass
+        Vec3 position{0};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1};
+        std::uint64_t stamp = 0;
+    };
+    std::vector<BonePose> bone_poses_;
     std::string state_ = "default";
     float weight_ = 1;
     bool started_ = false;

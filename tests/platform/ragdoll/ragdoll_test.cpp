@@ -185,6 +185,21 @@ TEST_F(RagdollTest, StandingPartsFollowAMovedBone) {
     EXPECT_NEAR(f.part("Head")->transform().position().x, 0.02f, 1e-4f);
 }
 
+// Nothing above the forearm moves (no main body to carry the skeleton): a turn
+// of the forearm alone still reaches the hand, two bones below it.
+TEST_F(RagdollTest, StandingPartsFollowABoneTurnedUnderStillParents) {
+    FighterBody f = spawn();
+    f.remove_main_body();
+    run_steps(2);
+    Object* hand_bone = f.bone("Hand.R");
+    Object* hand = f.part("Hand.R");
+    const Vec3 before = hand->transform().position();
+    f.bone("LowerArm.R")->transform().set_local_rotation(angle_axis(-90, Vec3(1, 0, 0)));
+    run_steps(2);
+    EXPECT_GT(distance(hand->transform().position(), before), 0.1f);
+    EXPECT_LT(distance(hand->transform().position(), hand_bone->transform().position()), 1e-3f);
+}
+
 // One standing fighter swings its fist (by its bones) into a standing dummy
 // 0.45 m ahead: the dummy's part and the fist hear a collision whose contact
 // point is where they meet; the fighter's own parts and main body never show up.
