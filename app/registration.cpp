@@ -14,6 +14,7 @@
 #include "platform/ragdoll/ragdoll_mixer.h"
 #include "platform/core/registry.h"
 #include "platform/ui/register_ui.h"
+#include "progression/register_progression.h"
 
 namespace rumble {
 
@@ -27,6 +28,7 @@ void register_all_types(eng::Registry& registry) {
     eng::register_ui_types(registry);
     eng::register_audio_types(registry);
     register_launch_probe(registry);
+    register_progression_types(registry);
     register_economy_types(registry);
     register_frontend_types(registry);
     register_ads_types(registry);
