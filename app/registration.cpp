@@ -1,6 +1,7 @@
 #include "app/registration.h"
 
 #include "ads/register_ads.h"
+#include "arena/register_arena.h"
 #include "combat/register_combat.h"
 #include "app/launch_probe.h"
 #include "economy/register_economy.h"
@@ -32,8 +33,9 @@ void register_all_types(eng::Registry& registry) {
     register_economy_types(registry);
     register_frontend_types(registry);
     register_ads_types(registry);
+    register_combat_types(registry);  // before the match, whose fields name fighters
     register_match_types(registry);
-    register_combat_types(registry);
+    register_arena_types(registry);
 }
 
 }  // namespace rumble

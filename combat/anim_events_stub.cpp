@@ -1,0 +1,1 @@
+#include "combat/anim_events_stub.h"

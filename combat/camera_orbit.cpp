@@ -1,0 +1,1 @@
+#include "combat/camera_orbit.h"

@@ -1,0 +1,1 @@
+#include "combat/enemy_collective_controller.h"

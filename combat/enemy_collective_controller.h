@@ -1,0 +1,111 @@
+#pragma once
+// EnemyCollectiveController: the team coordinator of one match. It spawns the
+// computer fighters team by team from the level's spawn points (one every
+// 0.5 s), gives every fighter its identity record and team, registers who may
+// attack whom, hands each computer fighter its nearest hittable target (one
+// fighter per frame), moves struck neutral fighters into the striker's team,
+// removes fighters that fell out of the arena and declares victory.
+//
+// Teams: 0 neutral, 1 the player's team, 2.. opponents. Identity numbers are
+// spawn-point indices; the player is 0.
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/handle.h"
+#include "platform/core/sequence.h"
+#include "progression/player_type.h"
+
+namespace eng {
+class Object;
+class Registry;
+}  // namespace eng
+
+namespace rumble {
+
+class EnemyCardList;
+class EnemyController;
+class HitController;
+class Redirector;
+
+class EnemyCollectiveController : public eng::Component {
+public:
+    // A fighter as others see it. The empty record (MyId 0, nothing set)
+    // stands for no target.
+    struct MyData {
+        using IsRecord = std::true_type;
+        std::int32_t MyId = 0;
+        eng::Ref<eng::Object> Body;
+        eng::Ref<eng::Object> Head;
+        eng::Ref<rumble::HitController> HitController;
+    };
+
+    class Enemy {
+    public:
+        using IsRecord = std::true_type;
+        eng::Ref<eng::Object> gameObj;
+        std::int32_t TeamNum = 1;
+        bool CanHit = true;  // not read
+        MyData myData;
+        MyData CurrentTarget;
+        eng::Ref<Redirector> ReD;
+        eng::Ref<EnemyController> EC;
+        eng::Ref<eng::Object> tr;  // not read
+
+        void SetTargets(eng::Object* fighter, int teamNum, int playerID, EnemyCollectiveController* thisOne,
+                        bool isNeutral);
+        void SwitchTeam(int teamNum);
+    };
+
+    // (NewTeamNum, Id): a neutral fighter was struck and joins NewTeamNum.
+    using traitor = eng::Event<int, int>;
+    static traitor OnTeamSwitch;
+    static eng::Ref<EnemyCollectiveController> Instance;
+
+    std::vector<Enemy> Enemies;  // live computer fighters, spawn order
+    Enemy Player;
+    std::shared_ptr<const EnemyCardList> TemplateList;
+    Enemy TempEnemy;
+    std::int32_t MyTeamMateCount = 0;
+    bool isGameEnded = false;
+    MyData NearestTarget;
+    bool hasTarget = false;
+    float Dist = 0;
+
+    void SpawnEnemies(const std::vector<eng::Ref<eng::Object>>& SpawnPos, Redirector* PlayerRedirector,
+                      int TotalTeams, int TeamSize, int SkinIndex, PlayerType PT);
+    MyData GetMyData(int Id) const;
+    void CheckCondition();
+    void UpdateRegistrations(int NewTeamNum, int Id);
+    void NewTargets(eng::Object* Head);
+
+    // The character draw: a row of 0..Max-1 not in UsedIndexes; when every row
+    // is used, any row but UsedIndexes[0] (the player's own).
+    static int GetRandomIndex(const std::vector<int>& UsedIndexes, int Max);
+
+    // Whether every fighter of the level has been created (victory waits for it).
+    bool AllSpawned() const { return allSpawned_; }
+
+protected:
+    void awake() override;
+    void on_enable() override;
+    void on_disable() override;
+
+private:
+    friend void register_enemy_collective_controller(eng::Registry& registry);
+    void RemoveEnemy(EnemyController* EC);
+    void GameEnded();
+    void VictoryTest();
+    eng::Sequence SpawnENemiesCo(std::vector<eng::Ref<eng::Object>> SpawnPos, int TotalTeams, int TeamSize,
+                                 int SkinIndex, PlayerType PT);
+    eng::Sequence SetEnemyTargets();
+
+    bool _allEnemiesDead = false;
+    bool allSpawned_ = false;
+};
+
+void register_enemy_collective_controller(eng::Registry& registry);
+
+}  // namespace rumble

@@ -1,0 +1,1 @@
+#include "combat/enemy_controller.h"

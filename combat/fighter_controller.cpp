@@ -1,0 +1,1 @@
+#include "combat/fighter_controller.h"

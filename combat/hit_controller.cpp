@@ -1,0 +1,1 @@
+#include "combat/hit_controller.h"

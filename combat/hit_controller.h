@@ -1,0 +1,90 @@
+#pragma once
+// HitController: a fighter's hits and knock-outs. It sits beside the fighter's
+// controller, animator, main rigid body and ragdoll mixer.
+//
+//   TakeHit     a fist or the blades touched one of this fighter's body parts:
+//               knock-out (canDie), team switch of a neutral fighter, pushes on
+//               the part (300 player / 500 computer) and the body (350,
+//               horizontal), the hit effect, "Pits", maybe slow motion
+//   Die         limp ("dead" on the mixer), the animator's "dead", the
+//               controller's reaction
+//   Revive      stands up once the root bone is at rest; hittable again 1 s later
+//
+// While knocked out, each frame after animation counts the rest time down
+// (it starts again while the root bone moves faster than 0.4 m/s or turns
+// faster than 2 rad/s) and keeps the main body under the ragdoll.
+#include <memory>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/sequence.h"
+#include "platform/math/math.h"
+
+namespace eng {
+class Animator;
+class Object;
+class RagdollMixer;
+class Registry;
+class Rigidbody;
+class Template;
+}  // namespace eng
+
+namespace rumble {
+
+class CharController;
+class lookatcamera;
+
+class HitController : public eng::Component {
+public:
+    std::vector<eng::Ref<eng::Object>> hitBodyParts;  // the parts on which a punch counts
+    eng::Ref<eng::Object> head;
+    std::shared_ptr<const eng::Template> hitParticle;   // effect made at every landed hit
+    bool canDie = true;
+    bool isNeutral = false;  // spawned neutral (set by the team coordinator); never cleared
+
+    static bool hit;  // whether the last TakeHit's object was one of hitBodyParts
+
+    bool IsDead() const { return dead; }
+    bool CanGetHit() const { return CanHitMe; }
+
+    bool TakeHit(eng::Object* go, eng::Vec3 point, eng::Vec3 impulse, int TeamNum1);
+    bool CanHitThisTarget(const HitController* targetHitController) const;
+    void GiveHit(HitController* targetRedirector);
+    void Attack();
+    void Die();
+    void Revive();
+    void UpdateTeamColour(int x);
+
+    // The fighter's controller, found on its first frame (null before it).
+    CharController* controller() const;
+    eng::RagdollMixer* mixer() const;
+
+protected:
+    void awake() override;  // the team-colour marker on map 4
+    void start() override;
+    void late_update() override;
+
+private:
+    friend void register_hit_controller(eng::Registry& registry);
+    void UpdateCanHit();
+    eng::Sequence TimeScaleCo();
+    bool RootAtRest() const;
+
+    bool IsPlayer = false;
+    std::shared_ptr<const eng::Template> ColourCanvasTemplate;
+    eng::Ref<lookatcamera> My_Canvas;
+    eng::Ref<CharController> charController;
+    eng::Ref<eng::Animator> animator;
+    eng::Ref<eng::Rigidbody> rb;
+    eng::Ref<eng::RagdollMixer> ragdollMixer;
+    std::vector<eng::Ref<HitController>> hitTargets;
+    bool dead = false;
+    bool CanHitMe = true;
+    float deadTimer = 0;
+    float deadTime = 1;
+};
+
+void register_hit_controller(eng::Registry& registry);
+
+}  // namespace rumble

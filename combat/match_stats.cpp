@@ -1,0 +1,1 @@
+#include "combat/match_stats.h"

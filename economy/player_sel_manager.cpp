@@ -1,0 +1,1 @@
+#include "economy/player_sel_manager.h"

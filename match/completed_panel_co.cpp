@@ -1,0 +1,1 @@
+#include "match/completed_panel_co.h"

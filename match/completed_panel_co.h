@@ -1,0 +1,50 @@
+#pragma once
+// CompletedPanelCo: on the level-complete panel. The first time the panel
+// shows it records "TutorialDone", plays the star sequence (stars at 0.5, 1.1,
+// 1.7 and 2.3 s, each with its "Punch" and "StarVoice") and hides the
+// next-level button where there is no next level.
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/sequence.h"
+
+namespace eng {
+class Animator;
+class Object;
+class Registry;
+}  // namespace eng
+
+namespace rumble {
+
+class CompletedPanelCo : public eng::Component {
+public:
+    eng::Ref<eng::Object> NextBtn;
+
+    // Sequences content may start by name.
+    eng::Sequence _startwinco();
+    eng::Sequence _startwinco1();
+    eng::Sequence _startwinco2();
+    eng::Sequence _startwinco3();
+    eng::Sequence _startwinco4();
+    eng::Sequence _startwinco5();
+    eng::Sequence _starwinco7();
+    eng::Sequence _starwinco8();
+    eng::Sequence _starwinco9();
+    eng::Sequence _starwinco10();
+
+protected:
+    void start() override;
+
+private:
+    friend void register_completed_panel_co(eng::Registry& registry);
+    std::vector<eng::Ref<eng::Object>> _stars;
+    eng::Ref<eng::Object> _continue;
+    eng::Ref<eng::Object> _totalReward;
+    eng::Ref<eng::Animator> _innerAnim;
+    std::vector<eng::Ref<eng::Object>> _rewardsBtn;
+};
+
+void register_completed_panel_co(eng::Registry& registry);
+
+}  // namespace rumble

@@ -1,0 +1,1 @@
+#include "match/game_manager.h"

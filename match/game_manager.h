@@ -1,0 +1,78 @@
+#pragma once
+// GameManager: the match controller of the game scene. On its first frame it
+// closes the banner, swaps the music and activates the chosen map, whose level
+// calls SpawnPlayers back. It places the player's fighter, points the fight
+// camera at it, starts the team coordinator and the start banner, and runs the
+// victory (LvlComplete) and defeat (LvlFailed) sequences: progress, the win
+// shot, the prize into the wallet, the interstitial and the end panels.
+//
+// It declares the two match events (it raises neither): OnDie, a computer
+// fighter fell out of the arena, and gameEnd, the match ended.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/handle.h"
+#include "platform/core/sequence.h"
+#include "progression/player_type.h"
+
+namespace eng {
+class Camera;
+class Object;
+class Registry;
+class VirtualCamera;
+}  // namespace eng
+
+namespace rumble {
+
+class EnemyCollectiveController;
+class EnemyController;
+struct PlayerCardList;
+
+class GameManager : public eng::Component {
+public:
+    using Die = eng::Event<EnemyController*>;
+    using GameEnd = eng::Event<>;
+    static Die OnDie;
+    static GameEnd gameEnd;
+    static eng::Ref<GameManager> Instance;
+
+    eng::Ref<EnemyCollectiveController> My_EnemyCollectiveController;
+    eng::Ref<eng::Object> ActivePlayer;
+    eng::Ref<eng::Object> GrafttiParticle;
+    eng::Ref<eng::Object> Joystick;
+    eng::Ref<eng::Object> hitBtn;
+    bool _isGamecEnded = false;
+
+    void SpawnPlayers(const std::vector<eng::Ref<eng::Object>>& SpawnPos, int TotalTeams, int TeamSize,
+                      PlayerType PT);
+    void LvlComplete();
+    void LvlFailed();
+    eng::Sequence Starting();
+
+    int PaidCoins() const { return TotalCoins; }
+
+protected:
+    void awake() override;
+    void start() override;
+
+private:
+    friend void register_game_manager(eng::Registry& registry);
+    void _checkLevelCompletePref();
+    eng::Sequence _levelCompleteCo();
+    eng::Sequence _levelFailed();
+
+    eng::Ref<eng::Camera> MainCam;
+    std::shared_ptr<const PlayerCardList> My_PlayerCardList;
+    eng::Ref<eng::Object> ActivePlayerBody;
+    std::vector<eng::Ref<eng::Object>> _gameModes;
+    std::int32_t TotalCoins = 0;
+    eng::Ref<eng::VirtualCamera> vcamera1;
+    eng::Ref<eng::Object> Wincam;
+};
+
+void register_game_manager(eng::Registry& registry);
+
+}  // namespace rumble

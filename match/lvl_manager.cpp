@@ -1,0 +1,1 @@
+#include "match/lvl_manager.h"

@@ -1,0 +1,1 @@
+#include "match/ui_manager.h"
