@@ -57,6 +57,33 @@ std::string fighter_template(const std::string& name, bool computer) {
         "children": [{"name": "Head", "position": [0, 1, 0]}]}]})";
 }
 
+// A frame that never ends fails the test instead of hanging the run.
+class Watchdog {
+public:
+    explicit Watchdog(int seconds)
+        : thread_([this, seconds] {
+              std::unique_lock lock(m_);
+              if (!cv_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
+                  std::fprintf(stderr, "a frame did not end within %d s\n", seconds);
+                  std::abort();
+              }
+          }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard lock(m_);
+            done_ = true;
+        }
+        cv_.notify_one();
+        thread_.join();
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
 struct Shape {
     Mode mode;
     int points, teams, size;
@@ -255,7 +282,10 @@ TEST(CharacterDraw, TakesAFreeRowWhileThereIsOneElseAnyButThePlayers) {
 TEST_F(TeamTest, MoreDrawsThanCharactersStillSpawnAndNeverGiveOthersThePlayersRow) {
     load(/*rows=*/2);
     begin({Mode::_Touchdown, 4, 2, 1}, /*skin=*/1);
-    spawn_all();  // the neutrals' draw finds no row free
+    {
+        Watchdog dog(20);
+        spawn_all();  // the neutrals' draw finds no row free
+    }
     for (int id : {1, 2, 3}) EXPECT_EQ(character(id), "Character0") << id;
 }
 
@@ -350,33 +380,6 @@ TEST_F(Targeting, AKnockOutClearsTheRostersRecordOfWhoChasedThatHeadOnly) {
     EXPECT_EQ(ecc->Enemies[0].CurrentTarget.MyId, 2);  // chases someone else
     EXPECT_EQ(current(2), 0);                            // the fighter itself chases on
 }
-
-// A frame that never ends fails the test instead of hanging the run.
-class Watchdog {
-public:
-    explicit Watchdog(int seconds)
-        : thread_([this, seconds] {
-              std::unique_lock lock(m_);
-              if (!cv_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
-                  std::fprintf(stderr, "a frame did not end within %d s\n", seconds);
-                  std::abort();
-              }
-          }) {}
-    ~Watchdog() {
-        {
-            std::lock_guard lock(m_);
-            done_ = true;
-        }
-        cv_.notify_one();
-        thread_.join();
-    }
-
-private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool done_ = false;
-    std::thread thread_;
-};
 
 TEST_F(TeamTest, WithAnEmptyRosterThePassWaitsAFramePerRoundAndEndsWithTheMatch) {
     load();
