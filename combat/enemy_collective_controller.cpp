@@ -125,6 +125,11 @@ Sequence EnemyCollectiveController::SpawnENemiesCo(std::vector<Ref<Object>> Spaw
                                                    int SkinIndex, PlayerType PT) {
     allSpawned_ = false;
     victoryHeld_ = false;
+    if (!TemplateList) {
+        log_error("EnemyCollectiveController: no TemplateList, so no computer fighters; give it the computer "
+                  "fighters' catalogue (an EnemyCardList) in the scene");
+        co_return;
+    }
     const int N = TemplateList->GetTotalEnemies();
     std::vector<int> SkinTypeIndxes{SkinIndex};
     // A specific enemy plays every computer fighter of the level; otherwise
