@@ -16,7 +16,6 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
-#include "platform/core/statics.h"
 #include "progression/app_controller.h"
 #include "progression/catalogues.h"
 
@@ -24,15 +23,7 @@ using namespace eng;
 
 namespace rumble {
 
-EnemyCollectiveController::traitor EnemyCollectiveController::OnTeamSwitch;
-Ref<EnemyCollectiveController> EnemyCollectiveController::Instance;
-
 namespace {
-const bool reset_registered = on_reset_statics([] {
-    EnemyCollectiveController::OnTeamSwitch.clear();
-    EnemyCollectiveController::Instance.reset();
-});
-
 // The map whose levels are won once only fighters that started neutral are left.
 constexpr int kNeutralRuleMap = 4;
 }  // namespace
@@ -71,7 +62,6 @@ void EnemyCollectiveController::Enemy::SwitchTeam(int teamNum) {
 // ---- lifetime -------------------------------------------------------------
 
 void EnemyCollectiveController::awake() {
-    (void)reset_registered;
     Instance = this;
 }
 

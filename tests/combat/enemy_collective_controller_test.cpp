@@ -35,8 +35,6 @@ using Mode = ModeManager::_mode;
 using ECC = EnemyCollectiveController;
 
 namespace rumble {
-void register_redirector(eng::Registry&);
-void register_hit_controller(eng::Registry&);
 void register_enemy_controller(eng::Registry&);
 void register_catalogues(eng::Registry&);
 }  // namespace rumble
@@ -101,8 +99,7 @@ struct TeamTest : ::testing::Test, test::GameFixture {
     // scene holding the inactive coordinator.
     void load(int rows = 13) {
         auto& r = eng::Registry::global();
-        register_redirector(r);
-        register_hit_controller(r);
+        register_combat_types(r);
         register_enemy_controller(r);
         register_catalogues(r);
         register_enemy_collective_controller(r);

@@ -1,12 +1,10 @@
-// Stand-ins for the fighter and match components whose own code has not
+// Stand-ins for the controllers and the match components whose own code has not
 // reached this branch yet: only what the team coordinator and the fall
 // trigger call, behaving as the game describes it. Each goes as soon as the
 // real component lands.
 #include "combat/enemy_controller.h"
 #include "combat/fighter_controller.h"
 #include "combat/hit_controller.h"
-#include "combat/match_stats.h"
-#include "combat/redirector.h"
 #include "frontend/audio_manager.h"
 #include "match/game_manager.h"
 #include "match/lvl_manager.h"
@@ -30,7 +28,6 @@ const bool reset_registered = on_reset_statics([] {
     GameManager::gameEnd.clear();
     GameManager::Instance.reset();
     LvlManager::Instance.reset();
-    MatchStats::reset();
 });
 }  // namespace
 
@@ -43,43 +40,7 @@ void GameManager::LvlFailed() {
 }
 void LvlManager::start() {}
 
-// ---- counters ----
-std::int64_t MatchStats::spawned = 0;
-std::int64_t MatchStats::falls = 0;
-std::int64_t MatchStats::hits = 0;
-std::int64_t MatchStats::knockouts = 0;
-std::int64_t MatchStats::coins_paid = 0;
-void MatchStats::reset() { spawned = falls = hits = knockouts = coins_paid = 0; }
-
-// ---- the fighter's parts ----
-void register_redirector(Registry& registry) {
-    reflect<Redirector>(registry, "Redirector")
-        .field("fighterController", &Redirector::fighterController)
-        .field("enemyController", &Redirector::enemyController)
-        .field("hitController", &Redirector::hitController)
-        .field("Body", &Redirector::Body)
-        .field("Head", &Redirector::Head);
-}
-
-void HitController::awake() {}
-void HitController::start() {}
-void HitController::late_update() {}
-void HitController::UpdateTeamColour(int) {}
-void HitController::Die() {
-    dead = true;
-    CanHitMe = false;
-}
-void HitController::Revive() {
-    dead = false;
-    CanHitMe = true;
-}
-void register_hit_controller(Registry& registry) {
-    reflect<HitController>(registry, "HitController")
-        .field("head", &HitController::head)
-        .field("canDie", &HitController::canDie)
-        .field("isNeutral", &HitController::isNeutral);
-}
-
+// ---- the fighters' controllers ----
 void FighterController::start() {}
 void FighterController::update() {}
 void FighterController::late_update() {}
