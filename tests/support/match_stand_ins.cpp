@@ -74,7 +74,10 @@ void EnemyController::SetCurrentTarget(const MyData& currentTarget, bool hasTarg
 }
 void EnemyController::SetEnemyCollectiveController(EnemyCollectiveController* c) { collectiveController = c; }
 void register_enemy_controller(Registry& registry) {
-    reflect<EnemyController>(registry, "EnemyController").field("lookAt", &EnemyController::lookAt);
+    reflect<EnemyController>(registry, "EnemyController").base<CharController>().field("lookAt", &EnemyController::lookAt);
+}
+void register_fighter_controller(Registry& registry) {
+    reflect<FighterController>(registry, "FighterController").base<CharController>();
 }
 
 }  // namespace rumble
