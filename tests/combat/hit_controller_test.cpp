@@ -221,6 +221,29 @@ TEST_F(HitControllerTest, ReviveStandsUpOnlyAKnockedOutFighterAtRest) {
     EXPECT_TRUE(f.hit->IsDead()) << "moving: the player's request to stand is refused";
 }
 
+TEST_F(HitControllerTest, RestMeansTheRootBoneBelowPointFourMetresAndTwoRadiansPerSecond) {
+    struct Case {
+        eng::Vec3 velocity, spin;
+        bool stands;
+    } cases[] = {{{0.39f, 0, 0}, {0, 0, 0}, true},  {{0, 0, 0.41f}, {0, 0, 0}, false},
+                 {{0, 0, 0}, {0, 1.99f, 0}, true},  {{0, 0, 0}, {2.01f, 0, 0}, false},
+                 {{0.28f, 0, 0.28f}, {1.4f, 0, 1.4f}, true}};
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(i);
+        HitFighter f = fighters.spawn(4, false, {4.0f * static_cast<float>(i++), 0, 0});
+        frames(5);
+        ASSERT_TRUE(f.hit->TakeHit(f.part("Spine"), f.part("Spine")->transform().position(), {0, 0, 0}, 2));
+        auto* root = f.mixer->root_bone_rigidbody();
+        root->set_velocity(c.velocity);
+        root->set_angular_velocity(c.spin);
+        f.hit->Revive();
+        EXPECT_EQ(!f.hit->IsDead(), c.stands);
+        eng::destroy(f.root);
+        frames(1);
+    }
+}
+
 TEST_F(HitControllerTest, AThousandHitsOfEveryKindLeaveEveryBodyFinite) {
     std::vector<HitFighter> crowd;
     for (int k = 0; k < 4; ++k)
