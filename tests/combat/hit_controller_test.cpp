@@ -3,6 +3,7 @@
 // body 350 sideways, directions only), knock-outs for fighters that can go
 // down, the rest count that stands them up, the stand-up's heading, and a
 // thousand hits that leave every body finite.
+#include "platform/particles/particle_effect.h"
 #include "tests/combat/hit_fixture.h"
 
 namespace rumble::test {
@@ -49,6 +50,21 @@ TEST_F(HitControllerTest, ALandedHitPushesThePartAlongTheFistAndTheBodySidewaysB
         eng::destroy(f.root);
         frames(1);
     }
+}
+
+TEST_F(HitControllerTest, EachLandedHitSparksAtItsPointAndTheSparksGoOnceTheyHavePlayed) {
+    HitFighter f = fighters.spawn(0, true, {0, 0, 0}, 0, R"({"canDie": false})");
+    frames(5);
+    const eng::Vec3 at{0.1f, 0.7f, 0.2f};
+    ASSERT_TRUE(f.hit->TakeHit(f.part("Spine"), at, {1, 0, 0}, 2));
+    ASSERT_TRUE(f.hit->TakeHit(f.part("Head"), at, {1, 0, 0}, 2));
+    auto sparks = engine.find_objects_of_type<eng::ParticleEffect>();
+    ASSERT_EQ(sparks.size(), 2u);
+    EXPECT_EQ(sparks[0]->object().transform().position(), at);
+    EXPECT_EQ(sparks[0]->object().transform().rotation(), eng::identity_quat());
+    EXPECT_EQ(sparks[0]->object().parent(), nullptr) << "on its own, not dragged along by the fighter";
+    frames(static_cast<int>(1.0f / kFrame));
+    EXPECT_TRUE(engine.find_objects_of_type<eng::ParticleEffect>().empty()) << "a thousand hits leave no thousand sparks";
 }
 
 TEST_F(HitControllerTest, OnlyAFighterThatCanDieIsKnockedOutTheOtherIsShovedAndStands) {
