@@ -3,11 +3,13 @@
 #include <stdexcept>
 
 #include "platform/core/engine.h"
+#include "platform/input/touch_control_view.h"
 
 namespace eng {
 
 void InputSystem::read_input() {
     input_.begin_frame();
+    apply_touch_control_views(touch_);
     touch_.update(input_);
 }
 
