@@ -55,8 +55,9 @@ public:
     explicit Autopilot(eng::Engine& engine) : engine_(engine) {}
 
     void read_input() override {
-        if (!eng::Engine::current().system<eng::InputSystem>()) return;
-        eng::TouchControls& touch = eng::touch_controls();
+        eng::InputSystem* in = eng::find_input_system();
+        if (!in) return;
+        eng::TouchControls& touch = in->touch_controls();
 
         const Redirector* me = nullptr;
         std::vector<const Redirector*> others;

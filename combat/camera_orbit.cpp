@@ -22,6 +22,16 @@ bool game_paused() {
     return ui && ui->_gamePaused;
 }
 
+// The touch controls, when the world has input at all.
+bool jump_pressed() {
+    eng::InputSystem* in = eng::find_input_system();
+    return in && in->touch_controls().button_down("Jump");
+}
+float drag() {
+    eng::InputSystem* in = eng::find_input_system();
+    return in ? in->touch_controls().axis("Mouse X") : 0.0f;
+}
+
 // The followed point of a fighter: under its body, at its head's height.
 eng::Vec3 pivot_of(const HitController& fighter) {
     eng::Vec3 p = fighter.transform().position();
@@ -44,7 +54,7 @@ void CameraOrbit::update() {
     if (eng::Camera* c = cam.get()) c->field_of_view = 10 + 30 * timeScale;
     if (eng::AudioSource* a = audioSource.get()) a->volume = 0.3f + 0.7f * timeScale;
     if (targetTimeScale > 0.8f && secondTarget) secondTarget.reset();
-    if (eng::touch_controls().button_down("Jump")) {
+    if (jump_pressed()) {
         secondTarget.reset();
         targetTimeScale = 1;
     }
@@ -54,7 +64,7 @@ void CameraOrbit::late_update() {
     // The drag turns the goal also while paused; the camera catches up after.
     // Wrapped by the remainder, so even a long drag in one frame stays inside
     // (-360, 360).
-    rotY = std::fmod(rotY + eng::touch_controls().axis("Mouse X"), 360.0f);
+    rotY = std::fmod(rotY + drag(), 360.0f);
     eng::Quat goal = eng::euler(rotX, rotY, 0);
 
     const HitController* followed = target.get();

@@ -37,7 +37,9 @@ void FighterController::update() {
     if (Win) return;
     eng::Animator* anim = animator.get();
     if (!anim) return;
-    eng::TouchControls& touch = eng::touch_controls();
+    eng::InputSystem* in = eng::find_input_system();
+    if (!in) return;  // a world without input (content checks): nobody holds the stick
+    eng::TouchControls& touch = in->touch_controls();
 
     // The stick in the camera's heading: up moves away from the camera.
     eng::Quat heading = cam ? heading_of(cam->transform().rotation()) : eng::identity_quat();
@@ -71,7 +73,7 @@ void FighterController::update() {
         }
     }
 
-    eng::Input& keys = eng::input();
+    eng::Input& keys = in->input();
     if (keys.button_down("Fire3")) {
         isRun = true;
         anim->set_bool("run", true);

@@ -25,6 +25,10 @@ InputSystem& input_system() {
 }
 }  // namespace
 
+InputSystem* find_input_system() {
+    return Engine::has_current() ? Engine::current().system<InputSystem>() : nullptr;
+}
+
 Input& input() { return input_system().input(); }
 TouchControls& touch_controls() { return input_system().touch_controls(); }
 
