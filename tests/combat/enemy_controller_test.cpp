@@ -104,6 +104,7 @@ TEST_F(EnemyControllerTest, PunchesWithinReachThenPausesItsDecisionsThenStartsAN
     EXPECT_NEAR(c.anim().get_float("velocity"), 0.6f, 1e-4) << "deciding again";
     EXPECT_TRUE(c.me.enemy->isAttacking) << "the punch is still on";
     EXPECT_TRUE(c.me.hit->CanHitThisTarget(other.hit)) << "a new attack: the struck list is empty again";
+    EXPECT_TRUE(c.anim().get_bool("side")) << "one punch: the next starts only from \"Default\"";
 }
 
 TEST_F(EnemyControllerTest, RunsOnlyBeyondSixMetres) {
@@ -125,6 +126,17 @@ TEST_F(EnemyControllerTest, RunsOnlyBeyondSixMetres) {
     c.target->transform().set_position({0, 0, 6});
     frames(1);
     EXPECT_FALSE(c.anim().get_bool("run"));
+
+    // A runner that finds its target within reach stops first and punches
+    // the frame after.
+    c.target->transform().set_position({0, 0, 7});
+    frames(1);
+    c.target->transform().set_position({0, 0, 0.5f});
+    frames(1);
+    EXPECT_FALSE(c.anim().get_bool("run"));
+    EXPECT_FALSE(c.anim().get_bool("side")) << "no punch while running";
+    frames(1);
+    EXPECT_TRUE(c.anim().get_bool("side"));
 }
 
 TEST_F(EnemyControllerTest, LosingItsTargetStopsItRunning) {
