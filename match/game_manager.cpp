@@ -186,14 +186,15 @@ Sequence GameManager::_levelCompleteCo() {
     show(GrafttiParticle, true);
     co_await seconds(2);
 
-    show(UIManager::Instance->UI, false);
+    if (UIManager* ui = UIManager::Instance.get()) show(ui->UI, false);
     co_await seconds(3);
 
     show_interstitial();
-    UIManager& ui = *UIManager::Instance;
-    show(ui.LevelCompletePanel, true);
-    TotalCoins = eng::random().range(50, 100) + LvlManager::Instance->LevelPrize;  // 50..99 + the prize
-    if (ui.TotalPrizeText) ui.TotalPrizeText->text = std::to_string(TotalCoins);
+    UIManager* ui = UIManager::Instance.get();
+    if (ui) show(ui->LevelCompletePanel, true);
+    int prize = LvlManager::Instance ? LvlManager::Instance->LevelPrize : 0;
+    TotalCoins = eng::random().range(50, 100) + prize;  // 50..99 on top of the level's prize
+    if (ui && ui->TotalPrizeText) ui->TotalPrizeText->text = std::to_string(TotalCoins);
     if (CurrencyManager::instance) {
         CurrencyManager::instance->AddCoins(TotalCoins);
         MatchStats::coins_paid += TotalCoins;
@@ -217,9 +218,10 @@ void GameManager::LvlFailed() {
 Sequence GameManager::_levelFailed() {
     stop_sound("Game");
     co_await seconds(1);
-    UIManager& ui = *UIManager::Instance;
-    show(ui.LevelFailedPanel, true);
-    show(ui.LevelCompletePanel, false);
+    if (UIManager* ui = UIManager::Instance.get()) {
+        show(ui->LevelFailedPanel, true);
+        show(ui->LevelCompletePanel, false);
+    }
     show_interstitial();
 }
 

@@ -4,8 +4,8 @@
 // (all kept across scenes), then a game scene of maps and levels laid out by
 // the test, with the match controller, the camera and its win shot, the
 // in-match interface, the pause, start, complete and failed panels, a handful
-// of arenas and four skies. Fighters are a bare stand-in: a root with its
-// Redirector and a Body, so the match runs without the fighters' own logic.
+// of arenas and four skies. The player's fighter is a bare stand-in: a root
+// with its Redirector and a Body with its hit logic, and nothing that moves.
 //
 //   struct MyTest : ::testing::Test, rumble::test::MatchFixture {};
 //   TEST_F(MyTest, X) {
@@ -321,7 +321,8 @@ private:
     }
 
     static constexpr const char* kPlayer = R"({"name": "Fighter",
-        "components": [{"type": "Redirector", "Body": "Body"}], "children": [{"name": "Body", "position": [0, 1, 0]}]})";
+        "components": [{"type": "Redirector", "Body": "Body", "hitController": "Body"}],
+        "children": [{"name": "Body", "position": [0, 1, 0], "components": [{"type": "HitController"}]}]})";
     static constexpr const char* kPlayers = R"({"type": "PlayerCardList", "_playerData": [
         {"Name": "Lobstering", "Template": "test-match/player.json"},
         {"Name": "Bluey", "Template": "test-match/player.json"}]})";
