@@ -1,10 +1,15 @@
 // The match controller through a small game scene on the real frame loop: the
-// first frame's music and spawn, the start banner, the victory sequence's
+// first frame's music and spawn, the fight camera and the team coordinator it
+// starts, the start banner, the victory sequence's
 // timing with its shot, panel, interstitial and prize paid once, the progress
 // key that only moves forward, the defeat sequence, and a game scene that
 // starts at time scale 1 whatever the scene before left.
 #include <gtest/gtest.h>
 
+#include "combat/camera_orbit.h"
+#include "combat/enemy_collective_controller.h"
+#include "combat/fighter_controller.h"
+#include "combat/hit_controller.h"
 #include "combat/match_stats.h"
 #include "economy/currency_manager.h"
 #include "match/lvl_manager.h"
@@ -40,6 +45,10 @@ TEST_F(MatchTest, TheFirstFrameSwapsTheMusicSpawnsThePlayerAndShowsTheStartBanne
     ASSERT_TRUE(game().ActivePlayer);
     EXPECT_EQ(game().ActivePlayer->name(), "Fighter");
     EXPECT_FALSE(game()._isGamecEnded);
+    // The fight camera follows the player's fighter from now on.
+    CameraOrbit* orbit = at("Main Camera").get_component<CameraOrbit>();
+    EXPECT_TRUE(orbit->enabled());
+    EXPECT_EQ(orbit->target.get(), game().ActivePlayer->find("Body")->get_component<HitController>());
     EXPECT_TRUE(shown("Canvas/Start"));
     EXPECT_FALSE(shown("Canvas/Controls"));
     run_seconds(2);
@@ -52,6 +61,22 @@ TEST_F(MatchTest, TheFirstFrameSwapsTheMusicSpawnsThePlayerAndShowsTheStartBanne
     EXPECT_TRUE(shown("Canvas/Start"));
     EXPECT_EQ(watch({"Canvas/Start", "Canvas/Controls"}, 2),
               (Lines{"Canvas/Start:off@1.5", "Canvas/Controls:on@1.5"}));
+}
+
+TEST_F(MatchTest, TheSpawnStartsTheTeamCoordinatorWithThePlayersFighterAndTheLevelsTeams) {
+    MatchLayout layout;
+    layout.coordinator = true;
+    layout.maps = {{LevelLayout{}.with_mode("_2v2").with_spawns(4)}};
+    play(layout);
+    EXPECT_TRUE(shown("EnemyCollectiveController"));
+    auto& coordinator = *at("EnemyCollectiveController").get_component<EnemyCollectiveController>();
+    EXPECT_EQ(coordinator.Player.gameObj.get(), game().ActivePlayer.get());
+    EXPECT_EQ(game().ActivePlayer->find("Body")->get_component<FighterController>()->TeamNum, 1);
+    run_seconds(2);
+    // Two teams of two: the player's mate and two opponents, one every 0.5 s.
+    ASSERT_EQ(coordinator.Enemies.size(), 3u);
+    EXPECT_EQ(coordinator.MyTeamMateCount, 1);
+    EXPECT_EQ(MatchStats::spawned, 4);
 }
 
 TEST_F(MatchTest, VictoryRunsItsStepsAfterOneTwoThreeAndTwoSecondsAndEndsOnStarVoiceAtEight) {
@@ -68,6 +93,9 @@ TEST_F(MatchTest, VictoryRunsItsStepsAfterOneTwoThreeAndTwoSecondsAndEndsOnStarV
     EXPECT_TRUE(at("Main Camera").get_component<eng::CameraBrain>()->enabled());
     EXPECT_EQ(at("Wincam").transform().position(), body.position());
     EXPECT_FALSE(shown("Wincam"));
+    EXPECT_FALSE(at("Main Camera").get_component<CameraOrbit>()->enabled());
+    FighterController& fighter = *game().ActivePlayer->find("Body")->get_component<FighterController>();
+    EXPECT_FALSE(fighter.HasWon());
 
     std::uint64_t from = frame();
     EXPECT_EQ(watch({"Wincam", "Graffiti", "Canvas/UI", "Canvas/Complete"}, 9),
@@ -77,6 +105,7 @@ TEST_F(MatchTest, VictoryRunsItsStepsAfterOneTwoThreeAndTwoSecondsAndEndsOnStarV
     // on; the match controller's "StarVoice" closes the sequence at 8 s.
     EXPECT_EQ(sounds_since(from), (Lines{"Win@0.0", "StarVoice@6.6", "StarVoice@7.2", "StarVoice@7.8",
                                          "StarVoice@8.0", "StarVoice2@8.3"}));
+    EXPECT_TRUE(fighter.HasWon());
 }
 
 TEST_F(MatchTest, TheVictoryPaysFiftyToNinetyNineCoinsOverTheLevelPrizeOnceAndShowsThem) {

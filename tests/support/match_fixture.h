@@ -4,8 +4,9 @@
 // (all kept across scenes), then a game scene of maps and levels laid out by
 // the test, with the match controller, the camera and its win shot, the
 // in-match interface, the pause, start, complete and failed panels, a handful
-// of arenas and four skies. The player's fighter is a bare stand-in: a root
-// with its Redirector and a Body with its hit logic, and nothing that moves.
+// of arenas and four skies, and if asked the team coordinator. Fighters are
+// bare stand-ins: a root with its Redirector and a Body with the hit logic and
+// the controller, and nothing that moves them (no animator, no body).
 //
 //   struct MyTest : ::testing::Test, rumble::test::MatchFixture {};
 //   TEST_F(MyTest, X) {
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "ads/register_ads.h"
+#include "combat/enemy_collective_controller.h"
 #include "combat/register_combat.h"
 #include "economy/register_economy.h"
 #include "frontend/audio_manager.h"
@@ -75,6 +77,9 @@ struct MatchLayout {
     std::vector<std::vector<LevelLayout>> maps{{LevelLayout{}}};  // maps by number, each its levels
     // The level-complete panel carries its star sequence.
     bool panel_stars = true;
+    // The team coordinator joins the scene, with a catalogue of one bare
+    // computer fighter.
+    bool coordinator = false;
     // A component for the "ModeSwitch" object, whose children are A, B and C (a ModeManager).
     std::string mode_manager;
 };
@@ -134,10 +139,13 @@ struct MatchFixture : GameFixture {
         register_frontend_types(r);
         register_ads_types(r);
         register_combat_types(r);
+        register_enemy_collective_controller(r);  // harmless if the line above has it too
         register_match_types(r);
         offline();  // no ads load: every interstitial request is logged as not ready
         content.add_virtual_file("test-match/player.json", kPlayer);
         content.add_virtual_file("test-match/players.json", kPlayers);
+        content.add_virtual_file("test-match/enemy.json", kEnemy);
+        content.add_virtual_file("test-match/enemies.json", kEnemies);
         for (int i = 0; i < 4; ++i)
             content.add_virtual_file("test-match/sky" + std::to_string(i) + ".json",
                                      R"({"type": "SkyMaterial", "zenith": [0, 0, )" + std::to_string(i) + "]}");
@@ -157,7 +165,7 @@ struct MatchFixture : GameFixture {
         AppController::SelectedLevelId = level;
         scenes->load_scene(kGameScene);
         step(3);
-        ASSERT_EQ(active_scene(), kGameScene);
+        ASSERT_EQ(active_scene(), kGameScene) << scenes->last_failure();
     }
     // Frames, watching the sounds after each.
     void step(int n) {
@@ -251,6 +259,13 @@ struct MatchFixture : GameFixture {
             append(stars, R"({"name": "Star)" + std::to_string(s) + R"(", "active": false})");
             append(star_refs, quote("Canvas/Complete/Star" + std::to_string(s)));
         }
+        std::string coordinator_ref =
+            layout.coordinator ? R"("My_EnemyCollectiveController": "EnemyCollectiveController",)" : "";
+        std::string coordinator =
+            layout.coordinator ? R"(
+  {"name": "EnemyCollectiveController", "active": false,
+   "components": [{"type": "EnemyCollectiveController", "TemplateList": "test-match/enemies.json"}]},)"
+                               : "";
         std::string panel_co =
             layout.panel_stars
                 ? R"({"type": "CompletedPanelCo", "_stars": [)" + star_refs +
@@ -260,11 +275,12 @@ struct MatchFixture : GameFixture {
                 : "";
         return R"({"name": "Game", "objects": [
   {"name": "GameManager", "components": [{"type": "GameManager", "MainCam": "Main Camera",
-     "My_PlayerCardList": "test-match/players.json", "_gameModes": [)" + map_refs + R"(],
+     "My_PlayerCardList": "test-match/players.json", "_gameModes": [)" + map_refs + R"(],)" + coordinator_ref + R"(
      "vcamera1": "WinShot", "Wincam": "Wincam", "GrafttiParticle": "Graffiti",
      "Joystick": "Canvas/UI/Joystick", "hitBtn": "Canvas/UI/HitBtn"}]},
   {"name": "Main Camera", "tag": "MainCamera", "position": [0, 4, -6],
-   "components": [{"type": "Camera"}, {"type": "CameraBrain", "enabled": false}]},
+   "components": [{"type": "Camera"}, {"type": "CameraOrbit", "enabled": false},
+                  {"type": "CameraBrain", "enabled": false}]},)" + coordinator + R"(
   {"name": "WinShot", "active": false, "components": [{"type": "VirtualCamera"}]},
   {"name": "Wincam", "active": false},
   {"name": "Graffiti", "active": false},
@@ -321,8 +337,15 @@ private:
     }
 
     static constexpr const char* kPlayer = R"({"name": "Fighter",
-        "components": [{"type": "Redirector", "Body": "Body", "hitController": "Body"}],
-        "children": [{"name": "Body", "position": [0, 1, 0], "components": [{"type": "HitController"}]}]})";
+        "components": [{"type": "Redirector", "Body": "Body", "hitController": "Body", "fighterController": "Body"}],
+        "children": [{"name": "Body", "position": [0, 1, 0],
+                      "components": [{"type": "HitController"}, {"type": "FighterController"}]}]})";
+    static constexpr const char* kEnemy = R"({"name": "Opponent",
+        "components": [{"type": "Redirector", "Body": "Body", "hitController": "Body", "enemyController": "Body"}],
+        "children": [{"name": "Body", "tag": "Enemy", "position": [0, 1, 0],
+                      "components": [{"type": "HitController"}, {"type": "EnemyController"}]}]})";
+    static constexpr const char* kEnemies = R"({"type": "EnemyCardList", "_enemyData": [
+        {"Name": "Lobstering", "Template": "test-match/enemy.json"}]})";
     static constexpr const char* kPlayers = R"({"type": "PlayerCardList", "_playerData": [
         {"Name": "Lobstering", "Template": "test-match/player.json"},
         {"Name": "Bluey", "Template": "test-match/player.json"}]})";
