@@ -34,10 +34,6 @@ using namespace rumble;
 using Mode = ModeManager::_mode;
 using ECC = EnemyCollectiveController;
 
-namespace rumble {
-void register_enemy_controller(eng::Registry&);
-void register_catalogues(eng::Registry&);
-}  // namespace rumble
 
 namespace {
 
@@ -100,9 +96,7 @@ struct TeamTest : ::testing::Test, test::GameFixture {
     void load(int rows = 13) {
         auto& r = eng::Registry::global();
         register_combat_types(r);
-        register_enemy_controller(r);
         register_catalogues(r);
-        register_enemy_collective_controller(r);
         std::string list = R"({"type": "EnemyCardList", "_enemyData": [)";
         for (int n = 0; n < rows; ++n) {
             std::string path = "test/enemy_" + std::to_string(n) + ".json";
