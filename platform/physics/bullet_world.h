@@ -28,6 +28,18 @@ inline Vec3 to_vec(const btVector3& v) { return Vec3(float(v.x()), float(v.y()),
 inline btQuaternion to_bt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 inline Quat to_quat(const btQuaternion& q) { return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z())); }
 inline btTransform to_bt(Vec3 p, Quat q) { return btTransform(to_bt(q), to_bt(p)); }
+// The same for a rotation already of unit length (unit_rotation): Bullet's
+// own sums, without the division by its length that a kinematic move a step
+// for every standing part would pay.
+inline btTransform unit_pose_to_bt(Vec3 p, Quat q) {
+    const btScalar x2 = q.x * 2, y2 = q.y * 2, z2 = q.z * 2;
+    const btScalar wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+    const btScalar xx = q.x * x2, xy = q.x * y2, xz = q.x * z2;
+    const btScalar yy = q.y * y2, yz = q.y * z2, zz = q.z * z2;
+    return btTransform(btMatrix3x3(1 - (yy + zz), xy - wz, xz + wy, xy + wz, 1 - (xx + zz), yz - wx, xz - wy,
+                                   yz + wx, 1 - (xx + yy)),
+                       to_bt(p));
+}
 
 // What a Bullet collision object stands for (its user index).
 enum class Kind { Body = 1, OwnCollider = 2 };
@@ -59,6 +71,8 @@ struct BodyState {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionShape> empty;  // stand-in when the body has no collider
     std::vector<ColliderState*> colliders;    // solid ones making up the shape, by serial
+    // (the collision group they all share, 0 none, is the Bullet body's user
+    // index 2: the pair filter reads it without leaving the Bullet object)
     btTransform com_local = btTransform::getIdentity();  // centre-of-mass frame in object space
     bool com_turned = false;  // com_local turns, not only shifts (a body of several colliders may)
     bool shape_dirty = true;
