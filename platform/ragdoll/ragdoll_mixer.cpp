@@ -204,8 +204,9 @@ void RagdollMixer::apply_collision_rules(bool on) {
     }
     auto joined = [&](std::size_t i, std::size_t j) {
         for (auto [x, y] : {std::pair{i, j}, std::pair{j, i}})
-            for (auto* joint : parts_[x].object->get_components<ConfigurableJoint>())
-                if (joint->connected_body.get() == parts_[y].body.get()) return true;
+            if (Object* o = parts_[x].object.get())  // a part that went has no joints left
+                for (auto* joint : o->get_components<ConfigurableJoint>())
+                    if (joint->connected_body.get() == parts_[y].body.get()) return true;
         return false;
     };
     for (std::size_t i = 0; i < parts_.size(); ++i)
@@ -239,7 +240,9 @@ void RagdollMixer::begin_transition(std::string_view state) {
     } else {
         weight_ = 0;
         for (Part& p : parts_) {
-            WorldPose w = world_pose(p.object->transform());
+            Object* part = p.object.get();
+            if (!part) continue;  // gone: nothing to blend
+            WorldPose w = world_pose(part->transform());
             p.from_position = w.position;
             p.from_rotation = w.rotation;
         }
