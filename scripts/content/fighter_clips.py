@@ -86,7 +86,7 @@ def punch_out(side, variant):
     """The extended pose of punch `variant` (0 straight, 1 hook, 2 uppercut) with hand `side`."""
     s = 1 if side == "R" else -1           # +1: right hand
     o = "L" if side == "R" else "R"
-    lunge = {"Pelvis": {"position": (0, 0.47, 0.13), "rotation": (0, -12 * s, 0)}}
+    lunge = {"Pelvis": {"position": (0, 0.46, 0.26), "rotation": (0, -12 * s, 0)}}
     front, back = ("L", "R") if side == "R" else ("R", "L")
     legs = {"UpperLeg." + front: R(-32), "LowerLeg." + front: R(22), "UpperLeg." + back: R(22), "LowerLeg." + back: R(8)}
     guard_other = {"UpperArm." + o: R(-45, 0, -8 * s), "LowerArm." + o: R(-105)}
@@ -150,8 +150,8 @@ def main():
             out = punch_out(side, v)
             write(f"animation/fighter/punch_{names[v]}_{sname}.json", clip(
                 f"punch_{names[v]}_{sname}", 0.9,
-                [(0.0, STAND), (0.2, punch_wind(side, v)), (0.44, out), (0.78, out), (1.0, STAND)],
-                events=((0.44, "Hit"),)))
+                [(0.0, STAND), (0.3, punch_wind(side, v)), (0.52, out), (0.8, out), (1.0, STAND)],
+                events=((0.52, "Hit"),)))
     limp = merge(GUARD, LEGS_REST, {"UpperArm.L": R(0, 0, -10), "LowerArm.L": R(-10), "UpperArm.R": R(0, 0, 10),
                                     "LowerArm.R": R(-10), "Spine": R(0), "Head": R(0)})
     write("animation/fighter/limp.json", clip("limp", 1.0, [(0.0, limp)]))

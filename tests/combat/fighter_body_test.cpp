@@ -181,7 +181,9 @@ TEST_F(FighterBodyTest, EachPunchIsTaggedReachesAheadInItsWindowAndReturns) {
         EXPECT_GE(last_time, 1.0f) << c.state;
         EXPECT_NEAR(seconds(n), 0.9f, 0.05f) << c.state << " lasts its clip";
         EXPECT_GT(min_out, 0.5f) << c.state << ": the fist is out from 0.4 s";
-        EXPECT_LT(max_out, 0.72f) << c.state;
+        // Far enough to meet a body 0.6 m away (where a computer fighter punches
+        // from), not so far that it strikes past it.
+        EXPECT_LT(max_out, 0.85f) << c.state;
         EXPECT_TRUE(f.anim->current_state_info().is_name("Default")) << c.state;
         frames(15);
         EXPECT_NEAR(f.ahead(f.fist(c.hand)).z, guard, 0.05f) << c.state << ": back in guard";
