@@ -29,7 +29,6 @@ struct ComponentProto {
     const TypeInfo* type = nullptr;
     const SourceFile* source = nullptr;
     const json* entry = nullptr;  // the component's entry in source->doc
-    bool enabled = true;          // "enabled": false builds it switched off (awake runs, on_enable waits)
     std::vector<FieldValue> fields;
     void set(FieldValue v);  // replaces a field of the same name
 };

@@ -108,7 +108,6 @@ struct Builder {
                 ctx.set_refs(refs);
                 f.field->decode(comp.get(), *f.value, ctx);
             }
-            if (!c.enabled) comp->set_enabled(false);  // before it joins: no on_enable until switched on
             o->attach(std::move(comp));
         }
         for (std::size_t i = 0; i < p.children.size(); ++i) components(o->child(i), p.children[i]);

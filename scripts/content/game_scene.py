@@ -26,14 +26,14 @@ ONE_VS_ONE = ["Bluey", "Meatball", "Veggie", "Woody", "Frogger", "Pinkey", "Marm
 
 # The four skies, by Skybox value.
 SKIES = [
-    {"name": "Noon", "zenith": "#3E8EDE", "horizon": "#BFE3FF", "ground": "#6B8F5E", "sun": "#FFF6D5"},
-    {"name": "Sunset", "zenith": "#2E2A6B", "horizon": "#F29E6D", "ground": "#4A3B3B", "sun": "#FFC37A"},
-    {"name": "Overcast", "zenith": "#7D8A99", "horizon": "#C9D1D9", "ground": "#5C6660", "sun": "#E8ECEF"},
-    {"name": "Night", "zenith": "#0B1026", "horizon": "#2B3A67", "ground": "#1C2230", "sun": "#C8D6FF"},
+    {"name": "Noon", "zenith": "#3E8EDE", "horizon": "#BFE3FF", "ground": "#6B8F5E"},
+    {"name": "Sunset", "zenith": "#2E2A6B", "horizon": "#F29E6D", "ground": "#4A3B3B"},
+    {"name": "Overcast", "zenith": "#7D8A99", "horizon": "#C9D1D9", "ground": "#5C6660"},
+    {"name": "Night", "zenith": "#0B1026", "horizon": "#2B3A67", "ground": "#1C2230"},
 ]
 # The sky material type lives in the engine's camera room; until it is
 # registered the skies stay out of the content (every content file must load).
-SKY_TYPE = None
+SKY_TYPE = None  # "SkyMaterial"
 
 # ---- the maps ---------------------------------------------------------------
 # A level: (mode, spawn points, arena number). Prizes and skies follow below.

@@ -139,25 +139,6 @@ TEST(ContentLoader, DerivedTemplatesAndPlacementsOverrideFieldsAndReferToTheirOw
     EXPECT_EQ(p1->find("Hand")->get_component<Pointer>()->mover.get(), m1);
 }
 
-TEST(ContentLoader, AComponentWrittenSwitchedOffIsBuiltAwakeButNotEnabledAndAPlacementMaySwitchItOn) {
-    ContentFixture f;
-    f.file("templates/idle.json", R"({"name": "Idle", "children": [{"name": "Hand"}],
-        "components": [{"type": "Mover", "enabled": false, "target": "Hand"}, {"type": "Pointer", "mover": "."}]})");
-    f.file("scenes/s.json", R"({"name": "S", "objects": [
-        {"template": "templates/idle.json", "name": "Off"},
-        {"template": "templates/idle.json", "name": "On",
-         "overrides": {".": {"components": {"Mover": {"enabled": true}}}}}]})");
-    build_scene(*f.content.load_scene("scenes/s.json"), f.engine.active_scene());
-    auto* off = f.engine.find("Off")->get_component<Mover>();
-    auto* on = f.engine.find("On")->get_component<Mover>();
-    EXPECT_TRUE(off->target_seen_at_awake);  // awake ran, with its references in place
-    EXPECT_FALSE(off->enabled());
-    EXPECT_FALSE(off->is_active_and_enabled());
-    EXPECT_TRUE(f.engine.find("Off")->get_component<Pointer>()->enabled());  // only the one written off
-    EXPECT_TRUE(on->enabled());
-    EXPECT_TRUE(on->is_active_and_enabled());
-}
-
 struct BrokenCase {
     const char* what;
     const char* file;     // the file loaded (scenes/s.json or templates/t.json)
@@ -213,9 +194,6 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"wrong type", "templates/t.json",
                    R"({"name": "A", "components": [{"type": "Mover", "speed": "fast"}]})", "templates/t.json",
                    "/components/0/speed", "expected a number, found \"fast\""},
-        BrokenCase{"switch that is not a flag", "templates/t.json",
-                   R"({"name": "A", "components": [{"type": "Mover", "enabled": "no"}]})", "templates/t.json",
-                   "/components/0/enabled", "true or false"},
         BrokenCase{"int out of range", "templates/t.json",
                    R"({"name": "A", "components": [{"type": "Mover", "lives": 1e12}]})", "templates/t.json",
                    "/components/0/lives", "a whole number"},
