@@ -12,14 +12,15 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import arenas as arena_defs
+import characters
 import json_style as compact
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 
-CHARACTERS = ["Lobstering", "Bluey", "Meatball", "Veggie", "Devilon", "Woody", "Skully", "Lyunx", "Frogger",
-              "Marmoots", "Pinkey", "Stocky", "Stumpying"]
-PORTRAIT_COLOURS = ["#E4572E", "#3A86FF", "#9C6644", "#6A994E", "#9D0208", "#B08968", "#E9E3D5", "#F4A259",
-                    "#8AC926", "#7F5539", "#FF70A6", "#8D99AE", "#606C38"]
+# The characters in character-number order, each with its body colour (the
+# opponents' pictures wear it).
+CHARACTERS = [c[0] for c in characters.CHARACTERS]
+PORTRAIT_COLOURS = [c[1] for c in characters.CHARACTERS]
 
 # Map 2's one-against-one ladder: levels 0..9 each against their own opponent.
 ONE_VS_ONE = ["Bluey", "Meatball", "Veggie", "Woody", "Frogger", "Pinkey", "Marmoots", "Lyunx", "Skully", "Devilon"]
