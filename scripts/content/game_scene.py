@@ -25,16 +25,13 @@ PORTRAIT_COLOURS = [c[1] for c in characters.CHARACTERS]
 # Map 2's one-against-one ladder: levels 0..9 each against their own opponent.
 ONE_VS_ONE = ["Bluey", "Meatball", "Veggie", "Woody", "Frogger", "Pinkey", "Marmoots", "Lyunx", "Skully", "Devilon"]
 
-# The four skies, by Skybox value.
+# The four skies, by Skybox value (sky materials: straight up, at the horizon, below it).
 SKIES = [
     {"name": "Noon", "zenith": "#3E8EDE", "horizon": "#BFE3FF", "ground": "#6B8F5E"},
     {"name": "Sunset", "zenith": "#2E2A6B", "horizon": "#F29E6D", "ground": "#4A3B3B"},
     {"name": "Overcast", "zenith": "#7D8A99", "horizon": "#C9D1D9", "ground": "#5C6660"},
     {"name": "Night", "zenith": "#0B1026", "horizon": "#2B3A67", "ground": "#1C2230"},
 ]
-# The sky material type lives in the engine's camera room; until it is
-# registered the skies stay out of the content (every content file must load).
-SKY_TYPE = None  # "SkyMaterial"
 
 # ---- the maps ---------------------------------------------------------------
 # A level: (mode, spawn points, arena number). Prizes and skies follow below.
@@ -141,9 +138,8 @@ def portrait_path(name): return f"ui/portraits/{name}.json"
 def write_assets():
     for a in arena_defs.ARENAS:
         write(arena_path(a.number), a.template())
-    if SKY_TYPE:
-        for i, s in enumerate(SKIES):
-            write(sky_path(i + 1), {"type": SKY_TYPE, **{k: v for k, v in s.items() if k != "name"}})
+    for i, s in enumerate(SKIES):
+        write(sky_path(i + 1), {"type": "SkyMaterial", **{k: v for k, v in s.items() if k != "name"}})
     for name, colour in zip(CHARACTERS, PORTRAIT_COLOURS):
         write(portrait_path(name), {"type": "Sprite", "shape": "Circle", "color": colour, "size": [160, 160]})
     write("catalogues/LevelCardList.json", {"type": "LevelCardList", "OneVsOne": [
@@ -168,7 +164,7 @@ def level_object(map_index, level, entry):
            "LevelPrize": prize(map_index, level),
            "SpecificEnemy": specific_enemy(map_index, level),
            "_enviornments": ARENA_OBJECTS}
-    if SKY_TYPE: lvl["_skyboxes"] = [sky_path(i + 1) for i in range(len(SKIES))]
+    lvl["_skyboxes"] = [sky_path(i + 1) for i in range(len(SKIES))]
     return {"name": f"Level{level}", "active": False, "components": [lvl],
             "children": [{"name": f"Spawn{i}", "position": [x, y, z], "rotation": [0, yaw, 0]}
                          for i, (x, y, z, yaw) in enumerate(spawns)]}
@@ -191,8 +187,7 @@ def arenas():
 # ---- the match objects ------------------------------------------------------
 
 def match_objects():
-    return [
-        {"name": "GameManager", "components": [{
+    manager = {
             "type": "GameManager",
             "MainCam": "Main Camera",
             "My_PlayerCardList": "catalogues/PlayerCardList.json",
@@ -202,7 +197,9 @@ def match_objects():
             "Wincam": "Wincam",
             "GrafttiParticle": "GrafttiParticle",
             "Joystick": "Canvas/ControlsPanel/Joystick",
-            "hitBtn": "Canvas/ControlsPanel/hitBtn"}]},
+            "hitBtn": "Canvas/ControlsPanel/hitBtn"}
+    return [
+        {"name": "GameManager", "components": [manager]},
         {"name": "EnemyCollectiveController", "active": False, "components": [
             {"type": "EnemyCollectiveController", "TemplateList": "catalogues/EnemyCardList.json"}]},
         # The fight camera follows the player's fighter once it is placed; the
