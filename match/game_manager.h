@@ -53,6 +53,8 @@ public:
     eng::Sequence Starting();
 
     int PaidCoins() const { return TotalCoins; }
+    // The map objects by map number (a headless match checks its map exists).
+    const std::vector<eng::Ref<eng::Object>>& GameModes() const { return _gameModes; }
 
 protected:
     void awake() override;
