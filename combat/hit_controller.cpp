@@ -41,26 +41,13 @@ constexpr float kFlatHeading = 0.1f;         // horizontal length below which th
 constexpr int kMarkerMap = 4;                // the map whose fighters wear their team's colour
 constexpr float kEffectFallback = 2;         // seconds an effect without a ParticleEffect is kept
 
-// The two readers below reach the match controller and the computer fighter's
-// controller through handles that hold those types by construction. The
-// sanitiser's dynamic type check is left out of them: it would tie the fight's
-// build to those rooms' code, and a fight without them (outside the game
-// scene, the fight's own tests) must build and run.
-
 // The match is decided: sounds stop, the fight goes on. No match controller
 // (a fight outside the game scene) is never decided.
-[[gnu::no_sanitize("vptr")]] bool match_decided() {
-    const eng::Ref<eng::Component> manager = GameManager::Instance;
-    const auto* gm = static_cast<const GameManager*>(manager.get());
-    return gm && gm->_isGamecEnded;
-}
+bool match_decided() { return GameManager::Instance && GameManager::Instance->_isGamecEnded; }
 
 // The identity number of a computer fighter (0 for the player's, who has no EnemyController).
-[[gnu::no_sanitize("vptr")]] int identity_number(const Redirector* fighter) {
-    const eng::Ref<CharController> controller =
-        fighter ? eng::Ref<CharController>(fighter->enemyController) : eng::Ref<CharController>();
-    const auto* ec = static_cast<const EnemyController*>(controller.get());
-    return ec ? ec->myData.MyId : 0;
+int identity_number(const Redirector* fighter) {
+    return fighter && fighter->enemyController ? fighter->enemyController->myData.MyId : 0;
 }
 
 void play(const char* sound) {

@@ -5,6 +5,7 @@
 #include "combat/blades.h"
 #include "combat/camera_orbit.h"
 #include "combat/char_controller.h"
+#include "combat/enemy_collective_controller.h"
 #include "combat/enemy_controller.h"
 #include "combat/fighter_controller.h"
 #include "combat/fighter_layers.h"
@@ -36,6 +37,7 @@ void register_combat_types(eng::Registry& registry) {
     register_enemy_controller(registry);
     register_fighter_controller(registry);
     register_camera_orbit(registry);
+    register_enemy_collective_controller(registry);  // after the parts its records name
 }
 
 }  // namespace rumble
