@@ -7,6 +7,7 @@
 #include "app/balance_tool.h"
 #include "app/command_args.h"
 #include "app/game.h"
+#include "app/match_tool.h"
 #include "app/prefs_tool.h"
 #include "app/printed_log.h"
 #include "platform/content/error.h"
@@ -96,10 +97,12 @@ int rumble_main(int argc, char** argv) {
     set->add_flag("--text", prefs.as_text, "Store the value as text even if it is a number");
     set->callback([&] { prefs.action = "set"; });
 
+    rumble::MatchCli match(app);
     rumble::BalanceCli balance(app);
 
     CLI11_PARSE(app, argc, argv);
 
+    if (match.parsed()) return match.run(std::cout, std::cerr);
     if (balance.parsed()) return balance.run(std::cout, std::cerr);
 
     if (run_cmd->parsed()) {

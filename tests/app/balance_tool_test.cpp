@@ -228,9 +228,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--map", "x", "--levels", "0", "--seeds", "1"}, "--map"},
         Refusal{{"--levels", "0", "--seeds", "1"}, "name the matches with --map M --levels A-B --seeds N-K"},
         Refusal{{"--map", "0", "--levels", "0", "--seeds", "1", "--jobs", "0"}, "--jobs"},
-        Refusal{{"--map", "0", "--levels", "0", "--seeds", "1", "--prefs", "/nonexistent/save.db"},
-                "the save file /nonexistent/save.db does not exist"},
-        Refusal{{"--merge", "/nonexistent/a.json"}, "cannot read the report /nonexistent/a.json"},
+        Refusal{{"--map", "0", "--levels", "0", "--seeds", "1", "--prefs", "/no/such/rumble/save.db"},
+                "the save file /no/such/rumble/save.db does not exist"},
+        Refusal{{"--map", "0", "--levels", "0", "--seeds", "1", "--content", "/no/such/rumble"}, "--content"},
+        Refusal{{"--merge", "/no/such/rumble/a.json"}, "cannot read the report /no/such/rumble/a.json"},
         Refusal{{"--merge", "a.json", "--map", "0"}, "excludes"}));
 
 TEST_F(BalanceCommand, MergeRefusesAFileThatIsNotAReportNamingIt) {
