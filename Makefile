@@ -1,7 +1,6 @@
 # The two set-up commands: `make run` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
-SECONDS ?= 5
 
 .PHONY: deps run test bench fuzz game clean
 
@@ -14,10 +13,11 @@ build/release/build.ninja: | deps
 build/debug-asan/build.ninja: | deps
 	cmake --preset debug-asan -DRUMBLE_WERROR=$(WERROR)
 
-# Builds the optimised game and plays the launch headless for a few seconds.
+# Builds the optimised game and plays one headless match (map 0, level 0) with
+# the autopilot, on a save of its own under build/ (the player's is untouched).
 run: deps build/release/build.ninja
 	cmake --build --preset release -j $(JOBS) --target rumble
-	./build/release/app/rumble run --headless --seconds $(SECONDS) --prefs build/release/run-prefs.db
+	./build/release/app/rumble match --map 0 --level 0 --prefs build/release/run-prefs.db
 
 # Builds everything with ASan+UBSan and runs every test through CTest.
 test: deps build/debug-asan/build.ninja

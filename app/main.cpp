@@ -1,13 +1,15 @@
-// rumble: the game, its headless runner and the save-file tool.
+// rumble: the game, its headless runner, its match and balance runs and the
+// save-file tool.
 #include <CLI/CLI.hpp>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <iostream>
-#include <optional>
 
+#include "app/balance_tool.h"
+#include "app/command_args.h"
 #include "app/game.h"
+#include "app/match_tool.h"
 #include "app/prefs_tool.h"
+#include "app/printed_log.h"
 #include "platform/content/error.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -15,69 +17,18 @@
 
 namespace {
 
-constexpr double kMinSeconds = 0.001, kMaxSeconds = 1e6;
-
-// The whole text as one number, or nothing: no sign on a seed, no blanks, no
-// trailing letters, nothing beyond 64 bits.
-std::optional<std::uint64_t> parse_seed(const std::string& text) {
-    std::uint64_t v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return v;
-}
-
-std::optional<double> parse_seconds(const std::string& text) {
-    double v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    if (!std::isfinite(v) || v < kMinSeconds || v > kMaxSeconds) return std::nullopt;  // NaN fails here too
-    return v;
-}
-
-CLI::Validator seed_check() {
-    return {[](std::string& s) {
-                return parse_seed(s) ? std::string()
-                                     : "a whole number from 0 to 18446744073709551615 is needed, not \"" + s + "\"";
-            },
-            "0..2^64-1"};
-}
-
-CLI::Validator seconds_check() {
-    return {[](std::string& s) {
-                return parse_seconds(s) ? std::string()
-                                        : "a number of seconds from 0.001 to 1000000 is needed, not \"" + s + "\"";
-            },
-            "0.001..1e6"};
-}
-
-CLI::Validator non_empty(const char* what) {
-    return {[what](std::string& s) {
-                return s.empty() ? std::string("an empty path would mean the player's own ") + what +
-                                       "; name a file, or leave the option out"
-                                 : std::string();
-            },
-            "PATH"};
-}
-
-// Prints every log line as it comes while the run lasts, whatever ends it.
-struct PrintedLog {
-    int sink;
-    PrintedLog() {
-        eng::log().set_capacity(10000);  // lines are printed as they come; keep few
-        sink = eng::log().add_sink([](const eng::LogLine& l) { std::puts(rumble::format_log_line(l).c_str()); });
-    }
-    ~PrintedLog() {
-        std::fflush(stdout);
-        eng::log().remove_sink(sink);
-    }
-};
+using rumble::non_empty;
+using rumble::parse_seconds;
+using rumble::parse_seed;
+using rumble::seconds_check;
+using rumble::seed_check;
 
 int run(const rumble::GameOptions& options, bool headless, double seconds, bool print_hash) {
     if (!headless) {
         std::cerr << "This build has no window yet; play headless: rumble run --headless --seconds S\n";
         return 2;
     }
-    PrintedLog printed;
+    rumble::PrintedLog printed;
     rumble::Game game(options);
     game.engine().scene_activated.add([&game](eng::Scene& s) {
         std::puts(rumble::format_scene_line(game.engine().time().time, s.build_index(), s.name()).c_str());
@@ -146,7 +97,13 @@ int rumble_main(int argc, char** argv) {
     set->add_flag("--text", prefs.as_text, "Store the value as text even if it is a number");
     set->callback([&] { prefs.action = "set"; });
 
+    rumble::MatchCli match(app);
+    rumble::BalanceCli balance(app);
+
     CLI11_PARSE(app, argc, argv);
+
+    if (match.parsed()) return match.run(std::cout, std::cerr);
+    if (balance.parsed()) return balance.run(std::cout, std::cerr);
 
     if (run_cmd->parsed()) {
         options.seed = *parse_seed(seed_text);  // both checked while parsing
