@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
 SECONDS ?= 5
 
-.PHONY: deps run test bench fuzz game clean
+.PHONY: deps run run-headless test bench fuzz game clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -14,8 +14,18 @@ build/release/build.ninja: | deps
 build/debug-asan/build.ninja: | deps
 	cmake --preset debug-asan -DRUMBLE_WERROR=$(WERROR)
 
-# Builds the optimised game and plays the launch headless for a few seconds.
+# Builds the optimised game and plays it in a window; with no display, plays
+# the launch headless for a few seconds instead.
 run: deps build/release/build.ninja
+	cmake --build --preset release -j $(JOBS) --target rumble
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+		./build/release/app/rumble play --prefs build/release/run-prefs.db; \
+	else \
+		echo "make run: no display (DISPLAY and WAYLAND_DISPLAY are empty), so the game plays headless"; \
+		$(MAKE) --no-print-directory run-headless; \
+	fi
+
+run-headless: deps build/release/build.ninja
 	cmake --build --preset release -j $(JOBS) --target rumble
 	./build/release/app/rumble run --headless --seconds $(SECONDS) --prefs build/release/run-prefs.db
 

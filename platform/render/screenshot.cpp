@@ -8,8 +8,8 @@
 
 namespace eng::gl {
 
-bool save_screenshot(const std::string& path, int width, int height) {
-    if (width <= 0 || height <= 0) return false;
+std::vector<unsigned char> read_pixels(int width, int height) {
+    if (width <= 0 || height <= 0) return {};
     const auto row = static_cast<std::size_t>(width) * 4;
     std::vector<unsigned char> pixels(row * static_cast<std::size_t>(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -28,7 +28,13 @@ bool save_screenshot(const std::string& path, int width, int height) {
             to[x + 3] = 255;
         }
     }
-    return stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) != 0;
+    return flipped;
+}
+
+bool save_screenshot(const std::string& path, int width, int height) {
+    std::vector<unsigned char> pixels = read_pixels(width, height);
+    if (pixels.empty()) return false;
+    return stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4) != 0;
 }
 
 }  // namespace eng::gl

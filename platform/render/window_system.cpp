@@ -102,6 +102,11 @@ void WindowSystem::draw() {
         else log_error("The screenshot could not be written to " + screenshot_path_);
         screenshot_path_.clear();
     }
+    if (capture_) {
+        captured_ = gl::read_pixels(w, h);
+        captured_size_ = size;
+        capture_ = false;
+    }
     if (present_) window_.swap();
     else glFinish();
     last_draw_ms_ = ms_since(start);

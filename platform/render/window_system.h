@@ -7,6 +7,7 @@
 // Everything here only reads the scene.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/system.h"
 #include "platform/render/draw_list.h"
@@ -42,6 +43,11 @@ public:
     const std::string& last_screenshot() const { return last_screenshot_; }
     bool last_screenshot_ok() const { return last_ok_; }
 
+    // Keeps the next drawn frame's pixels (RGBA, top row first) for reading.
+    void request_capture() { capture_ = true; }
+    const std::vector<unsigned char>& captured() const { return captured_; }
+    Vec2 captured_size() const { return captured_size_; }
+
     // The loop tells how long its last frame took as a whole.
     void report_frame(double frame_ms);
     const FrameTimes& times() const { return times_; }
@@ -63,6 +69,9 @@ private:
     std::string screenshot_path_, last_screenshot_;
     bool last_ok_ = false;
     bool present_ = true;
+    bool capture_ = false;
+    std::vector<unsigned char> captured_;
+    Vec2 captured_size_{0};
     int screenshot_count_ = 0;
 };
 
