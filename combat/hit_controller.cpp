@@ -1,1 +1,247 @@
 #include "combat/hit_controller.h"
+
+#include <algorithm>
+#include <string>
+
+#include "combat/char_controller.h"
+#include "combat/enemy_collective_controller.h"
+#include "combat/enemy_controller.h"
+#include "combat/fighter_layers.h"
+#include "combat/lookatcamera.h"
+#include "combat/match_stats.h"
+#include "combat/redirector.h"
+#include "frontend/audio_manager.h"
+#include "match/game_manager.h"
+#include "platform/animation/animator.h"
+#include "platform/content/reflect.h"
+#include "platform/content/template.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/statics.h"
+#include "platform/particles/particle_effect.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ragdoll/ragdoll_mixer.h"
+#include "progression/app_controller.h"
+
+namespace rumble {
+
+bool HitController::hit = false;
+
+namespace {
+
+const bool reset_registered = eng::on_reset_statics([] { HitController::hit = false; });
+
+constexpr float kPlayerPartImpulse = 300;    // a punch on the player's fighter
+constexpr float kComputerPartImpulse = 500;  // on a computer fighter: it flies further
+constexpr float kBodyImpulse = 350;          // the whole fighter, sideways
+constexpr float kRestSpeed = 0.4f;           // m/s of the root bone still counted as lying still
+constexpr float kRestTurn = 2.0f;            // rad/s
+constexpr float kFlatHeading = 0.1f;         // horizontal length below which the root bone points up or down
+constexpr int kMarkerMap = 4;                // the map whose fighters wear their team's colour
+constexpr float kEffectFallback = 2;         // seconds an effect without a ParticleEffect is kept
+
+// The match controller and the computer fighter's controller are read through
+// handles that name them by construction; the sanitiser's type check of the
+// read is left out, so the fight builds and runs without their rooms' code
+// (a fight outside the game scene, the fight's own tests).
+#define RUMBLE_KNOWN_TYPE_READ __attribute__((no_sanitize("vptr")))
+
+// The match is decided: sounds stop, the fight goes on. No match controller
+// (a fight outside the game scene) is never decided.
+RUMBLE_KNOWN_TYPE_READ bool match_decided() {
+    const eng::Ref<eng::Component> manager = GameManager::Instance;
+    const auto* gm = static_cast<const GameManager*>(manager.get());
+    return gm && gm->_isGamecEnded;
+}
+
+// The identity number of a computer fighter (0 for the player's, who has no EnemyController).
+RUMBLE_KNOWN_TYPE_READ int identity_number(const Redirector* fighter) {
+    const eng::Ref<CharController> controller =
+        fighter ? eng::Ref<CharController>(fighter->enemyController) : eng::Ref<CharController>();
+    const auto* ec = static_cast<const EnemyController*>(controller.get());
+    return ec ? ec->myData.MyId : 0;
+}
+
+void play(const char* sound) {
+    if (AudioManager::instance) AudioManager::instance->PlaySound(sound);
+}
+
+bool moving(const eng::Rigidbody& root) {
+    return eng::length(root.velocity()) > kRestSpeed || eng::length(root.angular_velocity()) > kRestTurn;
+}
+
+}  // namespace
+
+void HitController::awake() {
+    (void)reset_registered;
+    apply_fighter_collisions();
+    if (AppController::SelectedEnvironment != kMarkerMap || !ColourCanvasTemplate) return;
+    // The marker hangs under this object, so it finds this HitController (and
+    // its head) among its parents; it goes with the fighter.
+    eng::Object* marker = eng::instantiate(*ColourCanvasTemplate, &object());
+    My_Canvas = marker->get_component_in_children<lookatcamera>(true);
+}
+
+void HitController::fetch() {
+    if (!charController) charController = get_component<CharController>();
+    if (!animator) animator = get_component<eng::Animator>();
+    if (!rb) rb = get_component<eng::Rigidbody>();
+    if (!ragdollMixer) ragdollMixer = get_component<eng::RagdollMixer>();
+}
+
+void HitController::start() {
+    fetch();
+    if (AppController::SelectedEnvironment == kMarkerMap && My_Canvas && charController)
+        My_Canvas->UpdateTeamColour(charController->TeamNum);
+}
+
+void HitController::on_disable() {
+    // A fighter that goes (a restart, a fall that takes it away) in the middle
+    // of its slow motion must not leave the whole game slowed down.
+    if (slowing_ > 0) {
+        stop_all_sequences();
+        slowing_ = 0;
+        engine().set_time_scale(1);
+    }
+}
+
+CharController* HitController::controller() const {
+    if (charController) return charController.get();
+    return get_component<CharController>();
+}
+
+eng::RagdollMixer* HitController::mixer() const {
+    if (ragdollMixer) return ragdollMixer.get();
+    return get_component<eng::RagdollMixer>();
+}
+
+bool HitController::TakeHit(eng::Object* go, eng::Vec3 point, eng::Vec3 impulse, int TeamNum1) {
+    if (dead) return false;
+    hit = go && std::find(hitBodyParts.begin(), hitBodyParts.end(), eng::Ref<eng::Object>(go)) != hitBodyParts.end();
+    if (!hit) return false;
+    fetch();
+    if (canDie) Die();  // limp first: the part below takes its push as a free body
+    if (isNeutral && TeamNum1 != -1) {
+        const int id = identity_number(RootRedirector(object()));
+        eng::log_warning("ssssssssssssssssssTeamNum " + std::to_string(TeamNum1) + " sss " + std::to_string(id));
+        EnemyCollectiveController::OnTeamSwitch.raise(TeamNum1, id);
+    }
+    if (auto* part = go->get_component<eng::Rigidbody>())
+        part->add_force_at_position(eng::normalized(impulse) * (IsPlayer ? kPlayerPartImpulse : kComputerPartImpulse),
+                                    point, eng::ForceMode::Impulse);
+    if (rb)
+        rb->add_force(eng::normalized(eng::Vec3(impulse.x, 0, impulse.z)) * kBodyImpulse, eng::ForceMode::Impulse);
+    if (hitParticle) {
+        // The effect is on its own at the point of the hit; it goes once it has played.
+        eng::Object* fx = eng::instantiate(*hitParticle, point, eng::identity_quat());
+        const auto* p = fx->get_component<eng::ParticleEffect>();
+        eng::destroy(fx, p && !p->looping ? p->duration + p->lifetime : kEffectFallback);
+    }
+    if (!match_decided()) play("Pits");
+    if (!IsPlayer) start_sequence(TimeScaleCo());
+    ++MatchStats::hits;
+    return true;
+}
+
+bool HitController::CanHitThisTarget(const HitController* targetHitController) const {
+    const CharController* own = controller();
+    const CharController* other = targetHitController ? targetHitController->controller() : nullptr;
+    if (!own || !other || !own->isAttacking || dead) return false;
+    if (own->TeamNum == other->TeamNum) return false;
+    return std::none_of(hitTargets.begin(), hitTargets.end(),
+                        [&](const eng::Ref<HitController>& t) { return t == targetHitController; });
+}
+
+void HitController::GiveHit(HitController* targetRedirector) {
+    hitTargets.emplace_back(targetRedirector);
+    if (!match_decided()) play("Hits");
+}
+
+void HitController::Attack() { hitTargets.clear(); }
+
+void HitController::Die() {
+    fetch();
+    dead = true;
+    CanHitMe = false;
+    deadTimer = deadTime;
+    if (ragdollMixer) ragdollMixer->begin_transition("dead");
+    if (animator) animator->set_bool("dead", true);
+    ++MatchStats::knockouts;
+    if (charController) charController->Die();
+}
+
+void HitController::late_update() {
+    if (!dead || !ragdollMixer) return;
+    eng::Rigidbody* root = ragdollMixer->root_bone_rigidbody();
+    if (!root) return;
+    deadTimer -= engine().time().delta_time;
+    if (moving(*root)) deadTimer = deadTime;  // still rolling: the count starts again
+    // The main body waits under the ragdoll, so the fighter stands up where it lies.
+    if (rb) {
+        const eng::Vec3 at = root->position();
+        rb->set_position({at.x, rb->position().y, at.z});
+    }
+    if (deadTimer <= 0) Revive();
+}
+
+void HitController::Revive() {
+    // Only a knocked-out fighter stands up: a stray "reviveUp" would otherwise
+    // wait in the animator and cut the next knock-out short.
+    if (!dead) return;
+    fetch();
+    eng::Rigidbody* root = ragdollMixer ? ragdollMixer->root_bone_rigidbody() : nullptr;
+    if (!root || moving(*root)) return;
+    // Stand up facing away from where the pelvis points, turned about the
+    // vertical only. Lying on its back or front the pelvis points up or down
+    // and gives no heading: then the fighter keeps the one it had.
+    const eng::Vec3 forward = root->rotation() * eng::kForward;
+    const eng::Vec3 flat(forward.x, 0, forward.z);
+    if (rb && eng::length(flat) > kFlatHeading) rb->set_rotation(eng::look_rotation(-eng::normalized(flat), eng::kUp));
+    if (animator) {
+        animator->set_trigger("reviveUp");
+        animator->set_bool("dead", false);
+    }
+    dead = false;
+    if (ragdollMixer) ragdollMixer->begin_transition("default");
+    // Not cancelled by a knock-out within the second, as the fighters expect.
+    invoke("UpdateCanHit", 1);
+}
+
+void HitController::UpdateCanHit() { CanHitMe = true; }
+
+void HitController::UpdateTeamColour(int x) {
+    if (My_Canvas) My_Canvas->UpdateTeamColour(x);
+}
+
+eng::Sequence HitController::TimeScaleCo() {
+    // One punch in three on a computer fighter plays in slow motion.
+    const int a = eng::random().range(1, 4);
+    const int b = eng::random().range(1, 4);
+    if (a != b) co_return;
+    eng::log_info("Slow");
+    engine().set_time_scale(0.1f);
+    ++slowing_;
+    co_await eng::seconds(0.1f);
+    --slowing_;
+    eng::log_info("fast");
+    engine().set_time_scale(1);
+}
+
+void register_hit_controller(eng::Registry& registry) {
+    eng::reflect<HitController>(registry, "HitController")
+        .field("IsPlayer", &HitController::IsPlayer)
+        .field("hitBodyParts", &HitController::hitBodyParts)
+        .field("head", &HitController::head)
+        .field("hitParticle", &HitController::hitParticle)
+        .field("ColourCanvasTemplate", &HitController::ColourCanvasTemplate)
+        .field("canDie", &HitController::canDie)
+        .field("isNeutral", &HitController::isNeutral)
+        .field("deadTime", &HitController::deadTime)
+        .method("UpdateCanHit", &HitController::UpdateCanHit)
+        .method("UpdateTeamColour", &HitController::UpdateTeamColour)
+        .method("Attack", &HitController::Attack)
+        .method("Revive", &HitController::Revive);
+}
+
+}  // namespace rumble

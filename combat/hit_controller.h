@@ -63,13 +63,14 @@ public:
 protected:
     void awake() override;  // the team-colour marker on map 4
     void start() override;
+    void on_disable() override;
     void late_update() override;
 
 private:
     friend void register_hit_controller(eng::Registry& registry);
     void UpdateCanHit();
     eng::Sequence TimeScaleCo();
-    bool RootAtRest() const;
+    void fetch();  // the parts beside it, if not yet known (a hit before its first frame)
 
     bool IsPlayer = false;
     std::shared_ptr<const eng::Template> ColourCanvasTemplate;
@@ -83,6 +84,7 @@ private:
     bool CanHitMe = true;
     float deadTimer = 0;
     float deadTime = 1;
+    int slowing_ = 0;  // this fighter's slow motions under way
 };
 
 void register_hit_controller(eng::Registry& registry);

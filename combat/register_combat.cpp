@@ -1,6 +1,15 @@
 #include "combat/register_combat.h"
 
+#include "combat/anim_events_stub.h"
 #include "combat/animation_set_bool.h"
+#include "combat/blades.h"
+#include "combat/char_controller.h"
+#include "combat/fighter_layers.h"
+#include "combat/hand.h"
+#include "combat/hit_controller.h"
+#include "combat/lookatcamera.h"
+#include "combat/paint.h"
+#include "combat/redirector.h"
 #include "platform/content/reflect.h"
 
 void register_animation_set_bool(eng::Registry& r) {
@@ -9,6 +18,18 @@ void register_animation_set_bool(eng::Registry& r) {
 
 namespace rumble {
 
-void register_combat_types(eng::Registry& registry) { register_animation_set_bool(registry); }
+void register_combat_types(eng::Registry& registry) {
+    register_animation_set_bool(registry);
+    register_fighter_layers(registry);
+    // The fighter controllers' common base, so links to either can be typed by it.
+    eng::reflect<CharController>(registry, "CharController");
+    register_hit_controller(registry);
+    register_redirector(registry);
+    register_hand(registry);
+    register_blades(registry);
+    register_lookatcamera(registry);
+    register_anim_events_stub(registry);
+    register_paint(registry);
+}
 
 }  // namespace rumble

@@ -4,6 +4,6 @@ class Registry;
 }
 
 namespace rumble {
-// The fighting behaviours content names: "AnimationSetBool" so far.
+// The fighting components and behaviours content names, and the fighters' physics layers.
 void register_combat_types(eng::Registry& registry);
 }  // namespace rumble

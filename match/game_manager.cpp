@@ -1,1 +1,5 @@
 #include "match/game_manager.h"
+
+namespace rumble {
+eng::Ref<GameManager> GameManager::Instance;
+}  // namespace rumble

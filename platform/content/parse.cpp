@@ -248,10 +248,20 @@ void apply_overrides(ObjectProto& root, const json& j, DecodeContext& ctx, Parse
             if (!part.empty() && part != ".") ++depth;
             p = slash == std::string_view::npos ? std::string_view{} : p.substr(slash + 1);
         }
-        if (o.contains("components")) {
+        // "components" as an object edits the fields of components the object
+        // has; as a list it adds new components, as a plain entry's list does
+        // (a derived fighter puts its controller on the body it derives).
+        if (o.contains("components") && o["components"].is_array()) {
             auto sc = ctx.at("components");
             const json& cs = o["components"];
-            if (!cs.is_object()) ctx.fail_type("{\"ComponentType\": {fields...}}", cs);
+            for (std::size_t i = 0; i < cs.size(); ++i) {
+                auto si = ctx.at(i);
+                target->components.push_back(parse_component(cs[i], ctx, st, depth));
+            }
+        } else if (o.contains("components")) {
+            auto sc = ctx.at("components");
+            const json& cs = o["components"];
+            if (!cs.is_object()) ctx.fail_type("{\"ComponentType\": {fields...}} or a list of new components", cs);
             for (auto& [type_name, fields] : cs.items()) {
                 auto st2 = ctx.at(type_name);
                 ComponentProto* comp = nullptr;

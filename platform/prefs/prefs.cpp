@@ -240,6 +240,12 @@ PrefsStore::Step PrefsStore::vet_journal(int busy_ms, bool& recovering, std::str
 
 PrefsStore::Step PrefsStore::connect(int busy_ms, std::string& damage, std::string& failure) {
     auto db = std::make_unique<Db>();
+    // Another copy may set the file aside and make a new one while this one
+    // reads it. SQLite then still reads the old file, but beside the new
+    // one's name, so it may take the new file's live journal for its own and
+    // fail: whatever goes wrong on a file the path no longer names is a reason
+    // to look again, not a failure.
+    const save_file::FileId opened = save_file::file_id(path_);
     int rc = sqlite3_open_v2(path_.c_str(), &db->handle, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         std::error_code ec;
@@ -247,6 +253,7 @@ PrefsStore::Step PrefsStore::connect(int busy_ms, std::string& damage, std::stri
         failure = db->error();
         return Step::Failed;
     }
+    if (opened == save_file::FileId{} || save_file::file_id(path_) != opened) return Step::Again;
     sqlite3_extended_result_codes(db->handle, 1);
     sqlite3_busy_timeout(db->handle, busy_ms);
     sqlite3_limit(db->handle, SQLITE_LIMIT_LENGTH, sqlite_length_limit);
@@ -254,6 +261,7 @@ PrefsStore::Step PrefsStore::connect(int busy_ms, std::string& damage, std::stri
     auto fail = [&](int code, const std::string& what) {
         const std::string text = what + ": " + db->error();
         db->end_transaction();
+        if (save_file::file_id(path_) != opened) return Step::Again;
         if (is_busy(code)) {
             busy_ = true;
             return Step::Busy;
@@ -390,7 +398,10 @@ PrefsStore::Step PrefsStore::set_aside(save_file::ExclusiveLock& lock, const std
     if (!lock.holds_path(path_)) return Step::Again;
     const fs::path target = save_file::free_name(path_, ".damaged");
     std::error_code ec;
-    for (const char* part : {"", "-journal", "-wal", "-shm"}) {
+    // The companions first, the file itself last: once the file has moved,
+    // another copy may make a new save at the path and start a commit, and a
+    // journal found there then is that commit's own, not the damaged file's.
+    for (const char* part : {"-journal", "-wal", "-shm", ""}) {
         const fs::path from = with_suffix(path_, part);
         if (!fs::exists(from, ec)) continue;
         fs::rename(from, with_suffix(target, part), ec);

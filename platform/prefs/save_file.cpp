@@ -113,6 +113,12 @@ bool ExclusiveLock::holds_path(const fs::path& path) const {
     return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
+FileId file_id(const fs::path& path) {
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0) return {};
+    return {std::uint64_t(named.st_dev), std::uint64_t(named.st_ino)};
+}
+
 JournalVerdict judge_journal(const fs::path& db) {
     using Kind = JournalVerdict::Kind;
     std::string j;

@@ -78,6 +78,14 @@ struct JournalVerdict {
 JournalVerdict judge_journal(const std::filesystem::path& db);
 
 // A path beside p that no file (nor its journal) takes yet: p + stem + "-N".
+// Which file a path names now (device and inode; 0, 0 when it names none):
+// a save set aside and made anew by another copy names another file.
+struct FileId {
+    std::uint64_t dev = 0, ino = 0;
+    bool operator==(const FileId&) const = default;
+};
+FileId file_id(const std::filesystem::path& path);
+
 std::filesystem::path free_name(const std::filesystem::path& p, const std::string& stem);
 
 // Flushes the folder's entry list, so a rename or link in it survives a power cut.

@@ -48,10 +48,12 @@ def fist(pose, side):
     p, q = world(pose, "Hand." + side)
     return p + rot(q, (0, -0.04, 0))
 
-def clip(name, length, keys, velocity=(0, 0, 0), turn=0):
+def clip(name, length, keys, velocity=(0, 0, 0), turn=0, events=()):
     out = {"type": "AnimationClip", "name": name, "length": length}
     if any(velocity): out["root_velocity"] = list(velocity)
     if turn: out["root_turn"] = turn
+    # Events reach the body's AnimEventsStub (footsteps, the fist's moment of impact).
+    if events: out["events"] = [{"time": t, "function": f} for t, f in events]
     out["keys"] = []
     for t, pose in keys:
         bones = {}
@@ -131,7 +133,7 @@ def gait(name, length, velocity, amp, lean, bend, bob, side=False, back=False):
         swing = 10 * phase if not side else 0
         k.append((t, merge(GUARD, pelvis(y, 0, 4 * phase if not side else 0), lg, arms(swing, -swing),
                            {"Spine": R(lean, 0, 0)})))
-    return clip(name, length, k, velocity)
+    return clip(name, length, k, velocity, events=((0.0, "FootL"), (0.5, "FootR")))
 
 def main():
     write("animation/fighter/idle.json", clip("idle", 1.6, [
@@ -148,7 +150,8 @@ def main():
             out = punch_out(side, v)
             write(f"animation/fighter/punch_{names[v]}_{sname}.json", clip(
                 f"punch_{names[v]}_{sname}", 0.9,
-                [(0.0, STAND), (0.2, punch_wind(side, v)), (0.44, out), (0.78, out), (1.0, STAND)]))
+                [(0.0, STAND), (0.2, punch_wind(side, v)), (0.44, out), (0.78, out), (1.0, STAND)],
+                events=((0.44, "Hit"),)))
     limp = merge(GUARD, LEGS_REST, {"UpperArm.L": R(0, 0, -10), "LowerArm.L": R(-10), "UpperArm.R": R(0, 0, 10),
                                     "LowerArm.R": R(-10), "Spine": R(0), "Head": R(0)})
     write("animation/fighter/limp.json", clip("limp", 1.0, [(0.0, limp)]))

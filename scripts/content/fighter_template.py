@@ -46,12 +46,15 @@ def part_entry(name, parent, collider, mass, twist_axis, tw, s1, s2, cont):
     if parent:
         comps.append({"type": "ConfigurableJoint", "connected_body": "Body/Ragdoll/" + parent, "axis": twist_axis,
                       "secondary_axis": [0, 0, 1], "twist_limit": tw, "swing1_limit": s1, "swing2_limit": s2})
-    return {"name": name, "tag": "BodyPart", "position": world_pos(name), "components": comps}
+    return {"name": name, "tag": "BodyPart", "layer": "BodyPart", "position": world_pos(name), "components": comps}
 
 template = {
     "name": "FighterBody",
     "children": [{
         "name": "Body",
+        # Fighter capsules and body parts are on layers of their own (combat/fighter_layers.h):
+        # another fighter's fist meets the parts, never the capsule round them.
+        "layer": "Fighter",
         "components": [
             {"type": "Rigidbody", "mass": 60, "drag": 0, "angular_drag": 0.05,
              "freeze_rotation_x": True, "freeze_rotation_z": True},
@@ -59,6 +62,8 @@ template = {
              "material": {"friction": 0, "bounciness": 0}},
             {"type": "Animator", "controller": "animation/fighter.controller.json", "skeleton": "Body/Skeleton"},
             {"type": "RagdollMixer", "ragdoll": "Body/Ragdoll", "skeleton": "Body/Skeleton", "root_part": "Pelvis"},
+            # The clips' footsteps and punch events arrive here.
+            {"type": "AnimEventsStub"},
         ],
         "children": [
             {"name": "Skeleton", "children": [bone_entry("Pelvis")]},

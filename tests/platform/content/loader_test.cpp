@@ -139,6 +139,30 @@ TEST(ContentLoader, DerivedTemplatesAndPlacementsOverrideFieldsAndReferToTheirOw
     EXPECT_EQ(p1->find("Hand")->get_component<Pointer>()->mover.get(), m1);
 }
 
+TEST(ContentLoader, ADerivedTemplateAddsComponentsToObjectsOfItsBase) {
+    ContentFixture f;
+    f.file("templates/body.json", kBody);
+    f.file("palettes/warm.json", kPalette);
+    f.file("templates/hero.json", R"({
+      "base": "templates/body.json", "name": "Hero",
+      "overrides": {"Hand": {"components": [{"type": "Mover", "speed": 9, "target": "Hand"},
+                                            {"type": "Pointer", "mover": "."}]}}
+    })");
+    Object* hero = instantiate(*f.content.load_template("templates/hero.json"));
+    Object* hand = hero->find("Hand");
+    ASSERT_EQ(hand->components().size(), 3u) << "the base's Pointer and the two added";
+    auto movers = hand->get_components<Mover>();
+    ASSERT_EQ(movers.size(), 1u);
+    EXPECT_FLOAT_EQ(movers[0]->speed, 9);
+    EXPECT_EQ(movers[0]->motto, "") << "an added component starts from its defaults, not the base's";
+    // Paths in the added components are read from the derived file's top.
+    EXPECT_EQ(movers[0]->target.get(), hand);
+    EXPECT_EQ(hand->get_components<Pointer>()[1]->mover.get(), hero->get_component<Mover>());
+    // The base template is untouched.
+    Object* plain = instantiate(*f.content.load_template("templates/body.json"));
+    EXPECT_EQ(plain->find("Hand")->components().size(), 1u);
+}
+
 struct BrokenCase {
     const char* what;
     const char* file;     // the file loaded (scenes/s.json or templates/t.json)
