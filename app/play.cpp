@@ -6,11 +6,13 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/object.h"
 #include "platform/input/input_system.h"
 #include "platform/render/ui_pointer.h"
 #include "platform/render/window.h"
 #include "platform/render/window_system.h"
 #include "platform/scene/scene_manager.h"
+#include "combat/paint.h"
 #include "progression/app_controller.h"
 
 namespace rumble {
@@ -48,6 +50,11 @@ int play(const PlayOptions& options) {
     // draws last, after everything else in the frame.
     auto& pointer = engine.add_system<eng::UiPointer>();
     auto& drawing = engine.add_system<eng::WindowSystem>(*window);
+    drawing.set_paint([](const eng::Object& o) -> std::optional<eng::Color> {
+        for (auto* p : o.get_components<Paint>())
+            if (p->enabled()) return p->colour;
+        return std::nullopt;
+    });
     eng::Input& input = engine.system<eng::InputSystem>()->input();
     input.set_screen_size(window->drawable_size());
     engine.scene_activated.add([&engine](eng::Scene& s) {

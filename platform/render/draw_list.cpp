@@ -105,6 +105,29 @@ std::string_view colour_tag(const Object& o) {
     return o.tag();
 }
 
+std::optional<Color> painted(const Object& o, const PaintLookup& paint) {
+    if (!paint) return std::nullopt;
+    for (const Object* p = &o; p; p = p->parent())
+        if (auto c = paint(*p)) return c;
+    return std::nullopt;
+}
+
+// A body with bodies of its own below it: the hull round a ragdoll's parts.
+bool wraps_bodies(const Object& o, const Rigidbody* own) {
+    if (!own || &own->object() != &o) return false;
+    struct Walk {
+        static bool run(const Object& x) {
+            for (auto& ch : x.children()) {
+                if (!ch->active_in_hierarchy()) continue;
+                if (ch->get_component<Rigidbody>() && ch->get_component<Collider>()) return true;
+                if (run(*ch)) return true;
+            }
+            return false;
+        }
+    };
+    return Walk::run(o);
+}
+
 bool has_renderer(const Object& o) {
     for (auto* r : o.get_components<Renderer>())
         if (r->enabled()) return true;
@@ -127,12 +150,12 @@ float unit(std::uint32_t& h) {
 // Particles fly out of their effect's object as sparks. The effect simulates
 // ages only; where each one is comes from its birth time, so a particle keeps
 // its own path from frame to frame.
-void add_particles(DrawList& out, ParticleEffect& e, double now) {
+void add_particles(DrawList& out, ParticleEffect& e, double now, const PaintLookup& paint) {
     const auto& ages = e.ages();
     if (ages.empty()) return;
     Vec3 origin = e.object().transform().position();
-    Color base{1.0f, 0.85f, 0.35f, 1};
-    if (auto* r = e.object().get_component<Renderer>()) base = r->color;
+    Color base = painted(e.object(), paint).value_or(Color{1.0f, 0.85f, 0.35f, 1});
+    if (auto* r = e.object().get_component<Renderer>(); r && r->enabled()) base = r->color;
     auto id = e.object().handle_id();
     float life = std::max(1e-3f, e.lifetime);
     long long previous_birth = 0;
@@ -155,7 +178,8 @@ void add_particles(DrawList& out, ParticleEffect& e, double now) {
 
 }  // namespace
 
-void build_draw_list(Engine& engine, const PoseHistory* history, float fraction, DrawList& out) {
+void build_draw_list(Engine& engine, const PoseHistory* history, float fraction, DrawList& out,
+                     const PaintLookup& paint) {
     out.clear();
     engine.track<Renderer>().for_each_active([&](Renderer& r) {
         Mat4 world = drawn_matrix(r.object(), history, fraction);
@@ -165,8 +189,10 @@ void build_draw_list(Engine& engine, const PoseHistory* history, float fraction,
     engine.track<Collider>().for_each_active([&](Collider& c) {
         Object& o = c.object();
         if (c.is_trigger || has_renderer(o)) return;
+        Rigidbody* body = c.attached_rigidbody();
+        if (wraps_bodies(o, body)) return;
         Mat4 world = drawn_matrix(o, history, fraction);
-        Color color = default_collider_color(colour_tag(o), o.layer(), c.attached_rigidbody() != nullptr);
+        Color color = painted(o, paint).value_or(default_collider_color(colour_tag(o), o.layer(), body != nullptr));
         switch (c.shape()) {
             case Collider::Shape::Box:
                 add_shape(out, world, RenderShape::Box, c.center, static_cast<BoxCollider&>(c).size, 0, 0, 1, color,
@@ -191,7 +217,7 @@ void build_draw_list(Engine& engine, const PoseHistory* history, float fraction,
         }
     });
     const double now = engine.time().time;
-    engine.track<ParticleEffect>().for_each_active([&](ParticleEffect& e) { add_particles(out, e, now); });
+    engine.track<ParticleEffect>().for_each_active([&](ParticleEffect& e) { add_particles(out, e, now, paint); });
 }
 
 }  // namespace eng

@@ -72,7 +72,7 @@ void WindowSystem::draw() {
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
     if (w <= 0 || h <= 0) return;
 
-    build_draw_list(engine, &history_, engine.physics_fraction(), list_);
+    build_draw_list(engine, &history_, engine.physics_fraction(), list_, paint_);
     SceneView view = scene_view(engine, size.x / size.y);
     scene_->draw(list_, view, w, h);
 

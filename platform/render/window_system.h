@@ -51,6 +51,11 @@ public:
     // The loop tells how long its last frame took as a whole.
     void report_frame(double frame_ms);
     const FrameTimes& times() const { return times_; }
+    // The last frame's drawing alone, unsmoothed, in milliseconds.
+    double last_draw_ms() const { return last_draw_ms_; }
+
+    // The game's paint for shapes without a Renderer (see draw_list.h).
+    void set_paint(PaintLookup paint) { paint_ = std::move(paint); }
 
     // Off: the frame is drawn but not shown (benchmarks of drawing alone).
     void set_present(bool on) { present_ = on; }
@@ -62,6 +67,7 @@ private:
     std::unique_ptr<gl::ScenePass> scene_;
     std::unique_ptr<gl::UiPass> ui_pass_;
     PoseHistory history_;
+    PaintLookup paint_;
     DrawList list_;
     UiLayout ui_;
     FrameTimes times_;

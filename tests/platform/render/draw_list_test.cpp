@@ -81,6 +81,37 @@ TEST_F(DrawListTest, CollidersWithoutRendererShowTheirShapeInTheColourOfTheirKin
     EXPECT_NE(list.items[0].color, list.items[2].color);
 }
 
+TEST_F(DrawListTest, AHullRoundBodiesIsNotDrawnAndTheGamesPaintColoursWhatIsUnderIt) {
+    // A fighter: a main capsule on its own body wrapped round two parts.
+    eng::Object* root = engine.create_object("Fighter");
+    eng::Object* hull = engine.create_object("Body", root);
+    hull->add_component<eng::Rigidbody>()->set_is_kinematic(true);
+    hull->add_component<eng::CapsuleCollider>();
+    eng::Object* ragdoll = engine.create_object("Ragdoll", hull);
+    for (const char* name : {"Head", "Fist"}) {
+        eng::Object* part = engine.create_object(name, ragdoll);
+        part->set_tag("BodyPart");
+        part->add_component<eng::Rigidbody>()->set_is_kinematic(true);
+        part->add_component<eng::SphereCollider>()->radius = 0.1f;
+    }
+    auto* glove = ragdoll->find("Fist")->add_component<eng::Renderer>();
+    glove->shape = eng::RenderShape::Sphere;
+    glove->color = {1, 1, 1, 1};
+    const eng::Color skin{0.2f, 0.9f, 0.4f, 1};
+    eng::PaintLookup paint = [&](const eng::Object& o) -> std::optional<eng::Color> {
+        if (&o == root) return skin;
+        return std::nullopt;
+    };
+    eng::build_draw_list(engine, nullptr, 0, list, paint);
+    ASSERT_EQ(list.items.size(), 2u);  // the glove, the head; no capsule
+    EXPECT_EQ(list.items[0].color, glove->color);  // a Renderer's own colour wins
+    EXPECT_EQ(list.items[1].primitive, Primitive::Sphere);
+    EXPECT_EQ(list.items[1].color, skin);
+    // Unpainted, the head takes its kind's colour.
+    eng::build_draw_list(engine, nullptr, 0, list);
+    EXPECT_EQ(list.items[1].color, eng::default_collider_color("BodyPart", 0, true));
+}
+
 TEST_F(DrawListTest, ACapsuleIsAShaftAndTwoEndsAlongItsAxis) {
     struct Case {
         eng::Axis axis;
