@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <thread>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -82,6 +83,12 @@ int play(const PlayOptions& options) {
         // A long stall (a window drag, a breakpoint) is not played back in full.
         float dt = static_cast<float>(std::min(real, static_cast<double>(eng::Time::kMaxOwedPhysics)));
         window->pump(engine, input, &pointer);
+        if (window->minimised()) {
+            // In the background: the app notices went out; the game waits.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            last = clock::now();
+            continue;
+        }
         if (options.screenshot_at && !shot_asked && engine.time().time + dt >= *options.screenshot_at) {
             drawing.request_screenshot(options.screenshot);
             shot_asked = true;

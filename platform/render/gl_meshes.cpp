@@ -35,7 +35,7 @@ void make_box(Verts& v, Idx& i) {
         }
 }
 
-void make_sphere(Verts& v, Idx& i, int rings = 16, int segments = 24) {
+void make_sphere(Verts& v, Idx& i, int rings = 12, int segments = 18) {
     for (int r = 0; r <= rings; ++r) {
         float phi = kPi * static_cast<float>(r) / static_cast<float>(rings);
         for (int s = 0; s <= segments; ++s) {
@@ -52,7 +52,7 @@ void make_sphere(Verts& v, Idx& i, int rings = 16, int segments = 24) {
         }
 }
 
-void make_cylinder(Verts& v, Idx& i, int segments = 24) {
+void make_cylinder(Verts& v, Idx& i, int segments = 18) {
     auto base = static_cast<unsigned>(v.size() / 6);
     for (int s = 0; s <= segments; ++s) {
         float t = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);

@@ -13,6 +13,7 @@ const char* kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 uniform mat4 u_model;
+uniform mat3 u_normal_matrix;
 uniform mat4 u_view_proj;
 uniform mat4 u_light_view_proj;
 out vec3 v_world;
@@ -21,7 +22,7 @@ out vec4 v_light;
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     v_world = world.xyz;
-    v_normal = transpose(inverse(mat3(u_model))) * a_normal;
+    v_normal = u_normal_matrix * a_normal;
     v_light = u_light_view_proj * world;
     gl_Position = u_view_proj * world;
 }
@@ -46,12 +47,12 @@ float lit_fraction(vec3 n) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.003 * (1.0 - max(dot(n, u_sun_dir), 0.0));
     float sum = 0.0;
-    for (int x = -2; x <= 2; ++x)
-        for (int y = -2; y <= 2; ++y) {
-            float d = texture(u_shadow, p.xy + vec2(float(x), float(y)) * u_texel * 1.2).r;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y) {
+            float d = texture(u_shadow, p.xy + vec2(float(x), float(y)) * u_texel * 1.5).r;
             sum += p.z - bias > d ? 0.0 : 1.0;
         }
-    return sum / 25.0;
+    return sum / 9.0;
 }
 void main() {
     vec3 n = normalize(v_normal);
@@ -195,7 +196,7 @@ void ScenePass::draw(const DrawList& list, const SceneView& view, int width, int
     Mat4 eye_to_world = glm::inverse(view.view);
     Vec3 forward = -Vec3(eye_to_world[2]);
     Vec3 focus = view.eye + forward * 12.0f;
-    const float reach = 28.0f;
+    const float reach = 20.0f;
     Mat4 light_view = glm::lookAt(focus + view.sun_direction * 60.0f, focus,
                                   std::fabs(view.sun_direction.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0));
     Mat4 light_view_proj = glm::ortho(-reach, reach, -reach, reach, 1.0f, 160.0f) * light_view;
@@ -264,7 +265,7 @@ void ScenePass::items(const DrawList& list, const SceneView& view, const Mat4& l
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
     glUniform1i(lit_.uniform("u_shadow"), 0);
-    int model = lit_.uniform("u_model"), color = lit_.uniform("u_color");
+    int model = lit_.uniform("u_model"), color = lit_.uniform("u_color"), normal = lit_.uniform("u_normal_matrix");
     // Opaque first, then see-through ones over them.
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) {
@@ -275,6 +276,8 @@ void ScenePass::items(const DrawList& list, const SceneView& view, const Mat4& l
         for (const DrawItem& it : list.items) {
             if ((it.color.a < 0.999f) != (pass == 1)) continue;
             set(model, it.model);
+            glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(it.model)));
+            glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
             glUniform4f(color, it.color.r, it.color.g, it.color.b, it.color.a);
             mesh(it.primitive).draw();
         }

@@ -15,7 +15,7 @@ namespace eng::gl {
 
 class ScenePass {
 public:
-    explicit ScenePass(int shadow_size = 2048);
+    explicit ScenePass(int shadow_size = 1024);
     ~ScenePass();
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;

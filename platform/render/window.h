@@ -51,6 +51,9 @@ public:
     bool full_screen() const;
     void set_full_screen(bool on);
 
+    // Minimised: nothing to draw; the loop waits instead of playing on.
+    bool minimised() const { return minimised_; }
+
     bool take_screenshot_request();  // F12 since the last call
     bool overlay() const { return overlay_; }
     const std::string& renderer_name() const { return renderer_; }

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/ads/ad_network.h"
+#include "platform/ads/full_screen_ad.h"
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -79,6 +81,23 @@ void WindowSystem::draw() {
     layout_ui(engine, size, ui_);
     if (auto* input = engine.system<InputSystem>(); input && Camera::main())
         layout_touch_controls(input->touch_controls(), size, ui_);
+    // A full-screen ad covers everything while it plays.
+    if (auto ad = AdNetwork::current().showing_ad()) {
+        UiDraw shade;
+        shade.to_screen = glm::mat3(1);
+        shade.rect = {Vec2(0), size};
+        shade.color = {0.05f, 0.05f, 0.08f, 0.94f};
+        shade.blocks_pointer = false;
+        ui_.draws.push_back(shade);
+        UiDraw label = shade;
+        label.kind = UiDrawKind::Text;
+        label.text = std::string("Advertisement\n") + ad_format_name(ad->format());
+        label.font_size = size.y * 0.06f;
+        label.color = {1, 1, 1, 0.9f};
+        label.to_screen[1] = {0, -1, 0};
+        label.to_screen[2] = {0, size.y, 1};
+        ui_.draws.push_back(label);
+    }
     if (window_.overlay()) {
         char line[128];
         std::snprintf(line, sizeof line, "frame %.1f ms  (%.0f fps)", times_.frame_ms,

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "platform/ads/ad_network.h"
+#include "platform/ads/ads_system.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/register_camera.h"
 #include "platform/input/input_system.h"
@@ -57,6 +59,12 @@ protected:
         int w = static_cast<int>(drawing->captured_size().x);
         std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
         return {px[i], px[i + 1], px[i + 2]};
+    }
+    void push_window_event(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
     }
     void push_mouse(Uint32 type, Vec2 at) {
         SDL_Event e{};
@@ -138,6 +146,32 @@ TEST_F(WindowTest, AClickMadeOfSdlMouseEventsPressesTheButtonUnderIt) {
     frame();
     frame();
     EXPECT_EQ(menu->calls.size(), 1u);
+}
+
+TEST_F(WindowTest, LosingFocusOrBeingMinimisedSendsTheAppToTheBackgroundAndClosingQuits) {
+    engine.add_system<eng::AdsSystem>();
+    frame();
+    ASSERT_FALSE(engine.paused());
+    struct Case {
+        const char* what;
+        Uint8 away, back;
+    };
+    for (Case c : {Case{"focus", SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+                   Case{"minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}}) {
+        SCOPED_TRACE(c.what);
+        push_window_event(c.away);
+        frame();
+        EXPECT_TRUE(engine.paused());
+        EXPECT_EQ(eng::AdNetwork::current().app_state(), eng::AppState::Background);
+        push_window_event(c.back);
+        frame();
+        EXPECT_FALSE(engine.paused());
+        EXPECT_EQ(eng::AdNetwork::current().app_state(), eng::AppState::Foreground);
+    }
+    EXPECT_FALSE(engine.quit_requested());
+    push_window_event(SDL_WINDOWEVENT_CLOSE);
+    frame();
+    EXPECT_TRUE(engine.quit_requested());
 }
 
 }  // namespace
