@@ -39,9 +39,6 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Whether a display can be reached at all (false headless, no DISPLAY...).
-    static bool display_available();
-
     void pump(Engine& engine, Input& input, UiPointer* pointer);
     void swap();
     // Follows the device's vertical-sync count (0 off, 1 every refresh, 2 every other).

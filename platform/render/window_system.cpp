@@ -14,6 +14,8 @@
 #include "platform/render/scene_pass.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/touch_overlay.h"
+#include "platform/render/ui_pointer.h"
+#include "platform/ui/button.h"
 #include "platform/render/ui_pass.h"
 #include "platform/render/view.h"
 #include "platform/render/window.h"
@@ -40,7 +42,7 @@ void overlay_text(UiLayout& out, Vec2 window, const std::string& text, int line)
     UiDraw back = d;
     back.kind = UiDrawKind::Shape;
     back.rect = {{4, d.rect.min.y - 2}, {300, 24}};
-    back.color = {0, 0, 0, 0.55f};
+    back.color = {0, 0, 0, 0.75f};
     out.draws.push_back(back);
     out.draws.push_back(d);
 }
@@ -79,6 +81,15 @@ void WindowSystem::draw() {
     scene_->draw(list_, view, w, h);
 
     layout_ui(engine, size, ui_);
+    // The button under a finger shows pressed: a shade darker.
+    if (auto* pointer = engine.system<UiPointer>())
+        if (Button* held = pointer->pressed_button())
+            for (UiDraw& d : ui_.draws)
+                if (d.object.get() == &held->object() && d.kind == UiDrawKind::Shape) {
+                    d.color.r *= 0.78f;
+                    d.color.g *= 0.78f;
+                    d.color.b *= 0.78f;
+                }
     if (auto* input = engine.system<InputSystem>(); input && Camera::main())
         layout_touch_controls(input->touch_controls(), size, ui_);
     // A full-screen ad covers everything while it plays.

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "platform/ads/ad_network.h"
@@ -134,10 +135,16 @@ TEST_F(WindowTest, AClickMadeOfSdlMouseEventsPressesTheButtonUnderIt) {
     push_mouse(SDL_MOUSEBUTTONDOWN, on_button);
     frame();
     EXPECT_TRUE(menu->calls.empty()) << "a button answers when it is let go";
+    drawing->request_capture();
+    frame();
+    const int held_blue = pixel(static_cast<int>(on_button.x), static_cast<int>(on_button.y)).b;
     push_mouse(SDL_MOUSEBUTTONUP, on_button);
     frame();
+    drawing->request_capture();
     frame();
     EXPECT_EQ(menu->calls, std::vector<std::string>{"Play"});
+    // Held, the button showed a shade darker than it does let go.
+    EXPECT_LT(held_blue, pixel(static_cast<int>(on_button.x), static_cast<int>(on_button.y)).b - 20);
 
     // A click beside it presses nothing.
     push_mouse(SDL_MOUSEBUTTONDOWN, {size.x / 2, size.y / 2});
@@ -146,6 +153,33 @@ TEST_F(WindowTest, AClickMadeOfSdlMouseEventsPressesTheButtonUnderIt) {
     frame();
     frame();
     EXPECT_EQ(menu->calls.size(), 1u);
+}
+
+TEST_F(WindowTest, F3ShowsTheFrameTimesInTheTopLeftCornerAndHidesThemAgain) {
+    auto press_f3 = [] {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.scancode = SDL_SCANCODE_F3;
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            SDL_PushEvent(&e);
+        }
+    };
+    auto corner = [&] {
+        drawing->request_capture();
+        frame();
+        return pixel(280, 20);  // on the backing, right of the text
+    };
+    frame();
+    Rgb before = corner();
+    EXPECT_GT(before.b, 120) << "the sky, with nothing over it";
+    press_f3();
+    if (std::getenv("RUMBLE_WINDOW_TEST_SHOTS")) drawing->request_screenshot("overlay.png");
+    Rgb shown = corner();
+    EXPECT_LT(shown.b, 80) << "the overlay's dark backing";
+    press_f3();
+    Rgb after = corner();
+    EXPECT_GT(after.b, 120);
 }
 
 TEST_F(WindowTest, LosingFocusOrBeingMinimisedSendsTheAppToTheBackgroundAndClosingQuits) {
