@@ -143,11 +143,11 @@ Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
 
-ScenePass::ScenePass(int shadow_size)
-    : lit_(kLitVertex, kLitFragment),
-      depth_(kDepthVertex, kDepthFragment),
-      sky_(kSkyVertex, kSkyFragment),
-      particle_(kParticleVertex, kParticleFragment),
+ScenePass::ScenePass(Dialect dialect, int shadow_size)
+    : lit_(kLitVertex, kLitFragment, dialect),
+      depth_(kDepthVertex, kDepthFragment, dialect),
+      sky_(kSkyVertex, kSkyFragment, dialect),
+      particle_(kParticleVertex, kParticleFragment, dialect),
       shadow_size_(shadow_size) {
     glGenTextures(1, &shadow_tex_);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);

@@ -15,7 +15,7 @@ namespace eng::gl {
 
 class ScenePass {
 public:
-    explicit ScenePass(int shadow_size = 1024);
+    explicit ScenePass(Dialect dialect = Dialect::Desktop330, int shadow_size = 1024);
     ~ScenePass();
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;

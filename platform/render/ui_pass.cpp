@@ -118,7 +118,8 @@ void main() {
 
 }  // namespace
 
-UiPass::UiPass(const std::string& font_folder) : font_(font_folder), program_(kVertex, kFragment) {
+UiPass::UiPass(const std::string& font_folder, Dialect dialect)
+    : font_(font_folder), program_(kVertex, kFragment, dialect) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);

@@ -17,7 +17,7 @@ namespace eng::gl {
 
 class UiPass {
 public:
-    explicit UiPass(const std::string& font_folder);
+    explicit UiPass(const std::string& font_folder, Dialect dialect = Dialect::Desktop330);
     ~UiPass();
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;

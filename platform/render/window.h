@@ -1,5 +1,6 @@
 #pragma once
-// The game's window: an SDL2 window with an OpenGL 3.3 core context,
+// The game's window: an SDL2 window with an OpenGL 3.3 core context (or
+// OpenGL ES 3.0, which the same shaders serve),
 // resizable, 1280 x 720 to start, F11 between a window and the full screen.
 //
 // pump() hands what happened since the last frame to the engine's rooms:
@@ -28,6 +29,7 @@ class UiPointer;
 struct WindowOptions {
     std::string title = "Ragdoll Rumble";
     int width = 1280, height = 720;
+    bool gles = false;  // an OpenGL ES 3.0 context instead (the phone's), same shaders
 };
 
 class Window {
@@ -54,6 +56,8 @@ public:
     bool take_screenshot_request();  // F12 since the last call
     bool overlay() const { return overlay_; }
     const std::string& renderer_name() const { return renderer_; }
+    bool gles() const { return gles_; }
+    const std::string& gl_version() const { return version_; }
 
 private:
     void controller_button(Input& input, int button, bool down);
@@ -67,7 +71,8 @@ private:
     bool overlay_ = false;
     bool minimised_ = false, focused_ = true;
     int stick_x_ = 0, stick_y_ = 0;  // -1, 0, 1 from the controller's stick
-    std::string renderer_;
+    std::string renderer_, version_;
+    bool gles_ = false;
 };
 
 }  // namespace eng

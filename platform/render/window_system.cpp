@@ -50,8 +50,9 @@ void overlay_text(UiLayout& out, Vec2 window, const std::string& text, int line)
 
 WindowSystem::WindowSystem(Window& window)
     : window_(window),
-      scene_(std::make_unique<gl::ScenePass>()),
-      ui_pass_(std::make_unique<gl::UiPass>(RUMBLE_FONT_DIR)) {}
+      scene_(std::make_unique<gl::ScenePass>(window.gles() ? gl::Dialect::Es300 : gl::Dialect::Desktop330)),
+      ui_pass_(std::make_unique<gl::UiPass>(RUMBLE_FONT_DIR,
+                                            window.gles() ? gl::Dialect::Es300 : gl::Dialect::Desktop330)) {}
 
 WindowSystem::~WindowSystem() = default;
 

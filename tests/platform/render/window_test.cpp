@@ -36,12 +36,14 @@ protected:
     eng::UiPointer* pointer = nullptr;
     eng::WindowSystem* drawing = nullptr;
 
+    bool gles = false;
+
     void SetUp() override {
         std::string why = rumble::test::ensure_display();
         if (!why.empty()) GTEST_SKIP() << why;
         eng::register_render_types(eng::Registry::global());
         eng::register_camera_types(eng::Registry::global());
-        window = std::make_unique<eng::Window>(eng::WindowOptions{"window test", 640, 360});
+        window = std::make_unique<eng::Window>(eng::WindowOptions{"window test", 640, 360, gles});
         input = &engine.add_system<eng::InputSystem>();
         pointer = &engine.add_system<eng::UiPointer>();
         drawing = &engine.add_system<eng::WindowSystem>(*window);
@@ -61,6 +63,10 @@ protected:
         std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
         return {px[i], px[i + 1], px[i + 2]};
     }
+public:
+    void check_frame_here();
+
+protected:
     void push_window_event(Uint8 what) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -98,7 +104,22 @@ const char* kMenu = R"({"name": "Canvas", "components": [
         {"type": "Image", "color": "#3050E0"},
         {"type": "Button", "on_click": [{"target": ".", "type": "Menu", "method": "Play"}]}]}]})";
 
-TEST_F(WindowTest, AFrameShowsTheSkyAboveTheLitShapeAndTheInterfaceWhereItsLayoutPutsIt) {
+// The same frame through the OpenGL ES 3.0 context a phone has: the same
+// shaders compile there as GLSL ES 3.00.
+class GlesWindowTest : public WindowTest {
+protected:
+    GlesWindowTest() { gles = true; }
+};
+
+void check_frame(WindowTest& t);
+
+TEST_F(WindowTest, AFrameShowsTheSkyAboveTheLitShapeAndTheInterfaceWhereItsLayoutPutsIt) { check_frame(*this); }
+TEST_F(GlesWindowTest, AFrameShowsTheSkyAboveTheLitShapeAndTheInterfaceWhereItsLayoutPutsIt) {
+    ASSERT_NE(window->gl_version().find("OpenGL ES 3"), std::string::npos) << window->gl_version();
+    check_frame(*this);
+}
+
+void WindowTest::check_frame_here() {
     file("stage.json", kScene);
     file("menu.json", kMenu);
     make("stage.json");
@@ -124,6 +145,8 @@ TEST_F(WindowTest, AFrameShowsTheSkyAboveTheLitShapeAndTheInterfaceWhereItsLayou
     Rgb beside = pixel(static_cast<int>(100 * s), static_cast<int>(30 * s));
     EXPECT_LT(beside.g, beside.b) << "the badge reaches past its 60 units";
 }
+
+void check_frame(WindowTest& t) { t.check_frame_here(); }
 
 TEST_F(WindowTest, AClickMadeOfSdlMouseEventsPressesTheButtonUnderIt) {
     file("menu.json", kMenu);
