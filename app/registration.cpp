@@ -10,6 +10,7 @@
 #include "platform/animation/register_animation.h"
 #include "platform/audio/register_audio.h"
 #include "platform/camera/register_camera.h"
+#include "platform/input/register_input.h"
 #include "platform/particles/register_particles.h"
 #include "platform/physics/register_physics.h"
 #include "platform/render/renderer.h"
@@ -26,6 +27,7 @@ void register_all_types(eng::Registry& registry) {
     eng::register_ragdoll_types(registry);
     eng::register_animation_types(registry);
     eng::register_camera_types(registry);
+    eng::register_input_types(registry);
     eng::register_particles_types(registry);
     eng::register_ui_types(registry);
     eng::register_render_types(registry);

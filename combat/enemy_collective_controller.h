@@ -9,6 +9,7 @@
 // Teams: 0 neutral, 1 the player's team, 2.. opponents. Identity numbers are
 // spawn-point indices; the player is 0.
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -21,6 +22,7 @@
 namespace eng {
 class Object;
 class Registry;
+class Template;
 }  // namespace eng
 
 namespace rumble {
@@ -97,13 +99,21 @@ private:
     friend void register_enemy_collective_controller(eng::Registry& registry);
     void RemoveEnemy(EnemyController* EC);
     void GameEnded();
+    // No fighter outside the player's team is left: victory.
     void VictoryTest();
+    // LvlComplete and gameEnd, once per match, and only after the last spawn.
+    void DeclareVictory();
+    void Spawn(const eng::Template& skin, eng::Object& point, int teamNum, int id, bool neutral);
+    const Enemy* FindEntry(int Id) const;
+    // The targeting pass's visit of one entry: its nearest hittable target.
+    void AimNearest(Enemy& E);
     eng::Sequence SpawnENemiesCo(std::vector<eng::Ref<eng::Object>> SpawnPos, int TotalTeams, int TeamSize,
                                  int SkinIndex, PlayerType PT);
     eng::Sequence SetEnemyTargets();
 
     bool _allEnemiesDead = false;
     bool allSpawned_ = false;
+    bool victoryHeld_ = false;  // a victory came up while fighters were still to spawn
 };
 
 void register_enemy_collective_controller(eng::Registry& registry);

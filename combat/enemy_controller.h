@@ -40,6 +40,9 @@ public:
     void SetCurrentTarget(const MyData& currentTarget, bool hasTarget);
     MyData GetCurrentTarget() const { return CurrentTarget; }
     bool HasTarget() const { return haveTarget; }
+    bool IsRunning() const { return isRun; }
+    // False during the pause after a punch starts, when no decision is made.
+    bool CanAttackNow() const { return CanAttack; }
     void SetMoveTarget(eng::Object* pos, bool attack);
     void SetEnemyCollectiveController(EnemyCollectiveController* collectiveController);
     HitController* GetCurrentHitController() const;
@@ -56,6 +59,8 @@ private:
     friend void register_enemy_controller(eng::Registry& registry);
     void UpdateTargetList(int NewTeamNum, int Id);
     eng::Sequence AttackWait();
+    // The live coordinator whose roster the target list is built from.
+    EnemyCollectiveController* roster() const;
 
     MyData CurrentTarget;
     bool haveTarget = false;

@@ -36,9 +36,7 @@ void Hand::on_collision_enter(const eng::Collision& collision) {
     HitController* target = other->hitController.get();
     if (!hitController->CanHitThisTarget(target)) return;
     // The player's fighter has no EnemyController: its team is 1.
-    const eng::Ref<CharController> computer =
-        redirector ? eng::Ref<CharController>(redirector->enemyController) : eng::Ref<CharController>();
-    const int team = computer ? computer->TeamNum : 1;
+    const int team = redirector && redirector->enemyController ? redirector->enemyController->TeamNum : 1;
     if (target->TakeHit(part, collision.contact().point, Velocity(), team)) hitController->GiveHit(target);
 }
 

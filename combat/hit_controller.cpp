@@ -41,26 +41,13 @@ constexpr float kFlatHeading = 0.1f;         // horizontal length below which th
 constexpr int kMarkerMap = 4;                // the map whose fighters wear their team's colour
 constexpr float kEffectFallback = 2;         // seconds an effect without a ParticleEffect is kept
 
-// The match controller and the computer fighter's controller are read through
-// handles that name them by construction; the sanitiser's type check of the
-// read is left out, so the fight builds and runs without their rooms' code
-// (a fight outside the game scene, the fight's own tests).
-#define RUMBLE_KNOWN_TYPE_READ __attribute__((no_sanitize("vptr")))
-
 // The match is decided: sounds stop, the fight goes on. No match controller
 // (a fight outside the game scene) is never decided.
-RUMBLE_KNOWN_TYPE_READ bool match_decided() {
-    const eng::Ref<eng::Component> manager = GameManager::Instance;
-    const auto* gm = static_cast<const GameManager*>(manager.get());
-    return gm && gm->_isGamecEnded;
-}
+bool match_decided() { return GameManager::Instance && GameManager::Instance->_isGamecEnded; }
 
 // The identity number of a computer fighter (0 for the player's, who has no EnemyController).
-RUMBLE_KNOWN_TYPE_READ int identity_number(const Redirector* fighter) {
-    const eng::Ref<CharController> controller =
-        fighter ? eng::Ref<CharController>(fighter->enemyController) : eng::Ref<CharController>();
-    const auto* ec = static_cast<const EnemyController*>(controller.get());
-    return ec ? ec->myData.MyId : 0;
+int identity_number(const Redirector* fighter) {
+    return fighter && fighter->enemyController ? fighter->enemyController->myData.MyId : 0;
 }
 
 void play(const char* sound) {

@@ -3,7 +3,11 @@
 #include "combat/anim_events_stub.h"
 #include "combat/animation_set_bool.h"
 #include "combat/blades.h"
+#include "combat/camera_orbit.h"
 #include "combat/char_controller.h"
+#include "combat/enemy_collective_controller.h"
+#include "combat/enemy_controller.h"
+#include "combat/fighter_controller.h"
 #include "combat/fighter_layers.h"
 #include "combat/hand.h"
 #include "combat/hit_controller.h"
@@ -30,6 +34,10 @@ void register_combat_types(eng::Registry& registry) {
     register_lookatcamera(registry);
     register_anim_events_stub(registry);
     register_paint(registry);
+    register_enemy_controller(registry);
+    register_fighter_controller(registry);
+    register_camera_orbit(registry);
+    register_enemy_collective_controller(registry);  // after the parts its records name
 }
 
 }  // namespace rumble

@@ -2,12 +2,14 @@
 
 #include "economy/currency_manager.h"
 #include "economy/currency_ui.h"
+#include "economy/player_sel_manager.h"
 
 namespace rumble {
 
 void register_economy_types(eng::Registry& registry) {
     register_currency_manager(registry);
     register_currency_ui(registry);
+    register_player_sel_manager_statics();
 }
 
 }  // namespace rumble

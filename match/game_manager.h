@@ -8,6 +8,12 @@
 //
 // It declares the two match events (it raises neither): OnDie, a computer
 // fighter fell out of the arena, and gameEnd, the match ended.
+//
+// The game scene always starts at time scale 1 (awake), whatever the scene
+// before left. A selection the scene does not hold is said on the error
+// channel and mended at creation, so the whole match plays what it says: a map
+// number without a map object plays map 0, a level number past the map's last
+// level plays that last level.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,6 +35,7 @@ namespace rumble {
 
 class EnemyCollectiveController;
 class EnemyController;
+class Modes;
 struct PlayerCardList;
 
 class GameManager : public eng::Component {
@@ -53,6 +60,8 @@ public:
     eng::Sequence Starting();
 
     int PaidCoins() const { return TotalCoins; }
+    // The Modes of the map being played (its levels), or null without one.
+    Modes* SelectedMap() const;
 
 protected:
     void awake() override;
@@ -60,6 +69,8 @@ protected:
 
 private:
     friend void register_game_manager(eng::Registry& registry);
+    eng::Object* MapObject() const;  // the selected map's object, or null
+    void KeepSelectionOnTheMaps();  // a map or level the scene lacks: said, and the nearest played
     void _checkLevelCompletePref();
     eng::Sequence _levelCompleteCo();
     eng::Sequence _levelFailed();

@@ -4,7 +4,7 @@ class Registry;
 }
 
 namespace rumble {
-// The scene loader and the splash, with their content names (the match
-// controller, level set-up and match screens join later).
+// The scene loader and the splash, the match controller, the level set-up and
+// the match screens, with their content names.
 void register_match_types(eng::Registry& registry);
 }  // namespace rumble

@@ -1,6 +1,7 @@
 #include "platform/camera/register_camera.h"
 
 #include "platform/camera/camera.h"
+#include "platform/camera/sky.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/content/reflect.h"
 
@@ -15,6 +16,7 @@ void register_camera_types(Registry& r) {
         .field("priority", &VirtualCamera::priority)
         .field("field_of_view", &VirtualCamera::field_of_view);
     reflect<CameraBrain>(r, "CameraBrain").field("blend_time", &CameraBrain::blend_time);
+    register_sky(r);
 }
 
 }  // namespace eng

@@ -87,6 +87,10 @@ void set_fields(ComponentProto& c, const json& fields, DecodeContext& ctx, Parse
     for (auto& [key, value] : fields.items()) {
         if (skip_type_key && key == "type") continue;
         auto s = ctx.at(key);
+        if (key == "enabled") {  // the component's own switch, not a field
+            Codec<bool>::decode(value, c.enabled, ctx);
+            continue;
+        }
         const FieldInfo* field = c.type->field(key);
         if (!field) {
             std::vector<std::string> names;

@@ -29,6 +29,7 @@ struct ComponentProto {
     const TypeInfo* type = nullptr;
     const SourceFile* source = nullptr;
     const json* entry = nullptr;  // the component's entry in source->doc
+    bool enabled = true;          // "enabled": false makes it disabled (awake runs, on_enable waits)
     std::vector<FieldValue> fields;
     void set(FieldValue v);  // replaces a field of the same name
 };

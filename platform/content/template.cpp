@@ -99,6 +99,7 @@ struct Builder {
         chain.push_back(o);
         for (auto& c : p.components) {
             std::unique_ptr<Component> comp = c.type->create_component();
+            if (!c.enabled) comp->set_enabled(false);  // before it joins: no on_enable
             std::shared_ptr<const BuiltRefs> refs;
             for (auto& f : c.fields) {
                 ctx.set_place(*f.source, f.value);

@@ -110,6 +110,13 @@ public:
         }
         if (gone) std::erase_if(members_, [](auto id) { return !Ref<T>::from_id(id); });
     }
+    // Calls f for each live one, active or not (a system that reads what an
+    // inactive object stands for), in creation order.
+    template <class F>
+    void for_each_live(F f) const {
+        for (HandleTable::Id id : members_)
+            if (T* t = Ref<T>::from_id(id).get()) f(*t);
+    }
 };
 
 struct EngineConfig {

@@ -2,7 +2,8 @@
 // The type registry: every component type, record type and content asset type
 // the content can name, with its fields under their exact names and the methods
 // that buttons, event lists and delayed calls can reach by name. Methods take no
-// argument, an int, or a component.
+// argument, an int, or a component; a method that makes a timed sequence is
+// started by the call.
 //
 // Fields are registered through platform/content/reflect.h, which knows how to
 // read each C++ type from content; methods are registered here.
@@ -110,6 +111,13 @@ template <class C>
 void add_method(TypeInfo& t, std::string name, void (C::*m)(int)) {
     t.methods.push_back({std::move(name), MethodArgKind::Int, typeid(void),
                          [m](Component& c, const MethodArg& a) { (static_cast<C&>(c).*m)(a.i); }});
+}
+// A timed sequence by name: calling it starts the sequence on the component
+// (an animation event or a delayed call can begin a panel's sequence).
+template <class C>
+void add_method(TypeInfo& t, std::string name, Sequence (C::*m)()) {
+    t.methods.push_back({std::move(name), MethodArgKind::None, typeid(void),
+                         [m](Component& c, const MethodArg&) { c.start_sequence((static_cast<C&>(c).*m)()); }});
 }
 template <class C, class A>
     requires std::is_base_of_v<Component, A>

@@ -3,11 +3,13 @@
 #include <stdexcept>
 
 #include "platform/core/engine.h"
+#include "platform/input/touch_control_view.h"
 
 namespace eng {
 
 void InputSystem::read_input() {
     input_.begin_frame();
+    apply_touch_control_views(touch_);
     touch_.update(input_);
 }
 
@@ -22,6 +24,10 @@ InputSystem& input_system() {
     return *s;
 }
 }  // namespace
+
+InputSystem* find_input_system() {
+    return Engine::has_current() ? Engine::current().system<InputSystem>() : nullptr;
+}
 
 Input& input() { return input_system().input(); }
 TouchControls& touch_controls() { return input_system().touch_controls(); }

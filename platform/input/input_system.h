@@ -29,5 +29,8 @@ private:
 // the engine has no InputSystem: add one with engine.add_system<eng::InputSystem>().
 Input& input();
 TouchControls& touch_controls();
+// The same, or null when the engine has no InputSystem (a world built only to
+// be looked at, a benchmark): readers then see no input at all.
+InputSystem* find_input_system();
 
 }  // namespace eng

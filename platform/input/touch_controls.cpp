@@ -1,6 +1,7 @@
 #include "platform/input/touch_controls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/log.h"
 
@@ -81,7 +82,7 @@ void TouchControls::set_axis(std::string_view name, float value) {
     if (AxisState* a = find_axis(name, true)) {
         a->scripted = true;
         a->script_value = value;
-        a->value = value;  // readable at once, not only from the next frame
+        a->value = axis_shown(a->name) ? value : 0;  // readable at once, not only from the next frame
     }
 }
 void TouchControls::clear_axis(std::string_view name) {
@@ -101,6 +102,64 @@ void TouchControls::clear_script() {
     }
 }
 
+void TouchControls::set_shown(std::string_view control, bool on) {
+    bool found = false;
+    if (control == TouchStick::kName) {
+        stick.shown = on;
+        found = true;
+    }
+    for (auto& b : buttons)
+        if (b.name == control) {
+            b.shown = on;
+            found = true;
+        }
+    if (found) return;
+    std::string names = TouchStick::kName;
+    for (auto& b : buttons) names += ", " + b.name;
+    log_error("No on-screen control '" + std::string(control) + "' to show or hide: the controls are " + names);
+}
+
+bool TouchControls::shown(std::string_view control) const {
+    if (control == TouchStick::kName) return stick.shown;
+    for (auto& b : buttons)
+        if (b.name == control) return b.shown;
+    return false;
+}
+
+bool TouchControls::has_control(std::string_view control) const {
+    if (control == TouchStick::kName) return true;
+    for (auto& b : buttons)
+        if (b.name == control) return true;
+    return false;
+}
+
+bool TouchControls::axis_shown(const std::string& axis) const {
+    if (axis == "Horizontal" || axis == "Vertical") return stick.shown && !blocked();
+    return true;
+}
+
+bool TouchControls::button_live(const std::string& name) const {
+    if (blocked()) return false;
+    bool on_screen = false;
+    for (auto& b : buttons)
+        if (b.name == name) {
+            if (b.shown) return true;
+            on_screen = true;
+        }
+    return !on_screen;  // a button with no on-screen control of its own (keys, scripts) is never hidden
+}
+
+Vec2 TouchControls::stick_value(Vec2 offset, float dead_zone, float full_from) {
+    float len = glm::length(offset);
+    if (len < dead_zone || len <= 0) return Vec2(0);
+    // The point of the square's rim in this direction has ±1 on its larger
+    // axis exactly (a number divided by its own size), so a full push reads
+    // the full value however far the finger overshoots.
+    Vec2 rim = offset / std::max(std::fabs(offset.x), std::fabs(offset.y));
+    float push = full_from > 0 ? len / full_from : 1;
+    return push >= 1 ? rim : rim * push;
+}
+
 bool TouchControls::inside(Vec2 pixel, Vec2 centre, float radius, Vec2 screen) const {
     Vec2 c{centre.x * screen.x, centre.y * screen.y};
     return glm::length(pixel - c) <= radius * screen.y;
@@ -109,16 +168,22 @@ bool TouchControls::inside(Vec2 pixel, Vec2 centre, float radius, Vec2 screen) c
 void TouchControls::update(const Input& input) {
     const Vec2 screen = input.screen_size();
 
+    // A covered or hidden control lets go of its finger and takes no new one.
+    const bool covered = blocked();
+    if (covered || !stick.shown) stick.finger = -1;
+    for (auto& b : buttons)
+        if (covered || !b.shown) b.finger = -1;
+
     // New touches take the stick, a button or the drag zone, in that order.
     for (const Touch& t : input.touches()) {
         if (t.phase != TouchPhase::Began) continue;
-        if (stick.finger < 0 && inside(t.position, stick.centre, stick.radius, screen)) {
+        if (!covered && stick.shown && stick.finger < 0 && inside(t.position, stick.centre, stick.radius, screen)) {
             stick.finger = t.finger_id;
             continue;
         }
         bool taken = false;
         for (auto& b : buttons)
-            if (b.finger < 0 && inside(t.position, b.centre, b.radius, screen)) {
+            if (!covered && b.shown && b.finger < 0 && inside(t.position, b.centre, b.radius, screen)) {
                 b.finger = t.finger_id;
                 taken = true;
                 break;
@@ -132,10 +197,8 @@ void TouchControls::update(const Input& input) {
         if (!finishing(*t)) {
             float r = stick.radius * screen.y;
             Vec2 c{stick.centre.x * screen.x, stick.centre.y * screen.y};
-            Vec2 v{(t->position.x - c.x) / r, (c.y - t->position.y) / r};
-            float len = glm::length(v);
-            if (len > 1) v /= len;
-            stick.value = len < stick.dead_zone ? Vec2(0) : v;
+            stick.value = stick_value({(t->position.x - c.x) / r, (c.y - t->position.y) / r}, stick.dead_zone,
+                                      stick.full_from);
         } else {
             stick.finger = -1;
         }
@@ -171,7 +234,7 @@ void TouchControls::update(const Input& input) {
                     }
             }
         if (a.name == "Horizontal" || a.name == "Vertical") v = std::clamp(v, -1.0f, 1.0f);
-        a.value = a.scripted ? a.script_value : v;
+        a.value = !axis_shown(a.name) ? 0.0f : a.scripted ? a.script_value : v;
     }
 
     for (auto& s : button_states_) {
@@ -194,6 +257,7 @@ void TouchControls::update(const Input& input) {
                     tap = tap || input.key_down(key);
                 }
             }
+        if (!button_live(s.name)) held = tap = false;  // a press on nothing the player can see
         bool was = s.held;
         s.down = !was && (held || tap);
         s.up = (was && !held) || (tap && !held);

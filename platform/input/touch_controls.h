@@ -16,6 +16,16 @@
 // headless autopilot steer exactly. Everything read is the state of this
 // frame, worked out once at its start by update().
 //
+// The stick is round but reads square: pushed to its rim in any direction,
+// the larger of its two axes is 1 (fully up is a "Vertical" of exactly 1,
+// which the game takes as running). A control the game hides (its on-screen
+// object is inactive: set_shown, or a TouchControlView on that object, see
+// touch_control_view.h) reads
+// zero from every source and takes no touches, as a player cannot press what
+// is not there. While a panel covers the controls (block(), or a
+// TouchControlsCover on the panel) the stick and the buttons read zero and
+// let go of their fingers; the drag zone ("Mouse X") goes on.
+//
 // The on-screen layout lives in screen fractions: x as a fraction of the
 // width, y of the height from the top, radii as a fraction of the height. The
 // window layer draws the stick and the buttons from the state objects here.
@@ -28,9 +38,12 @@
 namespace eng {
 
 struct TouchStick {
+    static constexpr const char* kName = "Stick";  // its name for set_shown
     Vec2 centre{0.16f, 0.74f};
     float radius = 0.14f;
     float dead_zone = 0.08f;  // as a fraction of the radius
+    float full_from = 0.95f;  // a push this far out (fraction of the radius) is a full push
+    bool shown = true;
     // State: the finger steering it (-1 for none) and its value, up positive.
     int finger = -1;
     Vec2 value{0};
@@ -40,6 +53,7 @@ struct TouchButton {
     std::string name;
     Vec2 centre{0.88f, 0.76f};
     float radius = 0.1f;
+    bool shown = true;
     // State: the finger holding it (-1 for none).
     int finger = -1;
 };
@@ -81,6 +95,27 @@ public:
     void set_button(std::string_view name, bool held);
     void clear_script();  // axes and buttons back to the other sources
 
+    // Showing and hiding one control: "Stick" or a button's name ("Fire1").
+    // Hidden, it reads zero (also from the keyboard and scripts) from the next
+    // update on. An unknown name logs an error naming the controls.
+    void set_shown(std::string_view control, bool shown);
+    bool shown(std::string_view control) const;
+    bool has_control(std::string_view control) const;  // "Stick" or an on-screen button
+    // A panel over the controls: each block() needs its unblock(); while any
+    // is open the stick and the buttons read zero.
+    void block() { ++blocks_; }
+    void unblock() { blocks_ = blocks_ > 0 ? blocks_ - 1 : 0; }
+    // The scene's covers (TouchControlsCover), beside the blocks of code.
+    void set_covered(bool covered) { covered_ = covered; }
+    bool blocked() const { return blocks_ > 0 || covered_; }
+
+    // The stick's reading of an offset from its centre in radii (up
+    // positive): zero inside the dead zone, full from `full_from` out (a
+    // thumb at the rim is a full push, not 0.99 of one), and stretched from
+    // the round stick onto the square, so that a full push reads exactly 1
+    // on the larger axis in every direction.
+    static Vec2 stick_value(Vec2 offset, float dead_zone, float full_from);
+
     // Called once per frame by the InputSystem, after Input::begin_frame().
     void update(const Input& input);
 
@@ -110,6 +145,11 @@ private:
     ButtonState* find_button(std::string_view name, bool report);
     const ButtonState* find_button(std::string_view name, bool report) const;
     bool inside(Vec2 pixel, Vec2 centre, float radius, Vec2 screen) const;
+    bool axis_shown(const std::string& axis) const;    // the stick for its two axes
+    bool button_live(const std::string& name) const;  // some shown button of that name, not blocked
+
+    int blocks_ = 0;
+    bool covered_ = false;
 
     std::vector<AxisState> axes_;
     std::vector<ButtonState> button_states_;

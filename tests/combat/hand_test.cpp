@@ -179,5 +179,29 @@ TEST_F(HandTest, APunchOfTheFistLandsOnceKnocksTheOpponentDownAndWinsANeutralOve
     }
 }
 
+TEST_F(HandTest, EveryPunchOfTheClipsLandsOnAnOpponentHalfAMetreAhead) {
+    for (int number = 0; number < 3; ++number)
+        for (bool left : {false, true}) {
+            SCOPED_TRACE("punch " + std::to_string(number) + (left ? " left" : " right"));
+            HitFighter striker = fighters.spawn(7, false, {0, 0, 0});
+            HitFighter target = fighters.spawn(8, false, {0, 0, 0.5f}, 180);
+            striker.controller->TeamNum = 2;
+            target.controller->TeamNum = 3;
+            frames(10);
+            const std::int64_t hits = MatchStats::hits;
+            striker.hit->Attack();
+            striker.animator->set_int("number", number);
+            striker.animator->set_bool("side", left);
+            striker.animator->set_trigger("attack");
+            frames(45);
+            EXPECT_EQ(MatchStats::hits - hits, 1);
+            EXPECT_TRUE(target.hit->IsDead());
+            eng::destroy(striker.root);
+            eng::destroy(target.root);
+            frames(1);
+            engine.set_time_scale(1);
+        }
+}
+
 }  // namespace
 }  // namespace rumble::test

@@ -3,6 +3,7 @@
 // body 350 sideways, directions only), knock-outs for fighters that can go
 // down, the rest count that stands them up, the stand-up's heading, and a
 // thousand hits that leave every body finite.
+#include "platform/particles/particle_effect.h"
 #include "tests/combat/hit_fixture.h"
 
 namespace rumble::test {
@@ -49,6 +50,21 @@ TEST_F(HitControllerTest, ALandedHitPushesThePartAlongTheFistAndTheBodySidewaysB
         eng::destroy(f.root);
         frames(1);
     }
+}
+
+TEST_F(HitControllerTest, EachLandedHitSparksAtItsPointAndTheSparksGoOnceTheyHavePlayed) {
+    HitFighter f = fighters.spawn(0, true, {0, 0, 0}, 0, R"({"canDie": false})");
+    frames(5);
+    const eng::Vec3 at{0.1f, 0.7f, 0.2f};
+    ASSERT_TRUE(f.hit->TakeHit(f.part("Spine"), at, {1, 0, 0}, 2));
+    ASSERT_TRUE(f.hit->TakeHit(f.part("Head"), at, {1, 0, 0}, 2));
+    auto sparks = engine.find_objects_of_type<eng::ParticleEffect>();
+    ASSERT_EQ(sparks.size(), 2u);
+    EXPECT_EQ(sparks[0]->object().transform().position(), at);
+    EXPECT_EQ(sparks[0]->object().transform().rotation(), eng::identity_quat());
+    EXPECT_EQ(sparks[0]->object().parent(), nullptr) << "on its own, not dragged along by the fighter";
+    frames(static_cast<int>(1.0f / kFrame));
+    EXPECT_TRUE(engine.find_objects_of_type<eng::ParticleEffect>().empty()) << "a thousand hits leave no thousand sparks";
 }
 
 TEST_F(HitControllerTest, OnlyAFighterThatCanDieIsKnockedOutTheOtherIsShovedAndStands) {
@@ -219,6 +235,29 @@ TEST_F(HitControllerTest, ReviveStandsUpOnlyAKnockedOutFighterAtRest) {
     f.mixer->root_bone_rigidbody()->set_velocity({0, 0, 1});
     f.hit->Revive();
     EXPECT_TRUE(f.hit->IsDead()) << "moving: the player's request to stand is refused";
+}
+
+TEST_F(HitControllerTest, RestMeansTheRootBoneBelowPointFourMetresAndTwoRadiansPerSecond) {
+    struct Case {
+        eng::Vec3 velocity, spin;
+        bool stands;
+    } cases[] = {{{0.39f, 0, 0}, {0, 0, 0}, true},  {{0, 0, 0.41f}, {0, 0, 0}, false},
+                 {{0, 0, 0}, {0, 1.99f, 0}, true},  {{0, 0, 0}, {2.01f, 0, 0}, false},
+                 {{0.28f, 0, 0.28f}, {1.4f, 0, 1.4f}, true}};
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(i);
+        HitFighter f = fighters.spawn(4, false, {4.0f * static_cast<float>(i++), 0, 0});
+        frames(5);
+        ASSERT_TRUE(f.hit->TakeHit(f.part("Spine"), f.part("Spine")->transform().position(), {0, 0, 0}, 2));
+        auto* root = f.mixer->root_bone_rigidbody();
+        root->set_velocity(c.velocity);
+        root->set_angular_velocity(c.spin);
+        f.hit->Revive();
+        EXPECT_EQ(!f.hit->IsDead(), c.stands);
+        eng::destroy(f.root);
+        frames(1);
+    }
 }
 
 TEST_F(HitControllerTest, AThousandHitsOfEveryKindLeaveEveryBodyFinite) {

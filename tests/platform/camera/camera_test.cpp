@@ -1,8 +1,9 @@
-// The main camera by tag, the live virtual camera by priority, and the brain's
-// eased blend to the live shot.
+// The main camera by tag, the live virtual camera by priority, the brain's
+// eased blend to the live shot, and the scene's sky starting empty per engine.
 #include <gtest/gtest.h>
 
 #include "platform/camera/camera.h"
+#include "platform/camera/sky.h"
 #include "platform/camera/virtual_camera.h"
 #include "tests/support/engine_fixture.h"
 
@@ -109,6 +110,19 @@ TEST_F(CameraTest, TimeScaleZeroHoldsTheBlend) {
     engine.set_time_scale(0);
     frames(10, 0.05f);
     EXPECT_EQ(cam->transform().position().x, x);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Sky, ASkySetUnderOneEngineIsGoneUnderTheNext) {
+    {
+        rumble::test::EngineFixture first;
+        eng::RenderSettings::skybox = std::make_shared<eng::SkyMaterial>();
+    }
+    rumble::test::EngineFixture next;
+    EXPECT_EQ(eng::RenderSettings::skybox, nullptr);
 }
 
 }  // namespace

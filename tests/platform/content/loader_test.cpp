@@ -139,6 +139,20 @@ TEST(ContentLoader, DerivedTemplatesAndPlacementsOverrideFieldsAndReferToTheirOw
     EXPECT_EQ(p1->find("Hand")->get_component<Pointer>()->mover.get(), m1);
 }
 
+TEST(ContentLoader, AComponentAuthoredDisabledStillAwakesAndAnOverrideMaySwitchItOn) {
+    ContentFixture f;
+    f.file("templates/cam.json", R"({"name": "Cam", "components": [{"type": "Mover", "enabled": false, "target": "Aim"}],
+        "children": [{"name": "Aim"}]})");
+    f.file("scenes/s.json", R"({"name": "S", "objects": [
+        {"template": "templates/cam.json", "name": "Off"},
+        {"template": "templates/cam.json", "name": "On", "overrides": {".": {"components": {"Mover": {"enabled": true}}}}}]})");
+    build_scene(*f.content.load_scene("scenes/s.json"), f.engine.active_scene());
+    auto* off = f.engine.find("Off")->get_component<Mover>();
+    EXPECT_FALSE(off->enabled());
+    EXPECT_TRUE(off->target_seen_at_awake);  // awake ran, its references already set
+    EXPECT_TRUE(f.engine.find("On")->get_component<Mover>()->enabled());
+}
+
 TEST(ContentLoader, ADerivedTemplateAddsComponentsToObjectsOfItsBase) {
     ContentFixture f;
     f.file("templates/body.json", kBody);
@@ -218,6 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"wrong type", "templates/t.json",
                    R"({"name": "A", "components": [{"type": "Mover", "speed": "fast"}]})", "templates/t.json",
                    "/components/0/speed", "expected a number, found \"fast\""},
+        BrokenCase{"enabled not a bool", "templates/t.json",
+                   R"({"name": "A", "components": [{"type": "Mover", "enabled": "no"}]})", "templates/t.json",
+                   "/components/0/enabled", "true or false"},
         BrokenCase{"int out of range", "templates/t.json",
                    R"({"name": "A", "components": [{"type": "Mover", "lives": 1e12}]})", "templates/t.json",
                    "/components/0/lives", "a whole number"},

@@ -1,6 +1,6 @@
 // Delayed calls by name: a component's registered method called after a delay
 // of scaled time, once or repeating; cancelled by name or all at once; unknown
-// names reported on the error channel.
+// names reported on the error channel; a sequence started by its name.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,13 +23,22 @@ public:
         note("Again@" + std::to_string(engine().time().frame_count));
         invoke("Again", 0);
     }
+    Sequence Beats();
 };
+
+// Out of the class: a coroutine must not be an inline function (clang 14, ASan).
+Sequence Caller::Beats() {
+    note("beat@" + std::to_string(engine().time().frame_count));
+    co_await next_frame();
+    note("beat@" + std::to_string(engine().time().frame_count));
+}
 
 const bool kRegistered = [] {
     TypeInfo& t = Registry::global().add_component<Caller>("TestInvokeCaller");
     add_method(t, "Ping", &Caller::Ping);
     add_method(t, "Pong", &Caller::Pong);
     add_method(t, "Again", &Caller::Again);
+    add_method(t, "Beats", &Caller::Beats);
     return true;
 }();
 
@@ -158,6 +167,17 @@ TEST_F(Invoke, CallsRunWhileDisabledAndEndWithTheComponent) {
     destroy(&gone->object());
     frames(10);
     EXPECT_EQ(trace.joined(), "Off:Ping@5");
+}
+
+// A method that makes a timed sequence, called by name, starts it on the
+// component: at once by a call, when due by a delayed call.
+TEST_F(Invoke, ASequenceCalledByNameStartsOnTheComponent) {
+    Caller* c = make_caller();
+    ASSERT_TRUE(call_method(*c, "Beats"));
+    EXPECT_EQ(trace.joined(), "C:beat@0");
+    c->invoke("Beats", 0.1f);
+    frames(6);
+    EXPECT_EQ(trace.joined(), "C:beat@0 C:beat@1 C:beat@5 C:beat@6");
 }
 
 // Due calls run after the frame hooks and the sequences, before animation.

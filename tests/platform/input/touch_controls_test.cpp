@@ -2,7 +2,10 @@
 // the on-screen stick and buttons (by touch or mouse), and from a script.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/input/input_system.h"
+#include "platform/input/touch_control_view.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -127,7 +130,7 @@ TEST_F(TouchControlsTest, OnScreenStickGivesAxesRelativeToItsCentre) {
     struct Case {
         eng::Vec2 offset;  // in radii, screen y down
         float h, v;
-    } cases[] = {{{0, -1}, 0, 1}, {{0.5f, 0}, 0.5f, 0}, {{-3, 0}, -1, 0}, {{0, 0.02f}, 0, 0}};
+    } cases[] = {{{0, -1}, 0, 1}, {{0.475f, 0}, 0.5f, 0}, {{-3, 0}, -1, 0}, {{0, 0.02f}, 0, 0}};
     for (auto& k : cases) {
         in().touch_move(1, c + k.offset * r);
         frames(1);
@@ -136,12 +139,155 @@ TEST_F(TouchControlsTest, OnScreenStickGivesAxesRelativeToItsCentre) {
     }
     in().touch_move(1, c + eng::Vec2(3, -3) * r);
     frames(1);
-    EXPECT_NEAR(glm::length(eng::Vec2(tc().axis("Horizontal"), tc().axis("Vertical"))), 1, 1e-5)
-        << "a push past the rim is a full push, not more";
+    EXPECT_EQ(tc().axis("Horizontal"), 1) << "a push past the rim is a full push, not more";
+    EXPECT_EQ(tc().axis("Vertical"), 1);
     in().touch_up(1, c);
     frames(1);
     EXPECT_EQ(tc().axis("Horizontal"), 0);
     EXPECT_EQ(tc().axis("Vertical"), 0);
+}
+
+// The round stick reads square: at the rim, whatever the direction, the larger
+// axis is exactly 1 (the run threshold), inside it the push scales down.
+TEST_F(TouchControlsTest, StickPushedToItsRimReachesTheFullValueInEveryDirection) {
+    const eng::Vec2 c = pixels(tc().stick.centre);
+    const float r = tc().stick.radius * 500;
+    in().touch_down(1, c);
+    frames(1);
+    const float s30 = 0.5f, c30 = std::sqrt(3.0f) / 2;
+    struct Case {
+        eng::Vec2 offset;  // in radii, screen y down
+        float h, v;
+    } cases[] = {
+        {{0, -1}, 0, 1},                         // fully up: runs
+        {{0, -1.4f}, 0, 1},                      // past the rim
+        {{0.02f, -1.2f}, 0.02f / 1.2f, 1},       // a thumb a little off straight up
+        {{0.7071f, -0.7071f}, 1, 1},             // full diagonal
+        {{-2, 2}, -1, -1},                       // full diagonal down-left, past the rim
+        {{s30, -c30}, s30 / c30, 1},             // 30 degrees right of up, at the rim
+        {{c30, s30}, 1, -s30 / c30},             // 30 degrees below right
+        {{0.96f, 0}, 1, 0},                      // a thumb just inside the rim is a full push
+        {{0.35f, -0.35f}, 0.521f, 0.521f},       // half-way diagonal: about half of the full value
+        {{0, -0.475f}, 0, 0.5f},                 // half of the way to a full push
+    };
+    for (auto& k : cases) {
+        in().touch_move(1, c + k.offset * r);
+        frames(1);
+        float h = tc().axis("Horizontal"), v = tc().axis("Vertical");
+        EXPECT_NEAR(h, k.h, 2e-3) << k.offset.x << "," << k.offset.y;
+        EXPECT_NEAR(v, k.v, 2e-3) << k.offset.x << "," << k.offset.y;
+        if (std::max(std::fabs(k.h), std::fabs(k.v)) == 1) {
+            EXPECT_EQ(std::max(std::fabs(h), std::fabs(v)), 1) << "exactly full, " << k.offset.x << "," << k.offset.y;
+        }
+    }
+}
+
+// A control whose on-screen object is inactive reads nothing, from any source;
+// a panel over the controls (the pause panel) blocks the stick and buttons
+// but leaves the view drag.
+TEST_F(TouchControlsTest, HiddenControlsReadZeroFromEverySource) {
+    const eng::Vec2 stick_top = pixels(tc().stick.centre) - eng::Vec2(0, tc().stick.radius * 500);
+    tc().set_shown("Stick", false);
+    tc().set_shown("Fire1", false);
+    in().touch_down(1, stick_top);
+    in().key_event(eng::Key::D, true);
+    in().key_event(eng::Key::J, true);
+    tc().press("Jump");
+    frames(1);
+    EXPECT_EQ(tc().axis("Vertical"), 0) << "no stick to touch";
+    EXPECT_EQ(tc().axis("Horizontal"), 0) << "the keys stand in for the hidden stick";
+    EXPECT_FALSE(tc().button_down("Fire1"));
+    EXPECT_TRUE(tc().button_down("Jump")) << "the other button still shows";
+    tc().set_axis("Vertical", 1);
+    EXPECT_EQ(tc().axis("Vertical"), 0) << "nor can a script push it";
+
+    // Shown again: the keys and scripts act at once; the finger that began
+    // over nothing does not become the stick's.
+    tc().clear_script();
+    tc().set_shown("Stick", true);
+    tc().set_shown("Fire1", true);
+    frames(1);
+    EXPECT_EQ(tc().axis("Horizontal"), 1);
+    EXPECT_EQ(tc().axis("Vertical"), 0);
+    EXPECT_TRUE(tc().button_down("Fire1")) << "a held key shows as a press once the button is there";
+    in().touch_up(1, stick_top);
+    frames(1);
+    in().touch_down(2, stick_top);
+    frames(1);
+    EXPECT_EQ(tc().axis("Vertical"), 1);
+    EXPECT_TRUE(errors().empty());
+    tc().set_shown("Fire2", false);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("Stick, Fire1, Jump"), std::string::npos) << errors()[0];
+}
+
+TEST_F(TouchControlsTest, ViewsOnTheInterfaceShowAndHideTheControls) {
+    // The controls panel as the interface holds it, inactive at first, and a
+    // stick view that was never active.
+    eng::Object* panel = object("ControlsPanel");
+    panel->set_active(false);
+    object("Joystick", panel)->add_component<eng::TouchControlView>()->control = "Stick";
+    object("HitBtn", panel)->add_component<eng::TouchControlView>()->control = "Fire1";
+    in().key_event(eng::Key::W, true);
+    in().key_event(eng::Key::J, true);
+    frames(1);
+    EXPECT_FALSE(tc().shown("Stick"));
+    EXPECT_EQ(tc().axis("Vertical"), 0);
+    EXPECT_FALSE(tc().button("Fire1"));
+    panel->set_active(true);
+    frames(1);
+    EXPECT_EQ(tc().axis("Vertical"), 1);
+    EXPECT_TRUE(tc().button_down("Fire1"));
+    // Hiding the punch button alone (the match is won) leaves the stick.
+    panel->find("HitBtn")->set_active(false);
+    frames(1);
+    EXPECT_EQ(tc().axis("Vertical"), 1);
+    EXPECT_FALSE(tc().button("Fire1"));
+    EXPECT_TRUE(tc().button_up("Fire1"));
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(TouchControlsTest, PausePanelBlocksTheControlsBeneathItButNotTheViewDrag) {
+    eng::Object* pause = object("PausePanel");
+    pause->set_active(false);
+    pause->add_component<eng::TouchControlsCover>();
+    const eng::Vec2 stick_top = pixels(tc().stick.centre) - eng::Vec2(0, tc().stick.radius * 500);
+    in().touch_down(1, stick_top);
+    frames(1);
+    ASSERT_EQ(tc().axis("Vertical"), 1);
+
+    pause->set_active(true);
+    frames(1);
+    EXPECT_TRUE(tc().blocked());
+    EXPECT_EQ(tc().axis("Vertical"), 0) << "the stick under the panel lets go";
+    in().touch_down(2, pixels(tc().buttons[0].centre));  // a tap on the panel where Fire1 is
+    in().key_event(eng::Key::K, true);
+    tc().set_axis("Horizontal", -1);
+    frames(1);
+    EXPECT_FALSE(tc().button_down("Fire1"));
+    EXPECT_FALSE(tc().button("Fire1"));
+    EXPECT_EQ(tc().axis("Horizontal"), 0);
+    in().touch_move(2, pixels(tc().buttons[0].centre) + eng::Vec2(-30, 0));
+    frames(1);
+    EXPECT_FLOAT_EQ(tc().axis("Mouse X"), -30 * tc().drag.sensitivity) << "dragging still turns the view";
+
+    pause->set_active(false);
+    in().touch_up(2, {0, 0});
+    in().touch_move(1, stick_top + eng::Vec2(0, -1));
+    frames(1);
+    EXPECT_FALSE(tc().blocked());
+    EXPECT_EQ(tc().axis("Vertical"), 0) << "a finger the panel took is not the stick's again";
+    EXPECT_EQ(tc().axis("Horizontal"), -1);
+    EXPECT_TRUE(tc().button("Fire1")) << "the held key works again";
+    // Code may block too, one unblock per block.
+    tc().block();
+    tc().block();
+    tc().unblock();
+    frames(1);
+    EXPECT_EQ(tc().axis("Horizontal"), 0);
+    tc().unblock();
+    frames(1);
+    EXPECT_EQ(tc().axis("Horizontal"), -1);
 }
 
 TEST_F(TouchControlsTest, MouseClicksTheOnScreenButtonsAndDragsTheView) {

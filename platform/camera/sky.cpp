@@ -1,0 +1,23 @@
+#include "platform/camera/sky.h"
+
+#include "platform/content/reflect.h"
+#include "platform/core/statics.h"
+
+namespace eng {
+
+std::shared_ptr<const SkyMaterial> RenderSettings::skybox;
+
+namespace {
+// A sky set in one engine must not show in the next (each test, each match).
+const bool reset_registered = on_reset_statics([] { RenderSettings::skybox.reset(); });
+}  // namespace
+
+void register_sky(Registry& r) {
+    (void)reset_registered;
+    reflect_asset<SkyMaterial>(r, "SkyMaterial")
+        .field("zenith", &SkyMaterial::zenith)
+        .field("horizon", &SkyMaterial::horizon)
+        .field("ground", &SkyMaterial::ground);
+}
+
+}  // namespace eng

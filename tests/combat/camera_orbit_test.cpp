@@ -1,0 +1,155 @@
+// The fight camera: the orbit's goal from the followed fighter, the easing
+// towards it on scaled time, the yaw drag and its wrap, the slow-motion look,
+// and the pause that holds the easing while the drag goes on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "combat/camera_orbit.h"
+#include "combat/hit_controller.h"
+#include "match/ui_manager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/camera/camera.h"
+#include "tests/support/fight_fixture.h"
+
+namespace {
+
+using rumble::CameraOrbit;
+using rumble::test::Fighter;
+using rumble::test::Side;
+
+struct CameraOrbitTest : ::testing::Test, rumble::test::FightFixture {
+    Fighter followed = fighter(Side::Player, {2, 0, 3});
+    eng::Object* camera = nullptr;
+    eng::Camera* lens = nullptr;
+    CameraOrbit* orbit = nullptr;
+
+    CameraOrbitTest() {
+        camera = object("Main Camera");
+        camera->set_tag("MainCamera");
+        lens = camera->add_component<eng::Camera>();
+        orbit = camera->add_component<CameraOrbit>();
+        orbit->SetTarget(followed.hit);
+    }
+    ~CameraOrbitTest() override { rumble::UIManager::Instance.reset(); }
+    // Where the orbit wants the camera now (the fighter stands still).
+    eng::Vec3 goal() const {
+        eng::Vec3 pivot = followed.hit->transform().position();
+        pivot.y = followed.head->transform().position().y;
+        return pivot + eng::Vec3(0, orbit->height, 0) + eng::euler(orbit->rotX, orbit->RotY(), 0) * eng::Vec3(0, 0, -orbit->radius);
+    }
+    void drag(float x) { touch().set_axis("Mouse X", x); }
+};
+
+TEST_F(CameraOrbitTest, YawWrapsByTheRemainderOfWholeTurns) {
+    struct Case {
+        float first, then, yaw;
+    } cases[] = {
+        {350, 15, 5}, {-355, -15, -10}, {0, 725, 5}, {0, -725, -5}, {359, 1, 0}, {100, 20, 120},
+    };
+    for (auto& k : cases) {
+        eng::Object* o = object("Orbit");
+        auto* c = o->add_component<CameraOrbit>();
+        c->SetTarget(followed.hit);
+        drag(k.first);
+        frames(1);
+        drag(k.then);
+        frames(1);
+        EXPECT_FLOAT_EQ(c->RotY(), k.yaw) << k.first << " then " << k.then;
+        eng::destroy(o);
+    }
+}
+
+TEST_F(CameraOrbitTest, EasesTowardsItsGoalByScaledTimeAndSnapsAfterASecond) {
+    camera->transform().set_position({0, 0, 0});
+    frames(1, 0.02f);  // the first frame takes the main camera
+    camera->transform().set_position({0, 0, 0});
+    camera->transform().set_rotation(eng::identity_quat());
+    frames(1, 0.02f);
+    eng::Vec3 g = goal();
+    EXPECT_NEAR(eng::distance(camera->transform().position(), g * 0.02f), 0, 1e-4) << "2 % of the way";
+    EXPECT_NEAR(eng::angle(camera->transform().rotation(), eng::euler(20, 0, 0)), 20 * 0.98f, 0.05f);
+
+    // A slower camera covers less; a frame longer than a second ends the trailing.
+    orbit->speed = 0.5f;
+    eng::Vec3 from = camera->transform().position();
+    frames(1, 0.02f);
+    EXPECT_NEAR(eng::distance(camera->transform().position(), from + (g - from) * 0.01f), 0, 1e-4);
+    frames(1, 1.5f);
+    orbit->speed = 1;
+    frames(1, 1.2f);
+    EXPECT_NEAR(eng::distance(camera->transform().position(), goal()), 0, 1e-4);
+    EXPECT_NEAR(eng::angle(camera->transform().rotation(), eng::euler(20, 0, 0)), 0, 0.05f);
+    EXPECT_FLOAT_EQ(lens->field_of_view, 40) << "at full speed the view stays 40 degrees";
+}
+
+TEST_F(CameraOrbitTest, SlowMotionNarrowsTheViewPullsBackAndQuietens) {
+    auto* sound = camera->add_component<eng::AudioSource>();
+    orbit->audioSource = sound;
+    orbit->targetTimeScale = 0.5f;
+    frames(1);
+    EXPECT_FLOAT_EQ(orbit->CurrentTimeScale(), 0.95f) << "a tenth of the gap per frame";
+    EXPECT_FLOAT_EQ(lens->field_of_view, 38.5f);
+    EXPECT_FLOAT_EQ(orbit->radius, 5.3f);
+    EXPECT_FLOAT_EQ(sound->volume, 0.965f);
+    frames(1);
+    EXPECT_FLOAT_EQ(orbit->CurrentTimeScale(), 0.905f);
+    EXPECT_NEAR(orbit->radius, 5.3f + 0.57f, 1e-5) << "and never comes back in by itself";
+    frames(200);
+    EXPECT_NEAR(orbit->CurrentTimeScale(), 0.5f, 1e-3);
+    EXPECT_NEAR(lens->field_of_view, 25, 0.05f);
+
+    // With a second fighter the camera frames the middle of the two, at the
+    // mean of their heads' heights.
+    Fighter second = fighter(Side::Computer, {6, 0, 3});
+    orbit->secondTarget = second.hit;
+    frames(1, 1.5f);
+    eng::Vec3 pivot = (followed.hit->transform().position() + second.hit->transform().position()) * 0.5f;
+    pivot.y = (followed.head->transform().position().y + second.head->transform().position().y) * 0.5f;
+    eng::Vec3 want = pivot + eng::Vec3(0, 0.5f, 0) + eng::euler(20, 0, 0) * eng::Vec3(0, 0, -orbit->radius);
+    EXPECT_NEAR(eng::distance(camera->transform().position(), want), 0, 1e-3);
+
+    // "Jump" puts the full speed back and lets go of the second fighter.
+    touch().press("Jump");
+    frames(2);
+    EXPECT_EQ(orbit->targetTimeScale, 1);
+    EXPECT_FALSE(orbit->secondTarget);
+}
+
+TEST_F(CameraOrbitTest, PausedTheEasingHoldsWhileTheDragStillTurnsTheGoal) {
+    // The interface's pause flag, on an interface that does nothing else here.
+    eng::Object* ui_object = object("UIManager");
+    ui_object->set_active(false);
+    auto* ui = ui_object->add_component<rumble::UIManager>();
+    rumble::UIManager::Instance = ui;
+    frames(2);  // settled where it starts
+    frames(1, 1.5f);
+    const eng::Vec3 before = camera->transform().position();
+
+    ui->_gamePaused = true;
+    engine.set_time_scale(0);
+    orbit->targetTimeScale = 0.5f;
+    drag(10);
+    frames(5);
+    EXPECT_FLOAT_EQ(orbit->RotY(), 50) << "the drag turns the goal";
+    EXPECT_FLOAT_EQ(orbit->CurrentTimeScale(), 1) << "no easing while paused";
+    EXPECT_FLOAT_EQ(lens->field_of_view, 40);
+    EXPECT_FLOAT_EQ(orbit->radius, 5);
+    EXPECT_NEAR(eng::distance(camera->transform().position(), before), 0, 1e-5) << "scaled time holds the camera";
+
+    drag(0);
+    ui->_gamePaused = false;
+    engine.set_time_scale(1);
+    frames(1);
+    EXPECT_FLOAT_EQ(orbit->CurrentTimeScale(), 0.95f);
+    frames(1, 1.5f);
+    EXPECT_NEAR(eng::distance(camera->transform().position(), goal()), 0, 1e-3) << "caught up, at the new yaw";
+    EXPECT_NEAR(eng::euler_angles(camera->transform().rotation()).y, 50, 0.05f);
+
+    // Without an interface nothing is paused.
+    rumble::UIManager::Instance.reset();
+    frames(1);
+    EXPECT_LT(orbit->CurrentTimeScale(), 0.95f);
+}
+
+}  // namespace
