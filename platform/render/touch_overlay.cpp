@@ -33,13 +33,21 @@ void layout_touch_controls(const TouchControls& tc, Vec2 window, UiLayout& out) 
     auto at = [&](Vec2 frac) { return Vec2(frac.x * window.x, (1 - frac.y) * window.y); };  // y up
     const float h = window.y;
 
-    Vec2 stick = at(tc.stick.centre);
-    float r = tc.stick.radius * h;
-    out.draws.push_back(circle(stick, r, {1, 1, 1, tc.stick.finger >= 0 ? 0.32f : 0.2f}, m));
-    out.draws.push_back(circle(stick, r * 0.86f, {0.1f, 0.12f, 0.2f, 0.25f}, m));
-    out.draws.push_back(circle(stick + tc.stick.value * r, r * 0.42f, {1, 1, 1, 0.7f}, m));
+    // A panel over the controls hides them; a hidden control is not there.
+    if (tc.blocked()) return;
+    if (tc.stick.shown) {
+        Vec2 stick = at(tc.stick.centre);
+        float r = tc.stick.radius * h;
+        // The value reads square; the knob stays inside the round ring.
+        Vec2 knob = tc.stick.value;
+        if (glm::length(knob) > 1) knob = glm::normalize(knob);
+        out.draws.push_back(circle(stick, r, {1, 1, 1, tc.stick.finger >= 0 ? 0.32f : 0.2f}, m));
+        out.draws.push_back(circle(stick, r * 0.86f, {0.1f, 0.12f, 0.2f, 0.25f}, m));
+        out.draws.push_back(circle(stick + knob * r, r * 0.42f, {1, 1, 1, 0.7f}, m));
+    }
 
     for (const TouchButton& b : tc.buttons) {
+        if (!b.shown) continue;
         Vec2 c = at(b.centre);
         float br = b.radius * h;
         bool held = b.finger >= 0 || tc.button(b.name);

@@ -2,7 +2,8 @@
 // The on-screen controls as the window draws them over the game: the stick
 // (its ring where the layout puts it and the knob where the finger holds it),
 // the punch and jump buttons (lit while held), all from the touch-control
-// layer's state, so what is drawn is what the game reads. Draws are in window
+// layer's state, so what is drawn is what the game reads: a hidden control is
+// not drawn, and none is while a panel covers them. Draws are in window
 // pixels with y up, like a canvas of one unit per pixel.
 #include "platform/input/touch_controls.h"
 #include "platform/render/ui_layout.h"

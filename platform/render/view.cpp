@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/camera/camera.h"
+#include "platform/camera/sky.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 
@@ -33,6 +34,7 @@ SceneView scene_view(Engine& engine, float aspect) {
     v.projection = glm::perspective(glm::radians(std::clamp(fov, 1.0f, 179.0f)), std::max(aspect, 1e-3f),
                                     std::max(near_clip, 1e-3f), std::max(far_clip, near_clip + 1e-2f));
     v.sun_direction = normalized(Vec3(-0.45f, 0.8f, -0.35f));
+    if (const auto& sky = RenderSettings::skybox) v.sky = {sky->zenith, sky->horizon, sky->ground};
     return v;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the window sees the scene through: the main camera's pose and field of
-// view, the sun and the sky. With no main camera the view looks nearly level
+// view, the sun and the sky (the scene's current sky, RenderSettings::skybox,
+// else the default gradient below). With no main camera the view looks nearly level
 // across the origin from behind, so a scene without one shows the sky and
 // whatever it holds near the middle.
 //

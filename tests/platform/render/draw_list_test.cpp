@@ -8,6 +8,9 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/pose_history.h"
 #include "platform/render/renderer.h"
+#include "platform/render/view.h"
+#include "platform/camera/camera.h"
+#include "platform/camera/sky.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace {
@@ -200,6 +203,32 @@ TEST_F(DrawListTest, ParticlesKeepTheirPathsFromFrameToFrameAndFade) {
     }
     // The sparks do not all fly the same way.
     EXPECT_GT(glm::length(first[0].position - first[1].position), 1e-3f);
+}
+
+TEST_F(DrawListTest, TheViewLooksThroughTheMainCameraUnderTheScenesSky) {
+    eng::Object* cam = engine.create_object("Camera");
+    cam->set_tag("MainCamera");
+    cam->add_component<eng::Camera>()->field_of_view = 40;
+    cam->transform().set_position({0, 2, -10});
+    // A point straight ahead lands in the middle; one to the camera's right, right of it.
+    eng::SceneView v = eng::scene_view(engine, 16.0f / 9);
+    auto ndc = [&](Vec3 p) {
+        glm::vec4 c = v.projection * v.view * glm::vec4(p, 1);
+        return Vec3(c) / c.w;
+    };
+    EXPECT_NEAR(glm::length(glm::vec2(ndc({0, 2, 0}))), 0, 1e-5f);
+    EXPECT_GT(ndc({1, 2, 0}).x, 0.05f);
+    EXPECT_GT(ndc({0, 3, 0}).y, 0.05f);
+    EXPECT_EQ(v.sky.zenith, eng::SkyColors{}.zenith);  // no sky set: the default
+
+    auto sky = std::make_shared<eng::SkyMaterial>();
+    sky->zenith = {0.1f, 0.2f, 0.3f, 1};
+    sky->horizon = {0.4f, 0.5f, 0.6f, 1};
+    eng::RenderSettings::skybox = sky;
+    v = eng::scene_view(engine, 1);
+    eng::RenderSettings::skybox = nullptr;
+    EXPECT_EQ(v.sky.zenith, sky->zenith);
+    EXPECT_EQ(v.sky.horizon, sky->horizon);
 }
 
 }  // namespace

@@ -146,6 +146,19 @@ TEST_F(LayoutTest, TheTouchControlsAreDrawnWhereTheyTakeTouches) {
     for (auto& d : overlay.draws)
         if (d.kind == eng::UiDrawKind::Text) labels += d.text == "PUNCH" || d.text == "JUMP";
     EXPECT_EQ(labels, 2);
+
+    // Hidden, a control is not drawn; under a covering panel, none is.
+    tc.set_shown("Jump", false);
+    overlay.draws.clear();
+    eng::layout_touch_controls(tc, window, overlay);
+    labels = 0;
+    for (auto& d : overlay.draws)
+        if (d.kind == eng::UiDrawKind::Text) labels += d.text == "JUMP";
+    EXPECT_EQ(labels, 0);
+    tc.block();
+    overlay.draws.clear();
+    eng::layout_touch_controls(tc, window, overlay);
+    EXPECT_TRUE(overlay.draws.empty());
 }
 
 // A font whose every character is half a unit wide.
