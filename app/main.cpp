@@ -8,6 +8,7 @@
 #include "app/command_args.h"
 #include "app/game.h"
 #include "app/match_tool.h"
+#include "app/play.h"
 #include "app/prefs_tool.h"
 #include "app/printed_log.h"
 #include "platform/content/error.h"
@@ -25,7 +26,7 @@ using rumble::seed_check;
 
 int run(const rumble::GameOptions& options, bool headless, double seconds, bool print_hash) {
     if (!headless) {
-        std::cerr << "This build has no window yet; play headless: rumble run --headless --seconds S\n";
+        std::cerr << "rumble run plays headless only (--headless); the window is rumble play\n";
         return 2;
     }
     rumble::PrintedLog printed;
@@ -77,6 +78,30 @@ int rumble_main(int argc, char** argv) {
     run_cmd->add_option("--ads", options.ads, "How the simulated ad network answers")
         ->check(CLI::IsMember({"fill", "nofill", "fail-load", "fail-show"}));
 
+    rumble::PlayOptions play_options;
+    int play_map = 0, play_level = 0;
+    double shot_at = 0;
+    std::string play_prefs, play_content;
+    auto* play_cmd = app.add_subcommand("play", "Play the game in a window");
+    auto* map_opt = play_cmd->add_option("--map", play_map, "Start straight in a match on this map (0..)")
+                        ->check(CLI::Range(0, 1000));
+    play_cmd->add_option("--level", play_level, "The level of that map (0-based, default 0)")
+        ->check(CLI::Range(0, 1000))
+        ->needs(map_opt);
+    auto* play_prefs_opt = play_cmd->add_option("--prefs", play_prefs, "Save file to use instead of the user's");
+    play_prefs_opt->check(non_empty("save file"));
+    play_cmd->add_option("--content", play_content, "Content folder")->check(CLI::ExistingDirectory);
+    play_cmd->add_option("--ads", play_options.game.ads, "How the simulated ad network answers")
+        ->check(CLI::IsMember({"fill", "nofill", "fail-load", "fail-show"}));
+    play_cmd->add_flag("--offline", play_options.game.offline, "The internet is not reachable");
+    auto* shot_file = play_cmd->add_option("--screenshot", play_options.screenshot,
+                                           "PNG file for --screenshot-at")->check(non_empty("screenshot"));
+    auto* shot_at_opt = play_cmd->add_option("--screenshot-at", shot_at,
+                                             "Write a screenshot after this many seconds of game time, then quit")
+                            ->check(CLI::Range(0.0, 1e6));
+    shot_at_opt->needs(shot_file);
+    shot_file->needs(shot_at_opt);
+
     rumble::PrefsCommand prefs;
     std::string prefs_tool_path;
     auto* prefs_cmd = app.add_subcommand("prefs", "Read or change the save file");
@@ -111,6 +136,16 @@ int rumble_main(int argc, char** argv) {
         if (prefs_opt->count() > 0) options.prefs_path = prefs_path;
         if (!content_dir.empty()) options.content_dir = content_dir;
         return run(options, headless, seconds, print_hash);
+    }
+    if (play_cmd->parsed()) {
+        if (map_opt->count() > 0) {
+            play_options.map = play_map;
+            play_options.level = play_level;
+        }
+        if (play_prefs_opt->count() > 0) play_options.game.prefs_path = play_prefs;
+        if (!play_content.empty()) play_options.game.content_dir = play_content;
+        if (shot_at_opt->count() > 0) play_options.screenshot_at = shot_at;
+        return rumble::play(play_options);
     }
     if (!prefs_tool_path.empty()) prefs.path = prefs_tool_path;
     return rumble::run_prefs_command(prefs, std::cout, std::cerr);

@@ -8,6 +8,7 @@ packages=(
   libbullet-dev libsdl2-dev libglm-dev nlohmann-json3-dev
   libimgui-dev libstb-dev libcli11-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libgl-dev libexpat1-dev
+  libgl1-mesa-dri xvfb xauth fonts-dejavu-core
 )
 
 missing=()
