@@ -1,9 +1,8 @@
 # The two set-up commands: `make run` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
-SECONDS ?= 5
 
-.PHONY: deps run test bench fuzz game clean
+.PHONY: deps run run-headless test bench fuzz game clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -14,10 +13,21 @@ build/release/build.ninja: | deps
 build/debug-asan/build.ninja: | deps
 	cmake --preset debug-asan -DRUMBLE_WERROR=$(WERROR)
 
-# Builds the optimised game and plays the launch headless for a few seconds.
+# Builds the optimised game and plays it in a window; with no display, plays
+# one headless match (map 0, level 0) with the autopilot instead and prints its
+# summary. Both use a save of their own under build/ (the player's is untouched).
 run: deps build/release/build.ninja
 	cmake --build --preset release -j $(JOBS) --target rumble
-	./build/release/app/rumble run --headless --seconds $(SECONDS) --prefs build/release/run-prefs.db
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+		./build/release/app/rumble play --prefs build/release/run-prefs.db; \
+	else \
+		echo "make run: no display (DISPLAY and WAYLAND_DISPLAY are empty), so the game plays one headless match"; \
+		$(MAKE) --no-print-directory run-headless; \
+	fi
+
+run-headless: deps build/release/build.ninja
+	cmake --build --preset release -j $(JOBS) --target rumble
+	./build/release/app/rumble match --map 0 --level 0 --prefs build/release/run-prefs.db
 
 # Builds everything with ASan+UBSan and runs every test through CTest.
 test: deps build/debug-asan/build.ninja

@@ -52,7 +52,9 @@ Game::Game(const GameOptions& options, const GameIdentity& identity) : options_(
     register_all_types(eng::Registry::global());
 
     services_ = std::make_unique<Services>(options, identity);
-    services_->prefs.open(options.prefs_path ? *options.prefs_path : eng::default_prefs_path(identity.data_folder));
+    if (!options.prefs_in_memory)
+        services_->prefs.open(options.prefs_path ? *options.prefs_path
+                                                 : eng::default_prefs_path(identity.data_folder));
     services_->device.set_internet_reachability(options.offline ? eng::Reachability::NotReachable
                                                                : eng::Reachability::ReachableViaLocalAreaNetwork);
 

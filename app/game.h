@@ -25,6 +25,9 @@ namespace rumble {
 struct GameOptions {
     std::uint64_t seed = 1;
     std::optional<std::filesystem::path> prefs_path;  // default: the user's data folder
+    // A fresh save kept in memory only: no file is read or written (balance
+    // runs, tests). prefs_path is then not used.
+    bool prefs_in_memory = false;
     std::optional<std::filesystem::path> content_dir;
     bool offline = false;
     std::string ads = "fill";  // fill, nofill, fail-load, fail-show

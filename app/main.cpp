@@ -1,13 +1,16 @@
-// rumble: the game, its headless runner and the save-file tool.
+// rumble: the game, its headless runner, its match and balance runs and the
+// save-file tool.
 #include <CLI/CLI.hpp>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <iostream>
-#include <optional>
 
+#include "app/balance_tool.h"
+#include "app/command_args.h"
 #include "app/game.h"
+#include "app/match_tool.h"
+#include "app/play.h"
 #include "app/prefs_tool.h"
+#include "app/printed_log.h"
 #include "platform/content/error.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -15,69 +18,18 @@
 
 namespace {
 
-constexpr double kMinSeconds = 0.001, kMaxSeconds = 1e6;
-
-// The whole text as one number, or nothing: no sign on a seed, no blanks, no
-// trailing letters, nothing beyond 64 bits.
-std::optional<std::uint64_t> parse_seed(const std::string& text) {
-    std::uint64_t v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return v;
-}
-
-std::optional<double> parse_seconds(const std::string& text) {
-    double v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    if (!std::isfinite(v) || v < kMinSeconds || v > kMaxSeconds) return std::nullopt;  // NaN fails here too
-    return v;
-}
-
-CLI::Validator seed_check() {
-    return {[](std::string& s) {
-                return parse_seed(s) ? std::string()
-                                     : "a whole number from 0 to 18446744073709551615 is needed, not \"" + s + "\"";
-            },
-            "0..2^64-1"};
-}
-
-CLI::Validator seconds_check() {
-    return {[](std::string& s) {
-                return parse_seconds(s) ? std::string()
-                                        : "a number of seconds from 0.001 to 1000000 is needed, not \"" + s + "\"";
-            },
-            "0.001..1e6"};
-}
-
-CLI::Validator non_empty(const char* what) {
-    return {[what](std::string& s) {
-                return s.empty() ? std::string("an empty path would mean the player's own ") + what +
-                                       "; name a file, or leave the option out"
-                                 : std::string();
-            },
-            "PATH"};
-}
-
-// Prints every log line as it comes while the run lasts, whatever ends it.
-struct PrintedLog {
-    int sink;
-    PrintedLog() {
-        eng::log().set_capacity(10000);  // lines are printed as they come; keep few
-        sink = eng::log().add_sink([](const eng::LogLine& l) { std::puts(rumble::format_log_line(l).c_str()); });
-    }
-    ~PrintedLog() {
-        std::fflush(stdout);
-        eng::log().remove_sink(sink);
-    }
-};
+using rumble::non_empty;
+using rumble::parse_seconds;
+using rumble::parse_seed;
+using rumble::seconds_check;
+using rumble::seed_check;
 
 int run(const rumble::GameOptions& options, bool headless, double seconds, bool print_hash) {
     if (!headless) {
-        std::cerr << "This build has no window yet; play headless: rumble run --headless --seconds S\n";
+        std::cerr << "rumble run plays headless only (--headless); the window is rumble play\n";
         return 2;
     }
-    PrintedLog printed;
+    rumble::PrintedLog printed;
     rumble::Game game(options);
     game.engine().scene_activated.add([&game](eng::Scene& s) {
         std::puts(rumble::format_scene_line(game.engine().time().time, s.build_index(), s.name()).c_str());
@@ -126,6 +78,30 @@ int rumble_main(int argc, char** argv) {
     run_cmd->add_option("--ads", options.ads, "How the simulated ad network answers")
         ->check(CLI::IsMember({"fill", "nofill", "fail-load", "fail-show"}));
 
+    rumble::PlayOptions play_options;
+    int play_map = 0, play_level = 0;
+    double shot_at = 0;
+    std::string play_prefs, play_content;
+    auto* play_cmd = app.add_subcommand("play", "Play the game in a window");
+    auto* map_opt = play_cmd->add_option("--map", play_map, "Start straight in a match on this map (0..)")
+                        ->check(CLI::Range(0, 1000));
+    play_cmd->add_option("--level", play_level, "The level of that map (0-based, default 0)")
+        ->check(CLI::Range(0, 1000))
+        ->needs(map_opt);
+    auto* play_prefs_opt = play_cmd->add_option("--prefs", play_prefs, "Save file to use instead of the user's");
+    play_prefs_opt->check(non_empty("save file"));
+    play_cmd->add_option("--content", play_content, "Content folder")->check(CLI::ExistingDirectory);
+    play_cmd->add_option("--ads", play_options.game.ads, "How the simulated ad network answers")
+        ->check(CLI::IsMember({"fill", "nofill", "fail-load", "fail-show"}));
+    play_cmd->add_flag("--offline", play_options.game.offline, "The internet is not reachable");
+    auto* shot_file = play_cmd->add_option("--screenshot", play_options.screenshot,
+                                           "PNG file for --screenshot-at")->check(non_empty("screenshot"));
+    auto* shot_at_opt = play_cmd->add_option("--screenshot-at", shot_at,
+                                             "Write a screenshot after this many seconds of game time, then quit")
+                            ->check(CLI::Range(0.0, 1e6));
+    shot_at_opt->needs(shot_file);
+    shot_file->needs(shot_at_opt);
+
     rumble::PrefsCommand prefs;
     std::string prefs_tool_path;
     auto* prefs_cmd = app.add_subcommand("prefs", "Read or change the save file");
@@ -146,7 +122,13 @@ int rumble_main(int argc, char** argv) {
     set->add_flag("--text", prefs.as_text, "Store the value as text even if it is a number");
     set->callback([&] { prefs.action = "set"; });
 
+    rumble::MatchCli match(app);
+    rumble::BalanceCli balance(app);
+
     CLI11_PARSE(app, argc, argv);
+
+    if (match.parsed()) return match.run(std::cout, std::cerr);
+    if (balance.parsed()) return balance.run(std::cout, std::cerr);
 
     if (run_cmd->parsed()) {
         options.seed = *parse_seed(seed_text);  // both checked while parsing
@@ -154,6 +136,16 @@ int rumble_main(int argc, char** argv) {
         if (prefs_opt->count() > 0) options.prefs_path = prefs_path;
         if (!content_dir.empty()) options.content_dir = content_dir;
         return run(options, headless, seconds, print_hash);
+    }
+    if (play_cmd->parsed()) {
+        if (map_opt->count() > 0) {
+            play_options.map = play_map;
+            play_options.level = play_level;
+        }
+        if (play_prefs_opt->count() > 0) play_options.game.prefs_path = play_prefs;
+        if (!play_content.empty()) play_options.game.content_dir = play_content;
+        if (shot_at_opt->count() > 0) play_options.screenshot_at = shot_at;
+        return rumble::play(play_options);
     }
     if (!prefs_tool_path.empty()) prefs.path = prefs_tool_path;
     return rumble::run_prefs_command(prefs, std::cout, std::cerr);

@@ -13,6 +13,7 @@
 #include "platform/input/register_input.h"
 #include "platform/particles/register_particles.h"
 #include "platform/physics/register_physics.h"
+#include "platform/render/renderer.h"
 #include "platform/ragdoll/ragdoll_mixer.h"
 #include "platform/core/registry.h"
 #include "platform/ui/register_ui.h"
@@ -29,6 +30,7 @@ void register_all_types(eng::Registry& registry) {
     eng::register_input_types(registry);
     eng::register_particles_types(registry);
     eng::register_ui_types(registry);
+    eng::register_render_types(registry);
     eng::register_audio_types(registry);
     register_launch_probe(registry);
     register_progression_types(registry);

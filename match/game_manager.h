@@ -62,6 +62,8 @@ public:
     int PaidCoins() const { return TotalCoins; }
     // The Modes of the map being played (its levels), or null without one.
     Modes* SelectedMap() const;
+    // The map objects by map number (a headless match checks its map exists).
+    const std::vector<eng::Ref<eng::Object>>& GameModes() const { return _gameModes; }
 
 protected:
     void awake() override;

@@ -7,7 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config clang
   libbullet-dev libsdl2-dev libglm-dev nlohmann-json3-dev
   libimgui-dev libstb-dev libcli11-dev libsqlite3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libgl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libgl-dev libexpat1-dev
+  libgl1-mesa-dri xvfb xauth fonts-dejavu-core
 )
 
 missing=()

@@ -37,6 +37,7 @@
 // Per frame the engine walks one list per frame hook, holding only components
 // whose type overrides it; systems walk the engine's list of the type they drive
 // (track<T>()) instead of searching every component.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -166,6 +167,11 @@ public:
     // Runs `frames` frames of `dt` each (the headless driver).
     void run_frames(int frames, float dt);
     void set_time_scale(float s) { time_.time_scale = s < 0 ? 0 : s; }
+    // How far the frame loop is into the next physics step, 0..1: the window
+    // draws bodies that far between their last two steps.
+    float physics_fraction() const {
+        return static_cast<float>(std::clamp(physics_owed_ / time_.fixed_delta_time, 0.0, 1.0));
+    }
 
     // The app went to the background or came back; systems hear of it.
     void set_paused(bool paused);

@@ -20,11 +20,11 @@
 // the larger of its two axes is 1 (fully up is a "Vertical" of exactly 1,
 // which the game takes as running). A control the game hides (its on-screen
 // object is inactive: set_shown, or a TouchControlView on that object, see
-// touch_control_view.h) reads
-// zero from every source and takes no touches, as a player cannot press what
-// is not there. While a panel covers the controls (block(), or a
-// TouchControlsCover on the panel) the stick and the buttons read zero and
-// let go of their fingers; the drag zone ("Mouse X") goes on.
+// touch_control_view.h) reads zero from every source and takes no touches,
+// as a player cannot press what is not there. While a panel covers the
+// controls (block(), or a TouchControlsCover on the panel) the stick and the
+// buttons read zero and let go of their fingers; the drag zone ("Mouse X")
+// goes on.
 //
 // The on-screen layout lives in screen fractions: x as a fraction of the
 // width, y of the height from the top, radii as a fraction of the height. The

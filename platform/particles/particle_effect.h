@@ -37,6 +37,8 @@ public:
     bool is_emitting() const { return emitting_; }
     int particle_count() const { return static_cast<int>(ages_.size()); }
     float time() const { return time_; }  // into the current cycle
+    // Each living particle's age in seconds, oldest first (the window draws them).
+    const std::vector<float>& ages() const { return ages_; }
 
     // Advances by dt seconds (the frame hook does this with scaled time).
     void simulate(float dt);

@@ -293,6 +293,29 @@ TEST_F(TargetListTest, ANeutralFighterWonOverByTeamTwoListsEveryoneElse) {
     EXPECT_EQ(ids(two), (std::vector<int>{0, 2, 4, 3})) << "an opponent again";
 }
 
+TEST_F(TargetListTest, AKnockedOutFighterIsNoLongerTheRostersRecordOfAChase) {
+    EnemyController* a = add(1, 2);
+    EnemyController* b = add(2, 3);
+    frames(1);  // first frames: the hit logic knows its controller
+    a->SetCurrentTarget(b->myData, true);
+    coordinator->Enemies[0].CurrentTarget = b->myData;
+    b->SetCurrentTarget(coordinator->Player.myData, true);
+    coordinator->Enemies[1].CurrentTarget = coordinator->Player.myData;
+    b->isAttackState = true;
+
+    roster[1].hit->Die();
+    EXPECT_FALSE(b->isAttackState);
+    EXPECT_FALSE(coordinator->Enemies[0].CurrentTarget.Head) << "the coordinator heard of the knock-out";
+    EXPECT_EQ(coordinator->Enemies[0].CurrentTarget.MyId, 0);
+    EXPECT_TRUE(a->HasTarget()) << "the chase itself goes on until the targeting pass comes by";
+    EXPECT_EQ(coordinator->Enemies[1].CurrentTarget.MyId, 0) << "unchanged: the player is not down";
+    EXPECT_TRUE(coordinator->Enemies[1].CurrentTarget.Head);
+
+    // The player's fighter going down reaches the coordinator too.
+    player.hit->Die();
+    EXPECT_FALSE(coordinator->Enemies[1].CurrentTarget.Head);
+}
+
 TEST_F(TargetListTest, OnlyEnabledFightersFollowTeamSwitches) {
     EnemyController* two = add(1, 2);
     add(2, 0);

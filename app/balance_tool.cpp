@@ -1,0 +1,238 @@
+#include "app/balance_tool.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "app/balance_chart.h"
+#include "app/child_processes.h"
+#include "app/match_summary.h"
+
+namespace fs = std::filesystem;
+
+namespace rumble {
+
+namespace {
+
+constexpr std::uint64_t kMaxSeed = UINT64_MAX, kMaxLevel = 9999;
+constexpr unsigned kMaxJobs = 1024;
+constexpr std::uint64_t kMaxMatches = 100000;
+
+// A folder of its own for the matches' copies of the save, gone afterwards.
+struct ScratchFolder {
+    fs::path path;
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "rumble-balance-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw BalanceError(1, "could not make a folder for the matches' saves in " +
+                                      fs::temp_directory_path().string());
+        path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+std::string last_line(const std::string& text) {
+    auto end = text.find_last_not_of("\n");
+    if (end == std::string::npos) return {};
+    auto begin = text.rfind('\n', end);
+    return text.substr(begin == std::string::npos ? 0 : begin + 1, end - (begin == std::string::npos ? 0 : begin + 1) + 1);
+}
+
+std::string trimmed(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+BalanceReport run_balance(const BalanceRequest& request, const fs::path& binary) {
+    struct Match {
+        int level;
+        std::uint64_t seed;
+    };
+    // Seeds may span all 64 bits: count them one short, so nothing overflows.
+    const std::uint64_t more_seeds = request.seeds.last - request.seeds.first;
+    const std::uint64_t levels = request.levels.last - request.levels.first + 1;
+    if (more_seeds >= kMaxMatches || levels * (more_seeds + 1) > kMaxMatches)
+        throw BalanceError(2, "that is more than " + std::to_string(kMaxMatches) +
+                                  " matches; play fewer levels or seeds at a time and merge the reports");
+    std::vector<Match> matches;
+    for (std::uint64_t l = request.levels.first; l <= request.levels.last; ++l)
+        for (std::uint64_t s = request.seeds.first;; ++s) {
+            matches.push_back({static_cast<int>(l), s});
+            if (s == request.seeds.last) break;  // the last seed may be 2^64 − 1
+        }
+
+    std::optional<ScratchFolder> scratch;
+    if (request.prefs) {
+        std::error_code ec;
+        if (!fs::is_regular_file(*request.prefs, ec))
+            throw BalanceError(2, "the save file " + request.prefs->string() +
+                                      " does not exist or is not a file; leave --prefs out to play from a fresh save");
+        scratch.emplace();
+    }
+    auto copy_of = [&](std::size_t i) { return scratch->path / ("match-" + std::to_string(i) + ".db"); };
+
+    ChildJobs jobs;
+    jobs.at_once = request.jobs;
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        std::vector<std::string> argv{binary.string(), "match", "--map", std::to_string(request.map), "--level",
+                                      std::to_string(matches[i].level), "--seed", std::to_string(matches[i].seed),
+                                      "--json"};
+        if (request.prefs) {
+            argv.insert(argv.end(), {"--prefs", copy_of(i).string()});
+        } else {
+            argv.push_back("--no-save");
+        }
+        if (request.character) argv.insert(argv.end(), {"--character", *request.character});
+        if (request.max_seconds) argv.insert(argv.end(), {"--max-seconds", *request.max_seconds});
+        if (request.content) argv.insert(argv.end(), {"--content", request.content->string()});
+        jobs.argvs.push_back(std::move(argv));
+    }
+    jobs.starting = [&](std::size_t i, std::string& why) {
+        if (!request.prefs) return true;
+        std::error_code ec;
+        fs::copy_file(*request.prefs, copy_of(i), fs::copy_options::overwrite_existing, ec);
+        if (ec) why = "could not copy the save file " + request.prefs->string() + ": " + ec.message();
+        return !ec;
+    };
+
+    std::vector<std::optional<MatchSummary>> results(matches.size());
+    std::string failed;
+    int failed_code = 1;
+    jobs.finished = [&](std::size_t i, ChildRun& run) {
+        if (request.prefs) {
+            std::error_code ec;
+            fs::remove(copy_of(i), ec);
+        }
+        std::string which = "map " + std::to_string(request.map) + " level " + std::to_string(matches[i].level) +
+                            " seed " + std::to_string(matches[i].seed);
+        if (run.exit_code != 0) {
+            failed = "the match of " + which + " failed (" +
+                     (run.signal ? "signal " + std::to_string(run.signal) : "exit " + std::to_string(run.exit_code)) +
+                     "): " + trimmed(run.err);
+            failed_code = run.exit_code > 0 ? run.exit_code : 1;
+            return false;
+        }
+        try {
+            results[i] = summary_from_json(nlohmann::json::parse(last_line(run.out)), request.map);
+        } catch (const std::exception& e) {
+            failed = "the match of " + which + " printed no summary (" + e.what() + "): " + trimmed(run.out);
+            return false;
+        }
+        return true;
+    };
+    std::string why;
+    if (!run_child_processes(jobs, why)) throw BalanceError(failed.empty() ? 1 : failed_code, failed.empty() ? why : failed);
+
+    BalanceReport report;
+    for (std::size_t i = 0; i < matches.size(); ++i) report.add(request.map, matches[i].level, *results[i]);
+    return report;
+}
+
+BalanceReport merge_report_files(const std::vector<std::string>& files) {
+    BalanceReport merged;
+    for (const std::string& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        std::error_code ec;
+        if (!in || fs::is_directory(f, ec)) throw BalanceError(2, "cannot read the report " + f + ": no such file");
+        std::stringstream text;
+        text << in.rdbuf();
+        nlohmann::json j;
+        try {
+            j = nlohmann::json::parse(text.str());
+        } catch (const nlohmann::json::parse_error& e) {
+            throw BalanceError(2, "the report " + f + " is not JSON: " + e.what());
+        }
+        try {
+            merged.merge(report_from_json(j));
+        } catch (const ReportError& e) {
+            throw BalanceError(2, "the report " + f + ": " + e.what());
+        }
+    }
+    return merged;
+}
+
+BalanceCli::BalanceCli(CLI::App& app) {
+    cmd_ = app.add_subcommand("balance", "Play many headless matches (levels × seeds) in worker processes and "
+                                         "report per level; or merge reports");
+    auto* map = cmd_->add_option("--map", map_, "Map number")->check(whole_check(0, 999));
+    auto* levels = cmd_->add_option("--levels", levels_, "Levels A-B of the map (or one level A)");
+    auto* seeds = cmd_->add_option("--seeds", seeds_, "Seeds N-K (or one seed N); each level plays each seed");
+    auto* jobs = cmd_->add_option("--jobs", jobs_, "Matches at once (default: one per core)")
+                     ->check(whole_check(1, static_cast<int>(kMaxJobs)));
+    auto* prefs = cmd_->add_option("--prefs", prefs_, "Save file every match starts from (each plays a copy; the "
+                                                      "file itself is never written)");
+    prefs->check(non_empty("save file"));
+    auto* character = cmd_->add_option("--character", character_, "Character 0..12 of the player in every match")
+                          ->check(whole_check(0, 12));
+    auto* max_seconds = cmd_->add_option("--max-seconds", max_seconds_, "Time limit of each match in game seconds "
+                                                                        "(default 300)")->check(seconds_check());
+    auto* content = cmd_->add_option("--content", content_, "Content folder")->check(CLI::ExistingDirectory);
+    cmd_->add_flag("--json", json_, "Print the report as one JSON object (with every match's length, for --merge)");
+    cmd_->add_option("--svg", svg_, "Also draw the report as an SVG chart into FILE")->check(non_empty("chart"));
+    auto* merge = cmd_->add_option("--merge", merge_, "Merge these --json reports into one instead of playing")
+                      ->expected(1, -1);
+    for (auto* o : {map, levels, seeds, jobs, prefs, character, max_seconds, content}) merge->excludes(o);
+}
+
+int BalanceCli::run(std::ostream& out, std::ostream& err) const {
+    auto refuse = [&](const std::string& why) {
+        err << "rumble balance: " << why << "\nRun with --help for more information.\n";
+        return 2;
+    };
+    try {
+        BalanceReport report;
+        if (!merge_.empty()) {
+            report = merge_report_files(merge_);
+        } else {
+            if (map_.empty() || levels_.empty() || seeds_.empty())
+                return refuse("name the matches with --map M --levels A-B --seeds N-K, or merge reports with --merge");
+            BalanceRequest request;
+            request.map = *parse_whole(map_, 0, 999);
+            auto levels = parse_range(levels_, kMaxLevel);
+            if (!levels)
+                return refuse("--levels: levels A-B with A ≤ B (whole numbers up to " + std::to_string(kMaxLevel) +
+                              ") or one level A are needed, not \"" + levels_ + "\"");
+            auto seeds = parse_range(seeds_, kMaxSeed);
+            if (!seeds) return refuse("--seeds: seeds N-K with N ≤ K or one seed N are needed, not \"" + seeds_ + "\"");
+            request.levels = *levels;
+            request.seeds = *seeds;
+            request.jobs = jobs_.empty() ? std::max(1u, std::thread::hardware_concurrency())
+                                         : static_cast<unsigned>(*parse_whole(jobs_, 1, int(kMaxJobs)));
+            if (!prefs_.empty()) request.prefs = prefs_;
+            if (!character_.empty()) request.character = character_;
+            if (!max_seconds_.empty()) request.max_seconds = max_seconds_;
+            if (!content_.empty()) request.content = content_;
+            char self[4096];
+            ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+            if (n <= 0) return refuse("cannot find this program's own file to start the matches with");
+            report = run_balance(request, std::string(self, static_cast<std::size_t>(n)));
+        }
+        if (!svg_.empty()) {
+            std::ofstream file(svg_, std::ios::binary | std::ios::trunc);
+            file << balance_svg(report);
+            if (!file.flush()) {
+                err << "rumble balance: could not write the chart to " << svg_ << "\n";
+                return 1;
+            }
+        }
+        if (json_)
+            out << report_json(report).dump(2) << "\n";
+        else
+            out << format_report(report);
+        return 0;
+    } catch (const BalanceError& e) {
+        err << "rumble balance: " << e.what() << "\n";
+        return e.exit_code;
+    }
+}
+
+}  // namespace rumble

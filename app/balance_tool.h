@@ -1,0 +1,59 @@
+#pragma once
+// `rumble balance`: many headless matches (each level of a stretch of a map ×
+// each seed), one per worker process, gathered into a balance report; or
+// several reports merged into one. Workers are this program itself, started as
+// `rumble match ... --json` with an argument list (no shell); each plays from a
+// fresh save in memory or from its own copy of the save it was given, so the
+// player's save is never written.
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/balance_report.h"
+#include "app/command_args.h"
+
+namespace rumble {
+
+struct BalanceRequest {
+    int map = 0;
+    Range levels, seeds;
+    unsigned jobs = 1;
+    std::optional<std::filesystem::path> prefs;  // each match plays from a copy
+    std::optional<std::string> character, max_seconds;  // handed to every match as given
+    std::optional<std::filesystem::path> content;
+};
+
+// A match that did not finish, or a report that could not be read or written.
+struct BalanceError : std::runtime_error {
+    BalanceError(int code, const std::string& why) : std::runtime_error(why), exit_code(code) {}
+    int exit_code;
+};
+
+// Plays every match of the request with `binary` as the workers, at most
+// request.jobs at a time, and gathers them in level, then seed order. The first
+// match that fails stops the others and throws BalanceError with its words.
+BalanceReport run_balance(const BalanceRequest& request, const std::filesystem::path& binary);
+
+// The reports of the files merged; throws BalanceError naming the file.
+BalanceReport merge_report_files(const std::vector<std::string>& files);
+
+// The command line of `rumble balance`, added to `app` as a subcommand.
+class BalanceCli {
+public:
+    explicit BalanceCli(CLI::App& app);
+    bool parsed() const { return cmd_->parsed(); }
+    int run(std::ostream& out, std::ostream& err) const;
+
+private:
+    CLI::App* cmd_;
+    std::string map_, levels_, seeds_, jobs_, prefs_, character_, max_seconds_, content_, svg_;
+    std::vector<std::string> merge_;
+    bool json_ = false;
+};
+
+}  // namespace rumble

@@ -1,0 +1,78 @@
+#pragma once
+// The game's window: an SDL2 window with an OpenGL 3.3 core context (or
+// OpenGL ES 3.0, which the same shaders serve),
+// resizable, 1280 x 720 to start, F11 between a window and the full screen.
+//
+// pump() hands what happened since the last frame to the engine's rooms:
+//   - keys, the mouse (a held left button acts as a touch) and fingers to the
+//     input room, as the touch-control layer reads them, and the window's size;
+//   - a game controller's stick and d-pad as the arrow keys, A as Space (jump),
+//     X and B as J (punch): the same names the keyboard feeds;
+//   - typed text, Backspace and Return to the interface field that has the keyboard;
+//   - losing focus or being minimised as the app going to the background (the
+//     engine's pause, which the ad service hears), coming back as the foreground;
+//   - closing the window as a request to quit.
+// F12 asks for a screenshot, F3 switches the frame-time overlay.
+#include <memory>
+#include <string>
+
+#include "platform/math/math.h"
+
+struct SDL_Window;
+
+namespace eng {
+
+class Engine;
+class Input;
+class UiPointer;
+
+struct WindowOptions {
+    std::string title = "Ragdoll Rumble";
+    int width = 1280, height = 720;
+    bool gles = false;  // an OpenGL ES 3.0 context instead (the phone's), same shaders
+};
+
+class Window {
+public:
+    // Opens the window; throws std::runtime_error saying why when there is no
+    // display or no OpenGL 3.3.
+    explicit Window(const WindowOptions& options = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void pump(Engine& engine, Input& input, UiPointer* pointer);
+    void swap();
+    // Follows the device's vertical-sync count (0 off, 1 every refresh, 2 every other).
+    void set_vsync(int count);
+
+    Vec2 drawable_size() const;
+    bool full_screen() const;
+    void set_full_screen(bool on);
+
+    // Minimised: nothing to draw; the loop waits instead of playing on.
+    bool minimised() const { return minimised_; }
+
+    bool take_screenshot_request();  // F12 since the last call
+    bool overlay() const { return overlay_; }
+    const std::string& renderer_name() const { return renderer_; }
+    bool gles() const { return gles_; }
+    const std::string& gl_version() const { return version_; }
+
+private:
+    void controller_button(Input& input, int button, bool down);
+    void controller_axis(Input& input, int axis, int value);
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    void* controller_ = nullptr;
+    int vsync_ = -100;
+    bool screenshot_ = false;
+    bool overlay_ = false;
+    bool minimised_ = false, focused_ = true;
+    int stick_x_ = 0, stick_y_ = 0;  // -1, 0, 1 from the controller's stick
+    std::string renderer_, version_;
+    bool gles_ = false;
+};
+
+}  // namespace eng

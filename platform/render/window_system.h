@@ -1,0 +1,84 @@
+#pragma once
+// The window's room in the frame loop. After every physics step it keeps the
+// bodies' poses (for drawing between steps); in the frame's draw phase it draws
+// the sky and the scene through the main camera, the interface over it, the
+// touch controls over a match (when a main camera is up) and, with F3, the
+// frame times; a screenshot asked for is written before the frame is shown.
+// Everything here only reads the scene.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/system.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/pose_history.h"
+#include "platform/render/ui_layout.h"
+
+namespace eng {
+
+class Window;
+namespace gl {
+class ScenePass;
+class UiPass;
+}  // namespace gl
+
+struct FrameTimes {
+    double frame_ms = 0;       // the whole frame, smoothed
+    double simulation_ms = 0;  // everything but drawing
+    double drawing_ms = 0;     // building the lists, drawing, showing
+};
+
+class WindowSystem : public System {
+public:
+    explicit WindowSystem(Window& window);
+    ~WindowSystem() override;
+
+    void physics_step(float) override;
+    void draw() override;
+
+    // Writes the next drawn frame to `path` (PNG); screenshot_written() says
+    // when it is done (and whether it worked).
+    void request_screenshot(std::string path);
+    bool screenshot_pending() const { return !screenshot_path_.empty(); }
+    const std::string& last_screenshot() const { return last_screenshot_; }
+    bool last_screenshot_ok() const { return last_ok_; }
+
+    // Keeps the next drawn frame's pixels (RGBA, top row first) for reading.
+    void request_capture() { capture_ = true; }
+    const std::vector<unsigned char>& captured() const { return captured_; }
+    Vec2 captured_size() const { return captured_size_; }
+
+    // The loop tells how long its last frame took as a whole.
+    void report_frame(double frame_ms);
+    const FrameTimes& times() const { return times_; }
+    // The last frame's drawing alone, unsmoothed, in milliseconds.
+    double last_draw_ms() const { return last_draw_ms_; }
+
+    // The game's paint for shapes without a Renderer (see draw_list.h).
+    void set_paint(PaintLookup paint) { paint_ = std::move(paint); }
+
+    // Off: the frame is drawn but not shown (benchmarks of drawing alone).
+    void set_present(bool on) { present_ = on; }
+    const DrawList& draw_list() const { return list_; }
+    const UiLayout& ui_layout() const { return ui_; }
+
+private:
+    Window& window_;
+    std::unique_ptr<gl::ScenePass> scene_;
+    std::unique_ptr<gl::UiPass> ui_pass_;
+    PoseHistory history_;
+    PaintLookup paint_;
+    DrawList list_;
+    UiLayout ui_;
+    FrameTimes times_;
+    double last_draw_ms_ = 0;
+    std::string screenshot_path_, last_screenshot_;
+    bool last_ok_ = false;
+    bool present_ = true;
+    bool capture_ = false;
+    std::vector<unsigned char> captured_;
+    Vec2 captured_size_{0};
+    int screenshot_count_ = 0;
+};
+
+}  // namespace eng

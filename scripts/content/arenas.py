@@ -1,0 +1,348 @@
+# The thirteen arenas: their floors (static boxes and cylinders), the fall
+# trigger below each one, and where 2..8 fighters start on it. game_scene.py
+# writes the templates and places the spawn points of every level from here.
+#
+# Every arena sits at the origin with its main floor's top at y = 0. Fighters
+# stand about 1.2 m tall on a capsule of radius 0.2, so floors keep at least
+# 0.45 m of ground around every spawn point and spawn points stand 1 m apart
+# at least (checked below whenever the content is written).
+import math
+
+FLOOR_THICKNESS = 1.0
+SPAWN_LIFT = 0.05          # spawn points stand this far above the floor's top
+CLEARANCE = 0.45           # ground all around a spawn point
+MIN_SPACING = 1.0          # between two spawn points of one level
+ICE = {"friction": 0.05, "bounciness": 0}
+GROUND = {"friction": 0.7, "bounciness": 0}
+# The fall trigger: its top this far below the lowest floor top, this deep,
+# and this much wider than the floor on every side, so a fighter knocked far
+# out still falls into it.
+TRIGGER_GAP = 3.0
+TRIGGER_DEPTH = 4.0
+TRIGGER_MARGIN = 15.0
+
+
+# ---- geometry ---------------------------------------------------------------
+
+def _rot_matrix(euler_deg):
+    """The engine's Euler order: Z, then X, then Y (R = Ry * Rx * Rz)."""
+    x, y, z = (math.radians(a) for a in euler_deg)
+    cx, sx, cy, sy, cz, sz = math.cos(x), math.sin(x), math.cos(y), math.sin(y), math.cos(z), math.sin(z)
+    rx = [[1, 0, 0], [0, cx, -sx], [0, sx, cx]]
+    ry = [[cy, 0, sy], [0, 1, 0], [-sy, 0, cy]]
+    rz = [[cz, -sz, 0], [sz, cz, 0], [0, 0, 1]]
+    mul = lambda a, b: [[sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
+    return mul(mul(ry, rx), rz)
+
+
+class Box:
+    def __init__(self, name, pos, size, rot=(0, 0, 0), material=GROUND):
+        self.name, self.pos, self.size, self.rot, self.material = name, list(pos), list(size), list(rot), material
+
+    def top_at(self, x, z):
+        """Height where a ray straight down at (x, z) first meets the box, or None."""
+        r = _rot_matrix(self.rot)
+        o = [x - self.pos[0], 100 - self.pos[1], z - self.pos[2]]
+        d = [0, -1, 0]
+        lo_ = [sum(r[k][i] * o[k] for k in range(3)) for i in range(3)]  # R^T o
+        ld = [sum(r[k][i] * d[k] for k in range(3)) for i in range(3)]
+        t0, t1 = -1e9, 1e9
+        for i in range(3):
+            h = self.size[i] / 2
+            if abs(ld[i]) < 1e-12:
+                if abs(lo_[i]) > h: return None
+                continue
+            a, b = (-h - lo_[i]) / ld[i], (h - lo_[i]) / ld[i]
+            t0, t1 = max(t0, min(a, b)), min(t1, max(a, b))
+        return 100 - t0 if t0 <= t1 and t1 >= 0 else None
+
+    def entry(self):
+        e = {"name": self.name, "tag": "Ground", "position": _round(self.pos)}
+        if any(self.rot): e["rotation"] = _round(self.rot)
+        e["components"] = [{"type": "BoxCollider", "size": _round(self.size), "material": self.material}]
+        return e
+
+    def extent(self):
+        """A horizontal bound (x0, z0, x1, z1) of the box, turned or not."""
+        r = max(self.size) * 0.75 if any(self.rot) else None
+        if r is None:
+            return (self.pos[0] - self.size[0] / 2, self.pos[2] - self.size[2] / 2,
+                    self.pos[0] + self.size[0] / 2, self.pos[2] + self.size[2] / 2)
+        return (self.pos[0] - r, self.pos[2] - r, self.pos[0] + r, self.pos[2] + r)
+
+
+class Disc:
+    """An upright cylinder; `top` is the height of its upper face."""
+    def __init__(self, name, centre, radius, top=0.0, height=FLOOR_THICKNESS, material=GROUND):
+        self.name, self.centre, self.radius, self.top, self.height, self.material = name, centre, radius, top, height, material
+
+    def top_at(self, x, z):
+        return self.top if math.hypot(x - self.centre[0], z - self.centre[1]) <= self.radius else None
+
+    def entry(self):
+        return {"name": self.name, "tag": "Ground",
+                "position": _round([self.centre[0], self.top - self.height / 2, self.centre[1]]),
+                "components": [{"type": "CylinderCollider", "radius": self.radius, "height": self.height,
+                                "material": self.material}]}
+
+    def extent(self):
+        cx, cz = self.centre
+        return (cx - self.radius, cz - self.radius, cx + self.radius, cz + self.radius)
+
+
+def slab(name, x, z, sx, sz, top=0.0, rot=(0, 0, 0), material=GROUND):
+    """A floor box whose top face is at `top` (before turning)."""
+    return Box(name, [x, top - FLOOR_THICKNESS / 2, z], [sx, FLOOR_THICKNESS, sz], rot, material)
+
+
+def _round(v):
+    out = []
+    for a in v:
+        a = round(a, 3)
+        out.append(int(a) if a == int(a) else a)
+    return out
+
+
+# ---- spawn layouts ----------------------------------------------------------
+
+def _polar(angle_deg, radius):
+    a = math.radians(angle_deg)
+    return (radius * math.sin(a), radius * math.cos(a))  # angle 0 is +Z, 90 is +X
+
+
+def _team_members(anchor, outward, size):
+    """Members of one team around its anchor: side by side, 1.2 m apart."""
+    ox, oz = outward
+    tx, tz = oz, -ox  # along the team's line
+    grid = {1: [(0, 0)], 2: [(0, -0.6), (0, 0.6)],
+            4: [(-0.6, -0.6), (-0.6, 0.6), (0.6, -0.6), (0.6, 0.6)]}[size]
+    return [(anchor[0] + dr * ox + dt * tx, anchor[1] + dr * oz + dt * tz) for dr, dt in grid]
+
+
+class Layouts:
+    """Radial starts: team k at angle start + 360 k / teams on a circle; the
+    Touchdown duellists face each other across it with the neutral fighters
+    on the other quarters."""
+    def __init__(self, radius, duel_radius=None, snap=None, start=0.0, neutrals=None):
+        self.radius, self.duel_radius, self.snap, self.start = radius, duel_radius or radius, snap, start
+        self.neutral_spots = neutrals
+
+    def anchors(self, teams):
+        out = []
+        for k in range(teams):
+            a = self.start + 360.0 * k / teams
+            if self.snap: a = round(a / self.snap) * self.snap
+            r = self.duel_radius if teams == 2 else self.radius
+            p = _polar(a, r)
+            out.append((p, _polar(a, 1)))
+        return out
+
+    def teams(self, teams, size):
+        pts = []
+        for anchor, outward in self.anchors(teams):
+            pts += _team_members(anchor, outward, size)
+        return pts
+
+    def touchdown(self, points):
+        duel = [_polar(self.start, self.duel_radius), _polar(self.start + 180, self.duel_radius)]
+        spots = self.neutral_spots or [_polar(self.start + a, self.radius) for a in (90, 270, 45, 225)]
+        return duel + spots[:points - 2]
+
+
+class Line(Layouts):
+    """Starts along the X axis from -half to +half: team 0 at one end, team 1
+    at the other, further teams in between."""
+    def __init__(self, half, neutrals=None):
+        self.half, self.neutral_spots = half, neutrals
+
+    def anchors(self, teams):
+        xs = [-self.half + 2 * self.half * k / (teams - 1) for k in range(teams)]
+        order = [xs[0], xs[-1]] + xs[1:-1]
+        return [((x, 0.0), (1.0 if x > 0 else -1.0, 0.0)) for x in order]
+
+    def touchdown(self, points):
+        duel = [(-self.half, 0.0), (self.half, 0.0)]
+        n = points - 2
+        spots = self.neutral_spots or [(-self.half * 0.6 + 1.2 * self.half * i / max(n - 1, 1), 0.0) if n > 1 else (0.0, 0.0)
+                                       for i in range(n)]
+        return duel + spots[:n]
+
+
+class Islands(Layouts):
+    """Two islands at x = ±centre: teams take turns across them; on an island
+    its teams stand in a row along Z."""
+    def __init__(self, centre):
+        self.centre = centre
+
+    def anchors(self, teams):
+        out = []
+        per = [(teams + 1) // 2, teams // 2]
+        for k in range(teams):
+            side, i = k % 2, k // 2
+            n = per[side]
+            x = self.centre if side else -self.centre
+            if n == 1: spot = (x, 0.0)
+            elif n == 2: spot = (x, -1.75 + 3.5 * i)
+            else:  # three or four: the corners of a square 3.4 m across
+                spot = (x + (-1.7 if i % 2 == 0 else 1.7), -1.7 + 3.4 * (i // 2))
+            out.append((spot, (1.0 if side else -1.0, 0.0)))
+        return out
+
+    def touchdown(self, points):
+        duel = [(-self.centre, 0.0), (self.centre, 0.0)]
+        return duel + [(-2.4, 0.0), (2.4, 0.0), (-0.8, 0.0), (0.8, 0.0)][:points - 2]
+
+
+class Cross(Layouts):
+    """The arms at 0, 180, 90 and 270 degrees; more than four fighters stand
+    two to an arm."""
+    def __init__(self, radius):
+        self.radius = radius
+
+    def anchors(self, teams):
+        arms = [0, 180, 90, 270]
+        if teams <= 4:
+            return [(_polar(a, self.radius), _polar(a, 1)) for a in arms[:teams]]
+        out = []
+        for k in range(teams):
+            a, side = arms[k % 4], (-1.0 if k < 4 else 1.0)
+            ox, oz = _polar(a, 1)
+            px, pz = _polar(a, self.radius)
+            out.append(((px + side * oz, pz - side * ox), (ox, oz)))
+        return out
+
+    def touchdown(self, points):
+        duel = [_polar(0, self.radius), _polar(180, self.radius)]
+        return duel + [_polar(90, self.radius), _polar(270, self.radius),
+                       _polar(90, self.radius - 2.5), _polar(270, self.radius - 2.5)][:points - 2]
+
+
+# ---- the arenas -------------------------------------------------------------
+
+class Arena:
+    def __init__(self, number, title, danger, pieces, layouts, note):
+        self.number, self.title, self.danger, self.pieces, self.layouts, self.note = number, title, danger, pieces, layouts, note
+
+    def floor_at(self, x, z):
+        tops = [t for t in (p.top_at(x, z) for p in self.pieces) if t is not None]
+        return max(tops) if tops else None
+
+    def extent(self):
+        es = [p.extent() for p in self.pieces]
+        return (min(e[0] for e in es), min(e[1] for e in es), max(e[2] for e in es), max(e[3] for e in es))
+
+    def trigger(self):
+        """Centre and size of the fall trigger under the arena."""
+        x0, z0, x1, z1 = self.extent()
+        lowest = -1.5  # under every floor top of these arenas (the tilted one dips lowest)
+        top = lowest - TRIGGER_GAP
+        return ([round((x0 + x1) / 2, 3), top - TRIGGER_DEPTH / 2, round((z0 + z1) / 2, 3)],
+                [round(x1 - x0 + 2 * TRIGGER_MARGIN, 3), TRIGGER_DEPTH, round(z1 - z0 + 2 * TRIGGER_MARGIN, 3)])
+
+    def spawns(self, mode, points):
+        """(x, y, z, yaw) of each spawn point, facing the arena's centre."""
+        if mode == "_Touchdown":
+            flat = self.layouts.touchdown(points)
+        else:
+            size = {"_1v1": 1, "_2v2": 2, "_4v4": 4}[mode]
+            assert points % size == 0, f"{points} points do not split into teams of {size}"
+            flat = self.layouts.teams(points // size, size)
+        assert len(flat) == points, f"arena {self.number}: {mode} has {len(flat)} starts for {points} points"
+        out = []
+        for x, z in flat:
+            y = self.floor_at(x, z)
+            assert y is not None, f"arena {self.number}: no floor under a spawn point at ({x:.2f}, {z:.2f})"
+            yaw = math.degrees(math.atan2(-x, -z)) if math.hypot(x, z) > 1e-6 else 0.0
+            out.append((round(x, 3), round(y + SPAWN_LIFT, 3), round(z, 3), round(yaw, 2)))
+        self._check(out, mode)
+        return out
+
+    def _check(self, spawns, mode):
+        for i, (x, y, z, _) in enumerate(spawns):
+            for k in range(8):
+                a = math.radians(45 * k)
+                t = self.floor_at(x + CLEARANCE * math.sin(a), z + CLEARANCE * math.cos(a))
+                assert t is not None and abs(t + SPAWN_LIFT - y) < 0.2, \
+                    f"arena {self.number} {mode}: spawn {i} at ({x}, {z}) stands too near an edge"
+            for j in range(i):
+                d = math.hypot(x - spawns[j][0], z - spawns[j][2])
+                assert d >= MIN_SPACING, f"arena {self.number} {mode}: spawns {j} and {i} only {d:.2f} m apart"
+
+    def template(self):
+        centre, size = self.trigger()
+        return {"name": f"Arena{self.number}", "children": [
+            {"name": "Floor", "children": [p.entry() for p in self.pieces]},
+            {"name": "FallTrigger", "position": _round(centre), "components": [
+                {"type": "BoxCollider", "is_trigger": True, "size": _round(size)}, {"type": "CheckTrigger"}]},
+            {"name": "Props"},
+        ]}
+
+
+def _ring(inner, outer, segments):
+    mid, depth = (inner + outer) / 2, outer - inner
+    width = 2 * outer * math.tan(math.pi / segments) + 0.05
+    out = []
+    for k in range(segments):
+        a = 360.0 * k / segments
+        x, z = _polar(a, mid)
+        out.append(slab(f"Segment{k}", x, z, width, depth, rot=(0, a, 0)))
+    return out
+
+
+def _octagon_with_gaps():
+    pieces = [Disc("Centre", (0, 0), 3.2)]
+    for k in range(8):
+        a = 45.0 * k
+        x, z = _polar(a, 5.2)
+        pieces.append(slab(f"Pad{k}", x, z, 2.4, 3.2, rot=(0, a, 0)))
+    return pieces
+
+
+def _steps():
+    # Five terraces across Z, each 0.15 m above the one before.
+    return [slab(f"Step{k}", 0, -5.2 + 2.6 * k, 11, 2.6, top=0.15 * k) for k in range(5)]
+
+
+TILT = 7.0
+
+ARENAS = [
+    Arena(1, "Square", 1, [slab("Ground", 0, 0, 13, 13)], Layouts(4.5, duel_radius=3.0),
+          "13 x 13 m square"),
+    Arena(2, "Round", 1, [Disc("Ground", (0, 0), 7.0)], Layouts(4.5, duel_radius=3.5),
+          "round, radius 7 m"),
+    Arena(3, "Ring", 3, _ring(3.0, 7.5, 16), Layouts(5.25),
+          "ring 4.5 m wide round a hole of radius 3 m"),
+    Arena(4, "Islands", 3, [slab("IslandWest", -7, 0, 7, 7), slab("IslandEast", 7, 0, 7, 7),
+                            slab("Bridge", 0, 0, 7.4, 2.0)], Islands(7.0),
+          "two 7 m islands joined by a 2 m wide bridge"),
+    Arena(5, "Bridge", 5, [slab("PadWest", -10, 0, 4, 4), slab("PadEast", 10, 0, 4, 4),
+                           slab("Span", 0, 0, 16.2, 2.4)], Line(10.0),
+          "a 2.4 m wide span between two 4 m pads"),
+    Arena(6, "Steps", 2, _steps(), Layouts(4.0, duel_radius=3.0),
+          "five terraces rising 0.15 m each"),
+    Arena(7, "Ice", 5, [slab("Ground", 0, 0, 7.5, 7.5, material=ICE)], Layouts(2.5, duel_radius=2.2),
+          "small slippery square, 7.5 m, friction 0.05"),
+    Arena(8, "Cross", 2, [slab("ArmsNorthSouth", 0, 0, 4, 15), slab("ArmsEastWest", 0, 0, 15, 4)], Cross(5.5),
+          "a cross of 15 x 4 m arms"),
+    Arena(9, "Strip", 3, [slab("Ground", 0, 0, 22, 5)], Line(9.0, neutrals=[(-3, -1.2), (3, 1.2), (0, 0), (-3, 1.2)]),
+          "long strip, 22 x 5 m"),
+    Arena(10, "Octagon", 4, _octagon_with_gaps(), Layouts(5.2, snap=45),
+          "a round centre and eight pads with gaps between"),
+    Arena(11, "Tilted", 4, [slab("Ground", 0, 0, 12, 12, rot=(TILT, 0, 0))], Layouts(4.0, duel_radius=3.0, start=90),
+          f"12 m square tilted {TILT:g} degrees"),
+    Arena(12, "Tiers", 2, [Disc("Low", (0, 0), 7.0), Disc("Middle", (0, 0), 4.5, top=0.15),
+                           Disc("High", (0, 0), 2.0, top=0.3)], Layouts(5.5, duel_radius=3.2),
+          "three round tiers, 0.15 m apart"),
+    Arena(13, "Tiny", 5, [Disc("Ground", (0, 0), 3.6)], Layouts(2.3, duel_radius=2.0),
+          "tiny round, radius 3.6 m"),
+]
+
+
+def check_all():
+    """Every layout the arenas offer, checked: floor under and around, spacing."""
+    for a in ARENAS:
+        for points in range(2, 9):
+            a.spawns("_1v1", points)
+            if 3 <= points <= 6: a.spawns("_Touchdown", points)
+        for points in (4, 6, 8): a.spawns("_2v2", points)
+        a.spawns("_4v4", 8)

@@ -1,0 +1,385 @@
+# Writes the game scene and what it is made of:
+#   content/templates/arenas/arena_<1..13>.json   the arenas (see arenas.py)
+#   content/skies/sky_<1..4>.json                 the four skies
+#   content/catalogues/LevelCardList.json         map 2's opponents and pictures
+#   content/ui/portraits/<Character>.json         the opponents' pictures
+#   content/scenes/game.json                      the game scene: the match controller,
+#       the team coordinator, cameras, the five maps with their levels, the arenas
+#       and the in-match interface
+# Edit the tables here and run: python3 scripts/content/game_scene.py
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import arenas as arena_defs
+import characters
+import json_style as compact
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+
+# The characters in character-number order, each with its body colour (the
+# opponents' pictures wear it).
+CHARACTERS = [c[0] for c in characters.CHARACTERS]
+PORTRAIT_COLOURS = [c[1] for c in characters.CHARACTERS]
+
+# Map 2's one-against-one ladder: levels 0..9 each against their own opponent.
+ONE_VS_ONE = ["Bluey", "Meatball", "Veggie", "Woody", "Frogger", "Pinkey", "Marmoots", "Lyunx", "Skully", "Devilon"]
+
+# The four skies, by Skybox value (sky materials: straight up, at the horizon, below it).
+SKIES = [
+    {"name": "Noon", "zenith": "#3E8EDE", "horizon": "#BFE3FF", "ground": "#6B8F5E"},
+    {"name": "Sunset", "zenith": "#2E2A6B", "horizon": "#F29E6D", "ground": "#4A3B3B"},
+    {"name": "Overcast", "zenith": "#7D8A99", "horizon": "#C9D1D9", "ground": "#5C6660"},
+    {"name": "Night", "zenith": "#0B1026", "horizon": "#2B3A67", "ground": "#1C2230"},
+]
+
+# ---- the maps ---------------------------------------------------------------
+# A level: (mode, spawn points, arena number). Prizes and skies follow below.
+M1, M2, M4, TD = "_1v1", "_2v2", "_4v4", "_Touchdown"
+
+MAP0 = [  # four chapters of ten: duels on the big square first, crowds and small arenas later
+    (M1, 2, 1), (M1, 2, 1), (M1, 2, 2), (M1, 2, 12), (M1, 3, 1),
+    (M1, 3, 2), (M1, 3, 8), (M1, 4, 1), (M1, 4, 6), (M2, 4, 1),
+    (M1, 4, 2), (M2, 4, 12), (M1, 4, 3), (M1, 5, 8), (M2, 4, 9),
+    (M1, 5, 4), (M2, 6, 2), (M1, 5, 6), (M1, 6, 1), (M2, 6, 3),
+    (M1, 5, 10), (M2, 6, 4), (M4, 8, 1), (M1, 6, 11), (M2, 6, 9),
+    (M1, 6, 3), (M4, 8, 2), (M1, 7, 12), (M2, 8, 10), (M4, 8, 8),
+    (M1, 6, 7), (M2, 6, 13), (M1, 7, 5), (M4, 8, 11), (M1, 8, 10),
+    (M2, 8, 4), (M1, 6, 13), (M4, 8, 9), (M2, 8, 7), (M1, 8, 5),
+]
+MAP1 = [  # team fights and free-for-alls
+    (M2, 4, 1), (M1, 4, 2), (M2, 4, 8), (M1, 5, 12), (M4, 8, 1),
+    (M2, 6, 6), (M1, 6, 3), (M2, 6, 9), (M4, 8, 2), (M1, 6, 4),
+    (M2, 8, 10), (M1, 7, 11), (M4, 8, 12), (M2, 6, 7), (M1, 8, 8),
+    (M4, 8, 3), (M2, 8, 13), (M1, 8, 5), (M4, 8, 10), (M2, 8, 11),
+]
+MAP2 = [(M1, 2, a) for a in (1, 2, 8, 12, 6, 3, 9, 4, 10, 11, 7, 1, 5, 13, 3, 7, 11, 5, 13, 7)]  # duels
+MAP3 = [  # like map 1, on the riskier arenas sooner
+    (M1, 4, 9), (M2, 4, 4), (M1, 5, 10), (M2, 6, 8), (M4, 8, 6),
+    (M1, 6, 12), (M2, 6, 11), (M1, 6, 7), (M4, 8, 4), (M2, 8, 3),
+    (M1, 7, 13), (M4, 8, 9), (M2, 8, 5), (M1, 8, 11), (M4, 8, 7),
+    (M2, 8, 10), (M1, 8, 13), (M4, 8, 5), (M2, 8, 7), (M1, 8, 3),
+]
+MAP4 = [(TD, n, a) for n, a in (  # Touchdown: two duellists and neutral fighters that join whoever strikes them
+    (3, 1), (3, 2), (4, 8), (3, 12), (4, 1), (4, 6), (5, 2), (4, 3), (5, 9), (5, 4),
+    (6, 1), (5, 10), (6, 8), (5, 11), (6, 12), (6, 7), (6, 3), (6, 13), (6, 4), (6, 5))]
+
+# (title, levels, prize of level 0, prize added per level)
+MAPS = [("Map0", MAP0, 50, 10), ("Map1", MAP1, 100, 15), ("Map2", MAP2, 100, 20),
+        ("Map3", MAP3, 150, 20), ("Map4", MAP4, 120, 15)]
+
+
+def prize(map_index, level):
+    _, _, base, step = MAPS[map_index]
+    return base + step * level
+
+
+def sky(map_index, level):
+    # Map 0 changes sky by chapter; the others every five levels, each map from its own sky.
+    if map_index == 0: return level // 10 % 4
+    return (map_index + level // 5) % 4
+
+
+def specific_enemy(map_index, level):
+    return ONE_VS_ONE[level] if map_index == 2 and level < len(ONE_VS_ONE) else "None"
+
+
+# ---- helpers ----------------------------------------------------------------
+
+def write(rel, data):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(compact.dumps(data))
+
+
+def rect(amin, amax=None, pos=(0, 0), size=(0, 0)):
+    return {"type": "RectTransform", "anchor_min": list(amin), "anchor_max": list(amax or amin),
+            "anchored_position": list(pos), "size_delta": list(size)}
+
+
+STRETCH = {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]}
+CENTRE = (0.5, 0.5)
+
+
+def text(name, txt, size, pos=(0, 0), box=(600, 100), anchor=CENTRE, colour="#FFFFFF", bold=False):
+    t = {"type": "Text", "text": txt, "font_size": size, "color": colour}
+    if bold: t["bold"] = True
+    return {"name": name, "components": [rect(anchor, pos=pos, size=box), t]}
+
+
+def image(name, sprite, pos, box, anchor=CENTRE, colour=None, active=True, children=None, extra=()):
+    img = {"type": "Image", "sprite": sprite}
+    if colour: img["color"] = colour
+    o = {"name": name}
+    if not active: o["active"] = False
+    o["components"] = [rect(anchor, pos=pos, size=box), img, *extra]
+    if children: o["children"] = children
+    return o
+
+
+def button(name, label, method, pos, box=(420, 130), anchor=CENTRE, colour="#F2B233"):
+    click = {"type": "Button", "on_click": [{"target": "UIManager", "type": "UIManager", "method": method}]}
+    return image(name, "ui/sprites/Button.json", pos, box, anchor, colour, extra=[click],
+                 children=[text("Label", label, 52, box=box, colour="#FFFFFF", bold=True)])
+
+
+def shade():
+    return {"name": "Shade", "components": [STRETCH, {"type": "Image", "color": "#0D1226B3"}]}
+
+
+# ---- the arenas, skies and catalogue ----------------------------------------
+
+def arena_path(n): return f"templates/arenas/arena_{n}.json"
+def sky_path(n): return f"skies/sky_{n}.json"
+def portrait_path(name): return f"ui/portraits/{name}.json"
+
+
+def write_assets():
+    for a in arena_defs.ARENAS:
+        write(arena_path(a.number), a.template())
+    for i, s in enumerate(SKIES):
+        write(sky_path(i + 1), {"type": "SkyMaterial", **{k: v for k, v in s.items() if k != "name"}})
+    for name, colour in zip(CHARACTERS, PORTRAIT_COLOURS):
+        write(portrait_path(name), {"type": "Sprite", "shape": "Circle", "color": colour, "size": [160, 160]})
+    write("catalogues/LevelCardList.json", {"type": "LevelCardList", "OneVsOne": [
+        {"EnemyType": e, "PlayersImg": portrait_path(e)} for e in ONE_VS_ONE]})
+
+
+# ---- the maps and levels ----------------------------------------------------
+
+ARENA_OBJECTS = [f"Arenas/Arena{a.number}" for a in arena_defs.ARENAS]
+
+
+def level_object(map_index, level, entry):
+    mode, points, arena_no = entry
+    arena = arena_defs.ARENAS[arena_no - 1]
+    spawns = arena.spawns(mode, points)
+    path = f"Maps/{MAPS[map_index][0]}/Level{level}"
+    lvl = {"type": "LvlManager",
+           "SpawnPos": [f"{path}/Spawn{i}" for i in range(points)],
+           "Mode": mode,
+           "SelectEnviornment": f"Enviornment{arena_no}",
+           "SelectSkybox": f"Skybox{sky(map_index, level) + 1}",
+           "LevelPrize": prize(map_index, level),
+           "SpecificEnemy": specific_enemy(map_index, level),
+           "_enviornments": ARENA_OBJECTS}
+    lvl["_skyboxes"] = [sky_path(i + 1) for i in range(len(SKIES))]
+    return {"name": f"Level{level}", "active": False, "components": [lvl],
+            "children": [{"name": f"Spawn{i}", "position": [x, y, z], "rotation": [0, yaw, 0]}
+                         for i, (x, y, z, yaw) in enumerate(spawns)]}
+
+
+def maps():
+    out = []
+    for m, (title, levels, _, _) in enumerate(MAPS):
+        out.append({"name": title, "active": False,
+                    "components": [{"type": "Modes", "Levels": [f"Maps/{title}/Level{i}" for i in range(len(levels))]}],
+                    "children": [level_object(m, i, e) for i, e in enumerate(levels)]})
+    return {"name": "Maps", "children": out}
+
+
+def arenas():
+    return {"name": "Arenas", "children": [
+        {"template": arena_path(a.number), "name": f"Arena{a.number}", "active": False} for a in arena_defs.ARENAS]}
+
+
+# ---- the match objects ------------------------------------------------------
+
+def match_objects():
+    manager = {
+            "type": "GameManager",
+            "MainCam": "Main Camera",
+            "My_PlayerCardList": "catalogues/PlayerCardList.json",
+            "My_EnemyCollectiveController": "EnemyCollectiveController",
+            "_gameModes": [f"Maps/{t}" for t, _, _, _ in MAPS],
+            "vcamera1": "vcamera1",
+            "Wincam": "Wincam",
+            "GrafttiParticle": "GrafttiParticle",
+            "Joystick": "Canvas/ControlsPanel/Joystick",
+            "hitBtn": "Canvas/ControlsPanel/hitBtn"}
+    return [
+        {"name": "GameManager", "components": [manager]},
+        {"name": "EnemyCollectiveController", "active": False, "components": [
+            {"type": "EnemyCollectiveController", "TemplateList": "catalogues/EnemyCardList.json"}]},
+        # The fight camera follows the player's fighter once it is placed; the
+        # brain takes over for the win shot.
+        {"name": "Main Camera", "position": [0, 4.5, -8], "rotation": [22, 0, 0], "components": [
+            {"type": "Camera", "field_of_view": 60, "near_clip": 0.1, "far_clip": 200},
+            {"type": "AudioSource", "play_on_awake": False},
+            {"type": "CameraOrbit", "enabled": False, "speed": 4, "radius": 5, "height": 0.5, "rotX": 20,
+             "audioSource": "Main Camera"},
+            {"type": "CameraBrain", "enabled": False, "blend_time": 1.0}]},
+        # Where the fight camera was when the match was won: the brain starts there.
+        {"name": "vcamera1", "active": False, "components": [{"type": "VirtualCamera", "priority": 10}]},
+        # The win shot, moved onto the winner's body: 3 m in front of it, looking back at its face.
+        {"name": "Wincam", "active": False, "children": [
+            {"name": "Shot", "position": [0, 1.4, 3], "rotation": [11, 180, 0],
+             "components": [{"type": "VirtualCamera", "priority": 20, "field_of_view": 45}]}]},
+        {"name": "GrafttiParticle", "active": False, "position": [0, 3, 0], "components": [
+            {"type": "ParticleEffect", "duration": 2, "looping": False, "play_on_awake": True, "lifetime": 2.5,
+             "rate": 60, "burst": 120, "max_particles": 400}]},
+    ]
+
+
+# ---- the in-match interface -------------------------------------------------
+
+def interface():
+    ui = {"name": "UI", "components": [STRETCH], "children": [
+        image("LevelBadge", "ui/sprites/Panel.json", (0, -90), (360, 120), anchor=(0.5, 1), colour="#1D2B53CC",
+              children=[text("LevelTitle", "Level", 44, pos=(-60, 0), box=(200, 100)),
+                        {"name": "LevelNumber", "components": [rect(CENTRE, pos=(80, 0), size=(120, 100)),
+                                                               {"type": "Text", "text": "1", "font_size": 60,
+                                                                "color": "#FFD23F", "bold": True}]}]),
+        image("PauseButton", "ui/sprites/Button.json", (90, -90), (120, 120), anchor=(0, 1), colour="#3A86FF",
+              extra=[{"type": "Button", "on_click": [{"target": "UIManager", "type": "UIManager",
+                                                      "method": "Pausebtn"}]}],
+              children=[text("Icon", "II", 56, box=(120, 120), bold=True)]),
+    ]}
+    start = {"name": "StartPanel", "active": False, "components": [STRETCH], "children": [
+        image("Banner", "ui/sprites/Panel.json", (0, 200), (900, 260), colour="#E4572EE6",
+              children=[text("Title", "Fight!", 120, box=(900, 260), bold=True)])]}
+    # Where the touch layer puts the stick and the punch button, in screen fractions.
+    controls = {"name": "ControlsPanel", "active": False, "components": [STRETCH], "children": [
+        image("Joystick", "ui/sprites/Circle.json", (0, 0), (540, 540), anchor=(0.16, 0.26), colour="#FFFFFF40",
+              children=[image("Knob", "ui/sprites/Circle.json", (0, 0), (200, 200), colour="#FFFFFFB3")]),
+        image("hitBtn", "ui/sprites/Circle.json", (0, 0), (384, 384), anchor=(0.88, 0.24), colour="#E4572ECC",
+              children=[text("Label", "Punch", 60, box=(384, 120), bold=True)]),
+    ]}
+    pause = {"name": "PausePanel", "active": False, "components": [STRETCH], "children": [
+        shade(), text("Title", "Paused", 96, pos=(0, 360), box=(800, 140), bold=True),
+        button("ResumeButton", "Resume", "resume", (0, 120)),
+        button("RestartButton", "Restart", "RestartBtn", (0, -60)),
+        button("HomeButton", "Home", "HomeBtn", (0, -240))]}
+    done_path = "Canvas/LevelCompletePanel"
+    stars = [image(f"Star{i}", "ui/sprites/Star.json", ((i - 1.5) * 170, 430), (150, 150), active=False)
+             for i in range(4)]
+    stars += [image(f"Star{i}", "ui/sprites/Star.json", ((i - 5) * 260, 640), (90, 90), active=False)
+              for i in range(4, 7)]
+    complete = {"name": "LevelCompletePanel", "active": False, "components": [STRETCH, {
+        "type": "CompletedPanelCo",
+        "_stars": [f"{done_path}/Stars/Star{i}" for i in range(7)],
+        "_continue": f"{done_path}/Continue",
+        "_totalReward": f"{done_path}/TotalReward",
+        "_innerAnim": None,
+        "_rewardsBtn": [f"{done_path}/RewardButtons/Reward{i}" for i in range(2)],
+        "NextBtn": f"{done_path}/NextButton"}], "children": [
+        shade(), text("Title", "Level Complete", 96, pos=(0, 620), box=(1000, 140), bold=True),
+        {"name": "StarSlots", "components": [STRETCH], "children": [
+            image(f"Slot{i}", "ui/sprites/StarEmpty.json", ((i - 1.5) * 170, 430), (150, 150)) for i in range(4)]},
+        {"name": "Stars", "components": [STRETCH], "children": stars},
+        image("Prize", "ui/sprites/Panel.json", (0, 220), (520, 140), colour="#1D2B53CC", children=[
+            image("Coin", "ui/sprites/Coin.json", (-170, 0), (96, 96)),
+            {"name": "TotalPrizeText", "components": [rect(CENTRE, pos=(50, 0), size=(300, 120)),
+                                                      {"type": "Text", "text": "0", "font_size": 72,
+                                                       "color": "#FFD23F", "bold": True}]}]),
+        text("TotalReward", "Total reward", 48, pos=(0, 320), box=(600, 80), colour="#FFD23F") | {"active": False},
+        {"name": "RewardButtons", "components": [STRETCH], "children": [
+            image(f"Reward{i}", "ui/sprites/Gem.json", ((i - 0.5) * 300, 60), (140, 140), active=False)
+            for i in range(2)]},
+        text("Continue", "Tap Next to go on", 40, pos=(0, -620), box=(800, 80)) | {"active": False},
+        button("NextButton", "Next", "NextBtn", (0, -120), colour="#6A994E"),
+        button("RestartButton", "Restart", "RestartBtn", (0, -300)),
+        button("HomeButton", "Home", "HomeBtn", (0, -480))]}
+    failed = {"name": "LevelFailedPanel", "active": False, "components": [STRETCH], "children": [
+        shade(), text("Title", "Level Failed", 96, pos=(0, 360), box=(1000, 140), bold=True),
+        button("RestartButton", "Restart", "RestartBtn", (0, 60)),
+        button("HomeButton", "Home", "HomeBtn", (0, -120))]}
+    loader = {"name": "Loading", "components": [{
+        "type": "Loading", "loadingPanel": "Canvas/LoadingPanel", "sliderBar": "Canvas/LoadingPanel/Bar",
+        "loadingText": "Canvas/LoadingPanel/Percent"}]}
+    loading_panel = {"name": "LoadingPanel", "active": False, "components": [STRETCH], "children": [
+        {"name": "Shade", "components": [STRETCH, {"type": "Image", "color": "#0D1226CC"}]},
+        {"name": "Bar", "components": [rect(CENTRE, pos=(0, 0), size=(700, 32)),
+                                       {"type": "Image", "sprite": "ui/launch/LoadingFill.json",
+                                        "image_type": "Filled", "fill_amount": 0}]},
+        text("Percent", "0%", 44, pos=(0, -80), box=(300, 70))]}
+    canvas = {"name": "Canvas", "components": [{"type": "Canvas"}, STRETCH], "children": [
+        ui, start, controls, pause, complete, failed, loader, loading_panel]}
+    manager = {"name": "UIManager", "components": [{
+        "type": "UIManager",
+        "UI": "Canvas/UI",
+        "LevelCompletePanel": "Canvas/LevelCompletePanel",
+        "LevelFailedPanel": "Canvas/LevelFailedPanel",
+        "LevelNumber": "Canvas/UI/LevelBadge/LevelNumber",
+        "TotalPrizeText": "Canvas/LevelCompletePanel/Prize/TotalPrizeText",
+        "StartPanel": "Canvas/StartPanel",
+        "ControlsPanel": "Canvas/ControlsPanel",
+        "_pausePanel": "Canvas/PausePanel",
+        "_loading": "Canvas/Loading",
+        "_gamePaused": False,
+        "i": 0}]}
+    return [manager, canvas]
+
+
+def scene():
+    return {"name": "Game", "objects": match_objects() + interface() + [maps(), arenas()]}
+
+
+# ---- the README's table of maps ---------------------------------------------
+
+def _span(values):
+    lo, hi = min(values), max(values)
+    return f"{lo}" if lo == hi else f"{lo}–{hi}"
+
+
+def readme_section():
+    lines = ["## Maps and levels", "",
+             "The game scene (`content/scenes/game.json`) holds every level of every map as an inactive",
+             "object \"Maps/Map<m>/Level<n>\"; its spawn points are the children \"Spawn0\"... Written by",
+             "`scripts/content/game_scene.py` with the arenas of `scripts/content/arenas.py`; edit the tables",
+             "there and run `python3 scripts/content/game_scene.py` to write the scene, the arena templates,",
+             "the skies and `content/catalogues/LevelCardList.json` again (it checks every spawn layout: ground",
+             "under and around each point, 1 m between points). A level's prize is paid on top of 50–99 coins.",
+             "", "| map | levels | modes (spawn points) | arenas | prize |", "|---|---|---|---|---|"]
+    for m, (title, levels, _, _) in enumerate(MAPS):
+        for first in range(0, len(levels), 10):
+            group = levels[first:first + 10]
+            modes = []
+            for mode in (M1, M2, M4, TD):
+                counts = [n for md, n, _ in group if md == mode]
+                if counts: modes.append(f"`{mode}` {_span(counts)}")
+            names = []
+            for _, _, a in group:
+                t = arena_defs.ARENAS[a - 1].title
+                if t not in names: names.append(t)
+            label = f"{first}–{first + len(group) - 1}"
+            if m == 0: label += f" (chapter {first // 10 + 1})"
+            if m == 2 and first == 0: label += ", each against its own opponent"
+            lines.append(f"| {m} | {label} | {', '.join(modes)} | {', '.join(names)} | "
+                         f"{_span([prize(m, first + i) for i in range(len(group))])} |")
+    lines += ["", "| arena | name | shape | danger (1 safe .. 5 risky) |", "|---|---|---|---|"]
+    for a in arena_defs.ARENAS:
+        lines.append(f"| {a.number} | {a.title} | {a.note} | {a.danger} |")
+    lines += ["", "Map 2's opponents by level (`content/catalogues/LevelCardList.json`): " +
+              ", ".join(f"{i} {e}" for i, e in enumerate(ONE_VS_ONE)) + "."]
+    return "\n".join(lines) + "\n"
+
+
+def write_readme():
+    path = os.path.join(ROOT, "..", "README.md")
+    with open(path) as f:
+        text = f.read()
+    section = readme_section()
+    start = text.find("## Maps and levels")
+    if start < 0:
+        at = text.find("## Tests and benchmarks")
+        text = text[:at] + section + "\n" + text[at:]
+    else:
+        end = text.find("\n## ", start + 1)
+        text = text[:start] + section + text[end + 1:]
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def main():
+    arena_defs.check_all()
+    write_assets()
+    write("scenes/game.json", scene())
+    write_readme()
+    total = sum(len(levels) for _, levels, _, _ in MAPS)
+    print(f"{len(arena_defs.ARENAS)} arenas, {len(MAPS)} maps, {total} levels")
+
+
+if __name__ == "__main__":
+    main()

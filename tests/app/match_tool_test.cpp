@@ -1,0 +1,208 @@
+// `rumble match`: its refusals (before anything runs, or as soon as the game
+// scene shows the map or level is not there) and whole matches: the same seed plays the same match to the frame in
+// one process or in many, a player who never touches the controls does not
+// win, and a balance run over worker processes gathers what the matches said.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/match_tool.h"
+#include "platform/physics/world_hash.h"
+#include "tests/support/crowd_content.h"
+#include "tests/support/rumble_command.h"
+
+namespace fs = std::filesystem;
+using rumble::MatchSummary;
+
+namespace {
+
+struct MatchCommand : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("rumble-match-test-" + std::to_string(::getpid()));
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    rumble::test::CommandOutcome rumble(std::vector<std::string> args) {
+        return rumble::test::run_command(RUMBLE_BINARY, std::move(args), dir / "data");
+    }
+    bool players_save_touched() const { return fs::exists(dir / "data" / "rumble"); }
+    std::string save() const { return (dir / "save.db").string(); }
+};
+
+struct Refusal {
+    std::vector<std::string> args;  // after "match"
+    const char* said;
+    friend void PrintTo(const Refusal& r, std::ostream* os) {
+        for (auto& a : r.args) *os << a << " ";
+    }
+};
+
+class MatchRefusals : public MatchCommand, public ::testing::WithParamInterface<Refusal> {};
+
+}  // namespace
+
+TEST_P(MatchRefusals, BadValuesAreRefusedWithTheOptionNamedBeforeAnythingRuns) {
+    std::vector<std::string> args{"match"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    auto o = rumble(args);
+    EXPECT_NE(o.code, 0);
+    EXPECT_NE(o.err.find(GetParam().said), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("Run with --help"), std::string::npos) << o.err;
+    EXPECT_EQ(o.out, "") << "it played";
+    EXPECT_FALSE(players_save_touched());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MatchRefusals,
+    ::testing::Values(Refusal{{"--map", "x"}, "--map"}, Refusal{{"--map", "-1"}, "--map"},
+                      Refusal{{"--map", "1.5"}, "--map"}, Refusal{{"--level", " 2"}, "--level"},
+                      Refusal{{"--level", "+2"}, "--level"}, Refusal{{"--character", "13"}, "--character"},
+                      Refusal{{"--character", "-1"}, "--character"}, Refusal{{"--seed", "-1"}, "--seed"},
+                      Refusal{{"--seed", "18446744073709551616"}, "--seed"},
+                      Refusal{{"--max-seconds", "0"}, "--max-seconds"},
+                      Refusal{{"--max-seconds", "nan"}, "--max-seconds"}, Refusal{{"--prefs", ""}, "--prefs"},
+                      Refusal{{"--ads", "sometimes"}, "--ads"},
+                      Refusal{{"--no-save", "--prefs", "x.db"}, "excludes"},
+                      Refusal{{"--content", "/no/such/rumble"}, "--content"}));
+
+namespace {
+
+// Whole matches need the game scene with its match controller and maps; a
+// content folder whose game scene holds none yet can only be played up to it.
+bool game_scene_holds_a_match() {
+    std::ifstream in(rumble::content_folder({}) / "scenes" / "game.json");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    return text.find("\"GameManager\"") != std::string::npos;
+}
+#define NEEDS_THE_GAME_SCENE() \
+    if (!game_scene_holds_a_match()) GTEST_SKIP() << "the game scene holds no match controller yet"
+
+rumble::GameOptions in_memory(std::uint64_t seed) {
+    rumble::GameOptions o;
+    o.seed = seed;
+    o.prefs_in_memory = true;
+    return o;
+}
+
+constexpr const char* kShortMatch = "20";  // game seconds: enough for the spawn and the first punches
+
+std::string hash_of_run(MatchCommand& t, const char* seed) {
+    auto o = t.rumble({"match", "--no-save", "--json", "--seed", seed, "--max-seconds", kShortMatch});
+    EXPECT_EQ(o.code, 0) << o.err;
+    return nlohmann::json::parse(o.out).at("hash").get<std::string>();
+}
+
+}  // namespace
+
+TEST_F(MatchCommand, TheSameSeedPlaysTheSameMatchInOneProcessAndInMany) {
+    NEEDS_THE_GAME_SCENE();
+    rumble::MatchRequest request;
+    request.max_seconds = std::stod(kShortMatch);
+    auto first = rumble::play_match(in_memory(3), request).summary;
+    auto second = rumble::play_match(in_memory(3), request).summary;
+    auto same = [](MatchSummary s) {
+        s.wall_seconds = 0;  // the one field that may differ
+        return rumble::summary_json(s);
+    };
+    EXPECT_EQ(same(first), same(second));
+    EXPECT_GT(first.spawned, 1) << "nobody came to fight";
+    // Another seed plays another match: the hash does tell matches apart.
+    EXPECT_NE(rumble::play_match(in_memory(4), request).summary.hash, first.hash);
+
+    std::string in_one = eng::hash_text(first.hash);
+    EXPECT_EQ(hash_of_run(*this, "3"), in_one);
+    EXPECT_EQ(hash_of_run(*this, "3"), in_one);
+    EXPECT_FALSE(players_save_touched());
+}
+
+TEST_F(MatchCommand, APlayerWhoNeverTouchesTheControlsDoesNotWinAndTheRunStillPasses) {
+    NEEDS_THE_GAME_SCENE();
+    auto o = rumble({"match", "--idle", "--no-save", "--max-seconds", "60"});
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_TRUE(o.out.find("outcome       time limit\n") != std::string::npos ||
+                o.out.find("outcome       defeat\n") != std::string::npos)
+        << o.out;
+    EXPECT_NE(o.out.find("progress      uLevels0 = 0\n"), std::string::npos) << o.out;
+}
+
+TEST_F(MatchCommand, AMapOrLevelTheGameSceneDoesNotHaveIsRefusedOnceItHasLoaded) {
+    NEEDS_THE_GAME_SCENE();
+    // The game has maps 0..4; map 0 has levels 0..39 (the README's table).
+    auto o = rumble({"match", "--no-save", "--map", "5"});
+    EXPECT_EQ(o.code, 2) << o.err;
+    EXPECT_NE(o.err.find("rumble match: there is no map 5: the game has maps 0..4"), std::string::npos) << o.err;
+    EXPECT_EQ(o.out, "");
+    o = rumble({"match", "--no-save", "--map", "0", "--level", "40"});
+    EXPECT_EQ(o.code, 2) << o.err;
+    EXPECT_NE(o.err.find("rumble match: map 0 has no level 40: its levels are 0..39"), std::string::npos) << o.err;
+    // The last map and the last level are there.
+    EXPECT_EQ(rumble({"match", "--no-save", "--map", "4", "--max-seconds", "1"}).code, 0);
+    EXPECT_EQ(rumble({"match", "--no-save", "--level", "39", "--max-seconds", "1"}).code, 0);
+}
+
+TEST_F(MatchCommand, ASavedCharacterThatIsNoneOfTheThirteenIsRefused) {
+    ASSERT_EQ(rumble({"prefs", "set", "SelectedPlayer", "20", "--prefs", save()}).code, 0);
+    auto o = rumble({"match", "--prefs", save()});
+    EXPECT_EQ(o.code, 2) << o.err;
+    EXPECT_NE(o.err.find("the save's \"SelectedPlayer\" is 20, not a character from 0 to 12"), std::string::npos)
+        << o.err;
+    NEEDS_THE_GAME_SCENE();
+    EXPECT_EQ(rumble({"match", "--prefs", save(), "--character", "3", "--max-seconds", "1"}).code, 0);
+}
+
+namespace {
+
+std::string file_bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+TEST_F(MatchCommand, ABalanceRunGathersWhatItsWorkerMatchesPlayedAndLeavesTheSaveAlone) {
+    NEEDS_THE_GAME_SCENE();
+    ASSERT_EQ(rumble({"prefs", "set", "Coins", "1234", "--prefs", save()}).code, 0);
+    const std::string before = file_bytes(save());
+    auto o = rumble({"balance", "--map", "0", "--levels", "0-1", "--seeds", "1-2", "--jobs", "2", "--json",
+                     "--max-seconds", kShortMatch, "--prefs", save()});
+    ASSERT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(file_bytes(save()), before) << "the save was written";
+    auto report = nlohmann::json::parse(o.out);
+    ASSERT_EQ(report["levels"].size(), 2u) << o.out;
+    for (int l = 0; l < 2; ++l) {
+        const auto& level = report["levels"][l];
+        EXPECT_EQ(level["level"], l);
+        EXPECT_EQ(level["matches"], 2);
+        EXPECT_EQ(level["victories"].get<int>() + level["defeats"].get<int>() + level["timeouts"].get<int>(), 2);
+    }
+    // Level 1, seed 2 is the match `rumble match` plays with those values.
+    auto one = rumble({"match", "--map", "0", "--level", "1", "--seed", "2", "--json", "--max-seconds", kShortMatch,
+                       "--prefs", save()});
+    ASSERT_EQ(one.code, 0) << one.err;
+    EXPECT_EQ(report["levels"][1]["seconds"][1], nlohmann::json::parse(one.out)["game_seconds"]);
+}
+
+TEST_F(MatchCommand, ABalanceRunStopsAtAMatchThatFailsWithItsWords) {
+    NEEDS_THE_GAME_SCENE();
+    auto o = rumble({"balance", "--map", "99", "--levels", "0", "--seeds", "1-3", "--jobs", "2"});
+    EXPECT_EQ(o.code, 2) << o.err;
+    EXPECT_NE(o.err.find("the match of map 99 level 0 seed "), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("there is no map 99"), std::string::npos) << o.err;
+    EXPECT_EQ(o.out, "");
+}
+
+// The benchmarks' free-for-all: a crowd of five on the square brings in the
+// player's fighter and four computer fighters, and no more.
+TEST_F(MatchCommand, ACrowdOfFiveOnTheSquareBringsInFiveFighters) {
+    NEEDS_THE_GAME_SCENE();
+    rumble::test::write_crowd_content(rumble::content_folder({}), dir / "crowd", 5);
+    rumble::GameOptions options = in_memory(1);
+    options.content_dir = dir / "crowd";
+    rumble::MatchRequest request;
+    request.idle = true;
+    request.max_seconds = 8;  // the coordinator brings one in every 0.5 s
+    EXPECT_EQ(rumble::play_match(options, request).summary.spawned, 5);
+}

@@ -1,0 +1,95 @@
+// `rumble play` as a player starts it, under a display of the test's own: the
+// launch plays into the main menu, and a screenshot after some game time shows
+// the sky at the top and the menu's title where the menu's layout puts it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <stb_image.h>
+
+#include "tests/support/display.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Png {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    int r(int x, int y) const { return rgb[(static_cast<std::size_t>(y) * w + x) * 3]; }
+    int g(int x, int y) const { return rgb[(static_cast<std::size_t>(y) * w + x) * 3 + 1]; }
+    int b(int x, int y) const { return rgb[(static_cast<std::size_t>(y) * w + x) * 3 + 2]; }
+    int dark_in(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += r(x, y) + g(x, y) + b(x, y) < 150;
+        return n;
+    }
+};
+
+struct PlayTest : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("rumble-play-" + std::to_string(::getpid()));
+    void SetUp() override {
+        std::string why = rumble::test::ensure_display();
+        if (!why.empty()) GTEST_SKIP() << why;
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int play(const std::string& args, std::string& output) {
+        std::string line = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy XDG_DATA_HOME='" + (dir / "data").string() +
+                           "' '" RUMBLE_BINARY "' play " + args + " 2>&1";
+        FILE* p = ::popen(line.c_str(), "r");
+        if (!p) return -1;
+        char buf[4096];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) output.append(buf, n);
+        int status = ::pclose(p);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+TEST_F(PlayTest, AScreenshotOfTheMainMenuShowsTheSkyAndTheTitleWhereTheLayoutPutsIt) {
+    fs::path shot = dir / "menu.png";
+    std::string out;
+    int code = play("--prefs '" + (dir / "save.db").string() + "' --screenshot-at 6 --screenshot '" + shot.string() + "'",
+                    out);
+    ASSERT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("[scene] 1 MainMenu active"), std::string::npos) << out;
+    Png png;
+    int n = 0;
+    unsigned char* data = stbi_load(shot.c_str(), &png.w, &png.h, &n, 3);
+    ASSERT_NE(data, nullptr) << "no screenshot at " << shot;
+    png.rgb.assign(data, data + static_cast<std::size_t>(png.w) * png.h * 3);
+    stbi_image_free(data);
+    ASSERT_EQ(png.w, 1280);
+    ASSERT_EQ(png.h, 720);
+    // The menu has no camera of its own: the sky fills the top, blue over red.
+    for (int x : {20, 640, 1260}) {
+        SCOPED_TRACE(x);
+        EXPECT_GT(png.b(x, 3), png.r(x, 3) + 30);
+    }
+    // The title, 300 canvas units above the middle, in dark letters; the
+    // canvas scale on 1280 x 720 is sqrt(1280/1080 * 720/1920) = 2/3, so its
+    // middle is 200 pixels above the window's: y = 160.
+    EXPECT_GT(png.dark_in(380, 120, 900, 200), 2000);
+    // Nothing of the menu in the middle band of the screen, where its
+    // loading panel would show only while a scene loads.
+    EXPECT_EQ(png.dark_in(200, 420, 1080, 470), 0);
+}
+
+TEST_F(PlayTest, AScreenshotItCannotWriteEndsTheRunWithAnError) {
+    std::string out;
+    int code = play("--prefs '" + (dir / "save.db").string() +
+                        "' --screenshot-at 0.5 --screenshot '" + (dir / "no-such-folder" / "x.png").string() + "'",
+                    out);
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_NE(out.find("screenshot could not be written"), std::string::npos) << out;
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// The interface laid out over windows of any size: anchors hold to the
+// window's edges, what is switched off is not drawn, groups fade what is under
+// them, canvases stack by sort order, and text wraps inside its rectangle.
+#include <gtest/gtest.h>
+
+#include "platform/render/text_layout.h"
+#include "platform/render/touch_overlay.h"
+#include "platform/render/ui_layout.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "tests/platform/ui/fixture.h"
+
+namespace {
+
+using eng::Vec2;
+
+struct LayoutTest : ::testing::Test, uitest::Fixture {
+    eng::UiLayout layout;
+    const eng::UiDraw* find(const std::string& name) const {
+        for (auto& d : layout.draws)
+            if (d.object && d.object->name() == name) return &d;
+        return nullptr;
+    }
+    // The drawn rectangle's corners in window pixels: (left, top, right, bottom).
+    static glm::vec4 box(const eng::UiDraw& d) {
+        Vec2 a = d.screen_point(d.rect.min), b = d.screen_point(d.rect.max());
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    }
+};
+
+const char* kHud = R"({"name": "Hud", "components": [
+    {"type": "Canvas", "reference_resolution": [1080, 1920]},
+    {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]}],
+  "children": [
+    {"name": "Coins", "components": [
+        {"type": "RectTransform", "anchor_min": [1, 1], "anchor_max": [1, 1], "pivot": [1, 1],
+         "anchored_position": [-20, -20], "size_delta": [200, 80]},
+        {"type": "Image", "color": "#FF0000"}]},
+    {"name": "Bar", "components": [
+        {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 0], "pivot": [0.5, 0],
+         "size_delta": [0, 100]},
+        {"type": "Image", "color": "#00FF00", "image_type": "Filled", "fill_amount": 0.25}]},
+    {"name": "Panel", "active": false, "components": [
+        {"type": "RectTransform"}, {"type": "Image"}]},
+    {"name": "Faded", "components": [{"type": "RectTransform"}, {"type": "CanvasGroup", "alpha": 0.5}],
+     "children": [{"name": "Label", "components": [{"type": "RectTransform"},
+                  {"type": "Text", "text": "hi", "color": "#FFFFFFCC"}]}]}
+  ]})";
+
+TEST_F(LayoutTest, AnchoredElementsKeepToTheWindowEdgesAtEverySize) {
+    file("hud.json", kHud);
+    make("hud.json");
+    for (Vec2 window : {Vec2(1280, 720), Vec2(720, 1280), Vec2(1920, 1080), Vec2(400, 300)}) {
+        SCOPED_TRACE(testing::Message() << window.x << "x" << window.y);
+        eng::layout_ui(engine, window, layout);
+        const float s = eng::canvas_scale({1080, 1920}, window);
+        const eng::UiDraw* coins = find("Coins");
+        ASSERT_NE(coins, nullptr);
+        glm::vec4 c = box(*coins);
+        // 20 canvas units in from the top right corner, 200 x 80 units big.
+        EXPECT_NEAR(c.z, window.x - 20 * s, 0.01f);
+        EXPECT_NEAR(c.y, 20 * s, 0.01f);
+        EXPECT_NEAR(c.z - c.x, 200 * s, 0.01f);
+        EXPECT_NEAR(c.w - c.y, 80 * s, 0.01f);
+        const eng::UiDraw* bar = find("Bar");
+        ASSERT_NE(bar, nullptr);
+        glm::vec4 b = box(*bar);
+        // Stretched along the whole bottom edge.
+        EXPECT_NEAR(b.x, 0, 0.01f);
+        EXPECT_NEAR(b.z, window.x, 0.01f);
+        EXPECT_NEAR(b.w, window.y, 0.01f);
+        EXPECT_FLOAT_EQ(bar->fill_amount, 0.25f);
+        EXPECT_TRUE(coins->contains_screen({c.x + 1, c.y + 1}));
+        EXPECT_FALSE(coins->contains_screen({c.x - 1, c.y + 1}));
+    }
+}
+
+TEST_F(LayoutTest, SwitchedOffElementsAreNotDrawnAndGroupsFadeWhatIsUnderThem) {
+    file("hud.json", kHud);
+    make("hud.json");
+    eng::layout_ui(engine, {1280, 720}, layout);
+    EXPECT_EQ(find("Panel"), nullptr);
+    const eng::UiDraw* label = find("Label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->kind, eng::UiDrawKind::Text);
+    EXPECT_NEAR(label->color.a, 0.8f * 0.5f, 1e-3f);
+    EXPECT_EQ(label->text, "hi");
+}
+
+TEST_F(LayoutTest, CanvasesStackBySortOrderAndChildrenDrawAfterTheirParents) {
+    file("top.json", R"({"name": "Top", "components": [{"type": "Canvas", "sort_order": 5}],
+        "children": [{"name": "TopImage", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]})");
+    file("low.json", R"({"name": "Low", "components": [{"type": "Canvas", "sort_order": -1}, {"type": "Image"}],
+        "children": [{"name": "LowChild", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]})");
+    make("top.json");
+    make("low.json");
+    eng::layout_ui(engine, {800, 600}, layout);
+    std::vector<std::string> order;
+    for (auto& d : layout.draws) order.push_back(d.object->name());
+    EXPECT_EQ(order, (std::vector<std::string>{"Low", "LowChild", "TopImage"}));
+}
+
+TEST_F(LayoutTest, AScaledElementGrowsAboutItsPivotAndTakesItsChildrenWithIt) {
+    file("s.json", R"({"name": "C", "components": [{"type": "Canvas", "reference_resolution": [800, 600]}],
+        "children": [{"name": "Big", "components": [{"type": "RectTransform", "size_delta": [100, 100]}, {"type": "Image"}],
+          "children": [{"name": "Inner", "components": [{"type": "RectTransform", "anchor_min": [0, 0],
+              "anchor_max": [1, 1], "size_delta": [0, 0]}, {"type": "Image"}]}]}]})");
+    eng::Object* c = make("s.json");
+    c->find("Big")->transform().set_local_scale({2, 2, 1});
+    eng::layout_ui(engine, {800, 600}, layout);
+    for (const char* name : {"Big", "Inner"}) {
+        SCOPED_TRACE(name);
+        glm::vec4 b = box(*find(name));
+        EXPECT_NEAR(b.x, 300, 0.01f);  // 200 wide about the centre (400, 300)
+        EXPECT_NEAR(b.z, 500, 0.01f);
+        EXPECT_NEAR(b.y, 200, 0.01f);
+        EXPECT_NEAR(b.w, 400, 0.01f);
+    }
+}
+
+TEST_F(LayoutTest, TheTouchControlsAreDrawnWhereTheyTakeTouches) {
+    eng::TouchControls tc;
+    eng::UiLayout overlay;
+    const Vec2 window{1280, 720};
+    eng::layout_touch_controls(tc, window, overlay);
+    // The stick's ring is the first draw: centred where the stick reads touches.
+    ASSERT_FALSE(overlay.draws.empty());
+    const eng::UiDraw& ring = overlay.draws.front();
+    Vec2 centre{tc.stick.centre.x * window.x, tc.stick.centre.y * window.y};
+    Vec2 drawn = ring.screen_point(ring.rect.center());
+    EXPECT_NEAR(glm::length(drawn - centre), 0, 0.01f);
+    EXPECT_TRUE(ring.contains_screen(centre + Vec2(tc.stick.radius * window.y * 0.7f, 0)));
+    // The knob follows the stick's value, up on screen for up.
+    tc.stick.value = {0, 1};
+    overlay.draws.clear();
+    eng::layout_touch_controls(tc, window, overlay);
+    bool knob_above = false;
+    for (auto& d : overlay.draws) {
+        Vec2 p = d.screen_point(d.rect.center());
+        if (std::abs(p.x - centre.x) < 0.5f && p.y < centre.y - tc.stick.radius * window.y * 0.9f) knob_above = true;
+    }
+    EXPECT_TRUE(knob_above);
+    int labels = 0;
+    for (auto& d : overlay.draws)
+        if (d.kind == eng::UiDrawKind::Text) labels += d.text == "PUNCH" || d.text == "JUMP";
+    EXPECT_EQ(labels, 2);
+
+    // Hidden, a control is not drawn; under a covering panel, none is.
+    tc.set_shown("Jump", false);
+    overlay.draws.clear();
+    eng::layout_touch_controls(tc, window, overlay);
+    labels = 0;
+    for (auto& d : overlay.draws)
+        if (d.kind == eng::UiDrawKind::Text) labels += d.text == "JUMP";
+    EXPECT_EQ(labels, 0);
+    tc.block();
+    overlay.draws.clear();
+    eng::layout_touch_controls(tc, window, overlay);
+    EXPECT_TRUE(overlay.draws.empty());
+}
+
+// A font whose every character is half a unit wide.
+eng::FontMeasures half_wide() { return {[](char32_t) { return 0.5f; }, 0.8f, 1.2f}; }
+
+TEST(TextLayout, WordsWrapAtTheWidthAndLinesSitWhereTheAlignmentSays) {
+    struct Case {
+        const char* text;
+        float width;
+        eng::TextAlignment align;
+        std::vector<std::u32string> lines;
+        float first_x;
+    };
+    const Case cases[] = {
+        {"one two three", 100, eng::TextAlignment::UpperLeft, {U"one two three"}, 0},
+        {"one two three", 40, eng::TextAlignment::UpperLeft, {U"one two", U"three"}, 0},
+        {"one two three", 20, eng::TextAlignment::MiddleCenter, {U"one", U"two", U"three"}, 10 - 7.5f},
+        {"a\nb", 100, eng::TextAlignment::LowerRight, {U"a", U"b"}, 100 - 5},
+        {"unbreakableword", 10, eng::TextAlignment::UpperLeft, {U"unbreakableword"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        eng::UiRect rect{{0, 0}, {c.width, 100}};
+        auto lines = eng::layout_text(c.text, rect, 10, c.align, half_wide());
+        ASSERT_EQ(lines.size(), c.lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i].text == c.lines[i]);
+        EXPECT_NEAR(lines[0].baseline.x, c.first_x, 1e-4f);
+        for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_NEAR(lines[i - 1].baseline.y - lines[i].baseline.y, 12, 1e-4f);
+    }
+}
+
+TEST(TextLayout, VerticalAlignmentPlacesTheBlockAtTheTopMiddleOrBottom) {
+    eng::UiRect rect{{0, 0}, {100, 100}};
+    auto top = eng::layout_text("x", rect, 10, eng::TextAlignment::UpperLeft, half_wide());
+    auto mid = eng::layout_text("x", rect, 10, eng::TextAlignment::MiddleLeft, half_wide());
+    auto low = eng::layout_text("x", rect, 10, eng::TextAlignment::LowerLeft, half_wide());
+    EXPECT_NEAR(top[0].baseline.y, 100 - 8, 1e-4f);   // ascent below the top
+    EXPECT_NEAR(mid[0].baseline.y, 50 + 5 - 8, 1e-4f);
+    EXPECT_NEAR(low[0].baseline.y, 10 - 8, 1e-4f);    // the line's full size above the bottom
+}
+
+TEST(TextLayout, BrokenUtf8ReadsAsReplacementCharacters) {
+    EXPECT_TRUE(eng::decode_utf8("a\xC3\xA9") == U"a\u00E9");
+    EXPECT_TRUE(eng::decode_utf8("\xC3") == U"\uFFFD");
+    EXPECT_TRUE(eng::decode_utf8("\xFFz") == U"\uFFFDz");
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// The window itself, under a display of the test's own: what a frame shows
+// (the sky at the top, a lit shape where the camera looks, the interface where
+// its layout puts it) and a click made of SDL mouse events pressing a button.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/ads/ad_network.h"
+#include "platform/ads/ads_system.h"
+#include "platform/camera/camera.h"
+#include "platform/camera/register_camera.h"
+#include "platform/input/input_system.h"
+#include "platform/render/renderer.h"
+#include "platform/render/ui_pointer.h"
+#include "platform/render/window.h"
+#include "platform/render/window_system.h"
+#include "tests/platform/ui/fixture.h"
+#include "tests/support/display.h"
+
+namespace {
+
+using eng::Vec2;
+using eng::Vec3;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class WindowTest : public ::testing::Test, public uitest::Fixture {
+protected:
+    std::unique_ptr<eng::Window> window;
+    eng::InputSystem* input = nullptr;
+    eng::UiPointer* pointer = nullptr;
+    eng::WindowSystem* drawing = nullptr;
+
+    bool gles = false;
+
+    void SetUp() override {
+        std::string why = rumble::test::ensure_display();
+        if (!why.empty()) GTEST_SKIP() << why;
+        eng::register_render_types(eng::Registry::global());
+        eng::register_camera_types(eng::Registry::global());
+        window = std::make_unique<eng::Window>(eng::WindowOptions{"window test", 640, 360, gles});
+        input = &engine.add_system<eng::InputSystem>();
+        pointer = &engine.add_system<eng::UiPointer>();
+        drawing = &engine.add_system<eng::WindowSystem>(*window);
+    }
+    void TearDown() override {
+        engine.shutdown();
+        drawing = nullptr;
+    }
+    // One frame as the game's loop runs it: the window's events, then the step.
+    void frame() {
+        window->pump(engine, input->input(), pointer);
+        engine.step(1.0f / 60);
+    }
+    Rgb pixel(int x, int y) const {
+        const auto& px = drawing->captured();
+        int w = static_cast<int>(drawing->captured_size().x);
+        std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+        return {px[i], px[i + 1], px[i + 2]};
+    }
+public:
+    void check_frame_here();
+
+protected:
+    void push_window_event(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    }
+    void push_mouse(Uint32 type, Vec2 at) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<Sint32>(at.x);
+        e.button.y = static_cast<Sint32>(at.y);
+        SDL_PushEvent(&e);
+    }
+};
+
+const char* kScene = R"({"name": "Stage", "components": [], "children": [
+    {"name": "Camera", "tag": "MainCamera", "position": [0, 1, -6],
+     "components": [{"type": "Camera", "field_of_view": 50}]},
+    {"name": "Crate", "position": [0, 1, 0],
+     "components": [{"type": "Renderer", "shape": "Box", "size": [2, 2, 2], "color": "#E03020"}]}]})";
+
+const char* kMenu = R"({"name": "Canvas", "components": [
+    {"type": "Canvas", "reference_resolution": [640, 360]}, {"type": "Menu"}],
+  "children": [
+    {"name": "Badge", "components": [
+        {"type": "RectTransform", "anchor_min": [0, 1], "anchor_max": [0, 1], "pivot": [0, 1],
+         "anchored_position": [10, -10], "size_delta": [60, 40]},
+        {"type": "Image", "color": "#20E040"}]},
+    {"name": "Play", "components": [
+        {"type": "RectTransform", "anchor_min": [1, 0], "anchor_max": [1, 0], "pivot": [1, 0],
+         "anchored_position": [-20, 20], "size_delta": [120, 60]},
+        {"type": "Image", "color": "#3050E0"},
+        {"type": "Button", "on_click": [{"target": ".", "type": "Menu", "method": "Play"}]}]}]})";
+
+// The same frame through the OpenGL ES 3.0 context a phone has: the same
+// shaders compile there as GLSL ES 3.00.
+class GlesWindowTest : public WindowTest {
+protected:
+    GlesWindowTest() { gles = true; }
+};
+
+void check_frame(WindowTest& t);
+
+TEST_F(WindowTest, AFrameShowsTheSkyAboveTheLitShapeAndTheInterfaceWhereItsLayoutPutsIt) { check_frame(*this); }
+TEST_F(GlesWindowTest, AFrameShowsTheSkyAboveTheLitShapeAndTheInterfaceWhereItsLayoutPutsIt) {
+    ASSERT_NE(window->gl_version().find("OpenGL ES 3"), std::string::npos) << window->gl_version();
+    check_frame(*this);
+}
+
+void WindowTest::check_frame_here() {
+    file("stage.json", kScene);
+    file("menu.json", kMenu);
+    make("stage.json");
+    make("menu.json");
+    frame();
+    drawing->request_capture();
+    frame();
+    const Vec2 size = drawing->captured_size();
+    ASSERT_GT(size.x, 0);
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    // Sky at the top middle: blue over red.
+    Rgb sky = pixel(w / 2, 2);
+    EXPECT_GT(sky.b, sky.r + 40) << sky.r << "," << sky.g << "," << sky.b;
+    // The crate straight ahead: red over green and blue, lit.
+    Rgb crate = pixel(w / 2, h / 2);
+    EXPECT_GT(crate.r, crate.g + 60) << crate.r << "," << crate.g << "," << crate.b;
+    EXPECT_GT(crate.r, 90);
+    // The badge sits 10 units in from the top left corner; the canvas matches
+    // the window, so units are pixels here.
+    const float s = static_cast<float>(w) / 640.0f;
+    Rgb badge = pixel(static_cast<int>(40 * s), static_cast<int>(30 * s));
+    EXPECT_GT(badge.g, badge.r + 100) << badge.r << "," << badge.g << "," << badge.b;
+    Rgb beside = pixel(static_cast<int>(100 * s), static_cast<int>(30 * s));
+    EXPECT_LT(beside.g, beside.b) << "the badge reaches past its 60 units";
+}
+
+void check_frame(WindowTest& t) { t.check_frame_here(); }
+
+TEST_F(WindowTest, AClickMadeOfSdlMouseEventsPressesTheButtonUnderIt) {
+    file("menu.json", kMenu);
+    auto* menu = make("menu.json")->get_component<uitest::Menu>();
+    frame();
+    const Vec2 size = window->drawable_size();
+    const float s = size.x / 640.0f;
+    Vec2 on_button{size.x - 80 * s, size.y - 50 * s};
+    push_mouse(SDL_MOUSEBUTTONDOWN, on_button);
+    frame();
+    EXPECT_TRUE(menu->calls.empty()) << "a button answers when it is let go";
+    drawing->request_capture();
+    frame();
+    const int held_blue = pixel(static_cast<int>(on_button.x), static_cast<int>(on_button.y)).b;
+    push_mouse(SDL_MOUSEBUTTONUP, on_button);
+    frame();
+    drawing->request_capture();
+    frame();
+    EXPECT_EQ(menu->calls, std::vector<std::string>{"Play"});
+    // Held, the button showed a shade darker than it does let go.
+    EXPECT_LT(held_blue, pixel(static_cast<int>(on_button.x), static_cast<int>(on_button.y)).b - 20);
+
+    // A click beside it presses nothing.
+    push_mouse(SDL_MOUSEBUTTONDOWN, {size.x / 2, size.y / 2});
+    frame();
+    push_mouse(SDL_MOUSEBUTTONUP, {size.x / 2, size.y / 2});
+    frame();
+    frame();
+    EXPECT_EQ(menu->calls.size(), 1u);
+}
+
+TEST_F(WindowTest, F3ShowsTheFrameTimesInTheTopLeftCornerAndHidesThemAgain) {
+    auto press_f3 = [] {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.scancode = SDL_SCANCODE_F3;
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            SDL_PushEvent(&e);
+        }
+    };
+    auto corner = [&] {
+        drawing->request_capture();
+        frame();
+        return pixel(280, 20);  // on the backing, right of the text
+    };
+    frame();
+    Rgb before = corner();
+    EXPECT_GT(before.b, 120) << "the sky, with nothing over it";
+    press_f3();
+    if (std::getenv("RUMBLE_WINDOW_TEST_SHOTS")) drawing->request_screenshot("overlay.png");
+    Rgb shown = corner();
+    EXPECT_LT(shown.b, 80) << "the overlay's dark backing";
+    press_f3();
+    Rgb after = corner();
+    EXPECT_GT(after.b, 120);
+}
+
+TEST_F(WindowTest, LosingFocusOrBeingMinimisedSendsTheAppToTheBackgroundAndClosingQuits) {
+    engine.add_system<eng::AdsSystem>();
+    frame();
+    ASSERT_FALSE(engine.paused());
+    struct Case {
+        const char* what;
+        Uint8 away, back;
+    };
+    for (Case c : {Case{"focus", SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+                   Case{"minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}}) {
+        SCOPED_TRACE(c.what);
+        push_window_event(c.away);
+        frame();
+        EXPECT_TRUE(engine.paused());
+        EXPECT_EQ(eng::AdNetwork::current().app_state(), eng::AppState::Background);
+        push_window_event(c.back);
+        frame();
+        EXPECT_FALSE(engine.paused());
+        EXPECT_EQ(eng::AdNetwork::current().app_state(), eng::AppState::Foreground);
+    }
+    EXPECT_FALSE(engine.quit_requested());
+    push_window_event(SDL_WINDOWEVENT_CLOSE);
+    frame();
+    EXPECT_TRUE(engine.quit_requested());
+}
+
+}  // namespace
