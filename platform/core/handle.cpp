@@ -23,6 +23,7 @@ void HandleTable::remove(Id id) {
     if (++s.generation == 0) s.generation = 1;
     free_.push_back(id.index);
     --live_;
+    ++removals_;
 }
 
 }  // namespace eng

@@ -27,6 +27,9 @@ public:
         return s.generation == id.generation ? s.target : nullptr;
     }
     std::size_t live() const { return live_; }
+    // Moves on each time a target goes. Nothing is freed before its handle
+    // goes, so a pointer a Ref gave stays good while this reads the same.
+    std::uint64_t removals() const { return removals_; }
     // Tells tables apart: ids of an old engine's table never read live in a new one.
     std::uint64_t serial() const { return serial_; }
 
@@ -38,6 +41,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;
     std::size_t live_ = 0;
+    std::uint64_t removals_ = 0;
     std::uint64_t serial_ = next_serial();
     static std::uint64_t next_serial() {
         static std::uint64_t n = 0;

@@ -36,7 +36,7 @@ void Transform::compose_world() const {
         world_stamp_ = stamp_;
     } else {
         world_position_ = p->world_position_ + p->world_rotation_ * (p->world_scale_ * local_position_);
-        world_rotation_ = glm::normalize(p->world_rotation_ * local_rotation_);
+        world_rotation_ = unit_rotation(p->world_rotation_ * local_rotation_);
         world_scale_ = p->world_scale_ * local_scale_;
         world_stamp_ = std::max(stamp_, p->world_stamp_);
     }
@@ -63,13 +63,13 @@ void Transform::set_local_position(Vec3 p) {
     touch();
 }
 void Transform::set_local_rotation(Quat q) {
-    local_rotation_ = glm::normalize(q);
+    local_rotation_ = unit_rotation(q);
     touch();
 }
 
 void Transform::set_local_pose(Vec3 p, Quat q) {
     local_position_ = p;
-    local_rotation_ = glm::normalize(q);
+    local_rotation_ = unit_rotation(q);
     touch();
 }
 void Transform::set_local_scale(Vec3 s) {

@@ -46,6 +46,18 @@ inline Vec2 normalized(Vec2 v) {
     return l > kNormaliseEpsilon ? v / l : Vec2(0);
 }
 
+// A rotation of unit length: as it is when it already is one to within a few
+// float steps (a product of unit rotations always is, near enough), else
+// normalised. Poses are composed dozens of times a step, and a square root and
+// a division on each were most of their cost; a rotation kept this way never
+// strays further than kUnitRotationSlack from unit length, so it cannot drift.
+inline constexpr float kUnitRotationSlack = 2e-6f;
+inline Quat unit_rotation(Quat q) {
+    const float d = q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z;
+    if (std::fabs(d - 1.0f) <= kUnitRotationSlack) return q;
+    return glm::normalize(q);
+}
+
 inline float clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
 inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * clamp01(t); }

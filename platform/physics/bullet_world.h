@@ -28,6 +28,18 @@ inline Vec3 to_vec(const btVector3& v) { return Vec3(float(v.x()), float(v.y()),
 inline btQuaternion to_bt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 inline Quat to_quat(const btQuaternion& q) { return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z())); }
 inline btTransform to_bt(Vec3 p, Quat q) { return btTransform(to_bt(q), to_bt(p)); }
+// The same for a rotation already of unit length (unit_rotation): Bullet's
+// own sums, without the division by its length that a kinematic move a step
+// for every standing part would pay.
+inline btTransform unit_pose_to_bt(Vec3 p, Quat q) {
+    const btScalar x2 = q.x * 2, y2 = q.y * 2, z2 = q.z * 2;
+    const btScalar wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+    const btScalar xx = q.x * x2, xy = q.x * y2, xz = q.x * z2;
+    const btScalar yy = q.y * y2, yz = q.y * z2, zz = q.z * z2;
+    return btTransform(btMatrix3x3(1 - (yy + zz), xy - wz, xz + wy, xy + wz, 1 - (xx + zz), yz - wx, xz - wy,
+                                   yz + wx, 1 - (xx + yy)),
+                       to_bt(p));
+}
 
 // What a Bullet collision object stands for (its user index).
 enum class Kind { Body = 1, OwnCollider = 2 };
@@ -51,36 +63,41 @@ struct ColliderState {
 };
 
 struct BodyState {
+    // What every step reads and writes, together at the front (a few cache
+    // lines a body: a standing fighter moves fourteen bodies a step).
     Rigidbody* rb = nullptr;
     Transform* transform = nullptr;  // rb's object's, read and written every step
+    std::unique_ptr<btRigidBody> body;
+    std::uint64_t stamp = 0;  // world stamp after our last write or read
+    bool kinematic = false;   // as last given to Bullet
+    bool com_turned = false;  // com_local turns, not only shifts (a body of several colliders may)
+    bool has_move_position = false, has_move_rotation = false;
+    bool moved_this_step = false;
+    Vec3 move_position{0};
+    Quat move_rotation{1, 0, 0, 0};
+    Vec3 moved_position{0};  // a kinematic body's pose sent this step
+    Quat moved_rotation{1, 0, 0, 0};
+    btTransform com_local = btTransform::getIdentity();  // centre-of-mass frame in object space
+    // A dynamic body's velocities before the step, for the relative velocity of
+    // impacts (a kinematic body's velocity is that of its move all step long).
+    btVector3 pre_velocity{0, 0, 0}, pre_angular{0, 0, 0};
+
     Ref<Rigidbody> ref;
     std::uint64_t serial = 0;
-    std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionShape> empty;  // stand-in when the body has no collider
     std::vector<ColliderState*> colliders;    // solid ones making up the shape, by serial
-    btTransform com_local = btTransform::getIdentity();  // centre-of-mass frame in object space
-    bool com_turned = false;  // com_local turns, not only shifts (a body of several colliders may)
+    // (the collision group they all share, 0 none, is the Bullet body's user
+    // index 2: the pair filter reads it without leaving the Bullet object)
     bool shape_dirty = true;
     int shape_version = 0;
-    // Settings last given to Bullet.
+    // Settings last given to Bullet (and `kinematic` above).
     float mass = -1, drag = -1, angular_drag = -1;
-    bool use_gravity = true, kinematic = false, continuous = false;
+    bool use_gravity = true, continuous = false;
     std::array<bool, 6> freeze{};
     bool auto_com = true;
     Vec3 com{0};
     bool settings_dirty = true;
-    // Pose bookkeeping.
-    std::uint64_t stamp = 0;  // world stamp after our last write or read
-    bool has_move_position = false, has_move_rotation = false;
-    Vec3 move_position{0};
-    Quat move_rotation{1, 0, 0, 0};
-    bool moved_this_step = false;
-    Vec3 moved_position{0};  // a kinematic body's pose sent this step
-    Quat moved_rotation{1, 0, 0, 0};
-    // A dynamic body's velocities before the step, for the relative velocity of
-    // impacts (a kinematic body's velocity is that of its move all step long).
-    btVector3 pre_velocity{0, 0, 0}, pre_angular{0, 0, 0};
 };
 
 struct JointState {

@@ -151,7 +151,7 @@ void Rigidbody::move_rotation(Quat q) {
         return;
     }
     state_->has_move_rotation = true;
-    state_->move_rotation = glm::normalize(q);
+    state_->move_rotation = unit_rotation(q);
 }
 
 Vec3 Rigidbody::velocity() const { return state_ ? to_vec(state_->body->getLinearVelocity()) : velocity_; }

@@ -162,8 +162,8 @@ void WorldImpl::step(float dt) {
             WorldPose now;
             if (!b->has_move_position || !b->has_move_rotation) now = world_pose(*b->transform);
             Vec3 p = b->has_move_position ? b->move_position : now.position;
-            Quat q = b->has_move_rotation ? b->move_rotation : now.rotation;
-            btTransform target = to_bt(p, q);
+            Quat q = b->has_move_rotation ? b->move_rotation : now.rotation;  // of unit length either way
+            btTransform target = unit_pose_to_bt(p, q);
             // A centre of mass only shifted from the object's frame (one
             // collider, as a ragdoll part has) shifts the target alone: the
             // same sums as the whole product, without turning the basis by one.
@@ -278,6 +278,7 @@ void PhysicsWorld::set_collision_group(Collider& c, std::uint32_t group) {
     c.collision_group_ = group;
     if (auto* s = c.state_) {
         s->group = group;
+        if (s->in_body_shape && s->body) impl_->tag_group(*s->body);
         impl_->refilter_collider(*s);
     }
 }

@@ -35,6 +35,14 @@ void set_world_pose(Transform& t, Vec3 position, Quat rotation) {
     set_under(t, p, glm::inverse(p.rotation), position, rotation);
 }
 
+void set_world_pose_under(Transform& t, const WorldPose& parent, Vec3 position, Quat rotation) {
+    if (!t.parent()) {
+        t.set_local_pose(position, rotation);
+        return;
+    }
+    set_under(t, parent, glm::inverse(parent.rotation), position, rotation);
+}
+
 void PoseWriter::set(Transform& t, Vec3 position, Quat rotation) {
     const Transform* parent = t.parent();
     if (!parent) {

@@ -19,6 +19,9 @@ WorldPose world_pose(const Transform& t);
 // Moves `t` to this world position and rotation (its local pose changes; its
 // scale stays), as set_position_and_rotation does.
 void set_world_pose(Transform& t, Vec3 position, Quat rotation);
+// The same when the caller already holds the parent's world pose (`parent`,
+// as world_pose of t's parent gives it).
+void set_world_pose_under(Transform& t, const WorldPose& parent, Vec3 position, Quat rotation);
 
 // The same for many siblings in a row (a ragdoll's parts under one parent):
 // the parent's pose is worked out once and kept while its world stamp holds.

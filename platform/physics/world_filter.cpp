@@ -15,6 +15,13 @@ bool WorldImpl::colliders_pair_allowed(const ColliderState& a, const ColliderSta
     return !ignored.count(ordered(a.serial, b.serial));
 }
 
+void WorldImpl::tag_group(BodyState& b) {
+    std::uint32_t shared = b.colliders.empty() ? 0 : b.colliders.front()->group;
+    for (const ColliderState* c : b.colliders)
+        if (c->group != shared) shared = 0;
+    b.body->setUserIndex2(int(shared));
+}
+
 bool WorldImpl::pair_allowed(const btCollisionObject* o0, const btCollisionObject* o1) const {
     struct Side {
         BodyState* body = nullptr;
@@ -30,6 +37,11 @@ bool WorldImpl::pair_allowed(const btCollisionObject* o0, const btCollisionObjec
         return s;
     };
     if (o0->getUserIndex() == 0 || o1->getUserIndex() == 0) return true;  // a query shape
+    // Two bodies all of whose colliders share one group (a standing fighter's
+    // parts, met by the broadphase on every step): nothing to look up.
+    if (o0->getUserIndex() == int(Kind::Body) && o1->getUserIndex() == int(Kind::Body) && o0->getUserIndex2() != 0 &&
+        o0->getUserIndex2() == o1->getUserIndex2())
+        return false;
     Side s0 = side(o0), s1 = side(o1);
     if (!s0.body && !s1.body) return false;                // nothing here moves
     if (s0.body && s0.body == s1.body) return false;       // a body and its own trigger

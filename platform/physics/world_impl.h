@@ -132,6 +132,7 @@ struct WorldImpl {
     void gather_contacts();
     ColliderState* resolve(const btCollisionObject* o, int index) const;
     bool colliders_pair_allowed(const ColliderState& a, const ColliderState& b) const;
+    void tag_group(BodyState& b);
     bool pair_allowed(const btCollisionObject* o0, const btCollisionObject* o1) const;
     btTransform object_pose(const Object& o) const;
 };

@@ -80,6 +80,7 @@ void RagdollMixer::collect_parts() {
             const Transform& pt = ch->transform();
             Quat inv = glm::inverse(bt.rotation());
             p.offset_rotation = inv * pt.rotation();
+            p.offset_inverse = glm::inverse(p.offset_rotation);
             p.offset_position = inv * (pt.position() - bt.position());
             p.depth = depth_below(*bone, *bones_root);
         }
@@ -112,6 +113,20 @@ void RagdollMixer::collect_parts() {
             }
     }
     bone_poses_.assign(bone_order_.size(), {});
+    links_table_ = nullptr;
+}
+
+// A standing fighter reads every bone and drives every part on every step:
+// the handles are looked up again only once something anywhere has gone.
+void RagdollMixer::resolve_links() {
+    const HandleTable& table = Installed<HandleTable>::current();
+    if (&table == links_table_ && table.removals() == links_removals_) return;
+    links_table_ = &table;
+    links_removals_ = table.removals();
+    for (Part& p : parts_) {
+        p.bone_now = p.bone.get();
+        p.body_now = p.body.get();
+    }
 }
 
 void RagdollMixer::start() {
@@ -124,6 +139,7 @@ void RagdollMixer::start() {
         }
     if (state_name == kDead) {
         state_ = kDead;
+        limp_ = true;
         weight_ = 0;
         set_parts_kinematic(false);
     } else {
@@ -131,6 +147,7 @@ void RagdollMixer::start() {
             log().warning("RagdollMixer on \"" + object().path() + "\": unknown state \"" + state_name +
                           "\"; the states are \"default\" and \"dead\"");
         state_ = kDefault;
+        limp_ = false;
         weight_ = 1;
         set_parts_kinematic(true);
     }
@@ -165,7 +182,7 @@ void RagdollMixer::apply_collision_rules(bool on) {
     grouped_.clear();
     rules_applied_ = on;
     if (!on) return;
-    rules_standing_ = state_ == kDefault;
+    rules_standing_ = !limp_;
     if (rules_standing_ && group_ == 0) group_ = world->new_collision_group();
     auto group = [&](Collider* c) {
         world->set_collision_group(*c, group_);
@@ -187,8 +204,9 @@ void RagdollMixer::apply_collision_rules(bool on) {
     }
     auto joined = [&](std::size_t i, std::size_t j) {
         for (auto [x, y] : {std::pair{i, j}, std::pair{j, i}})
-            for (auto* joint : parts_[x].object->get_components<ConfigurableJoint>())
-                if (joint->connected_body.get() == parts_[y].body.get()) return true;
+            if (Object* o = parts_[x].object.get())  // a part that went has no joints left
+                for (auto* joint : o->get_components<ConfigurableJoint>())
+                    if (joint->connected_body.get() == parts_[y].body.get()) return true;
         return false;
     };
     for (std::size_t i = 0; i < parts_.size(); ++i)
@@ -209,18 +227,22 @@ void RagdollMixer::begin_transition(std::string_view state) {
     }
     if (!started_) {
         state_name = state_ = std::string(state);  // taken at start
+        limp_ = state_ == kDead;
         return;
     }
     if (state == state_) return;
     state_ = std::string(state);
-    if (state_ == kDead) {
+    limp_ = state_ == kDead;
+    if (limp_) {
         // Limp at once: the parts keep the velocity their last animated move gave them.
         weight_ = 0;
         set_parts_kinematic(false);
     } else {
         weight_ = 0;
         for (Part& p : parts_) {
-            WorldPose w = world_pose(p.object->transform());
+            Object* part = p.object.get();
+            if (!part) continue;  // gone: nothing to blend
+            WorldPose w = world_pose(part->transform());
             p.from_position = w.position;
             p.from_rotation = w.rotation;
         }
@@ -230,11 +252,12 @@ void RagdollMixer::begin_transition(std::string_view state) {
 }
 
 void RagdollMixer::fixed_update() {
-    if (state_ != kDefault) return;
+    if (limp_) return;
     const float dt = engine().time().fixed_delta_time;
     if (weight_ < 1) weight_ = blend_time > 0 ? std::min(1.0f, weight_ + dt / blend_time) : 1.0f;
     // Bones the mixer has not written since the animation left them are read
     // fresh; otherwise the pose the animation gave them in late_update stands.
+    resolve_links();
     if (!bones_overwritten_) capture_targets();
     drive_parts();
 }
@@ -242,7 +265,7 @@ void RagdollMixer::fixed_update() {
 void RagdollMixer::drive_parts() {
     const float w = weight_;
     for (Part& p : parts_) {
-        Rigidbody* rb = p.body.get();
+        Rigidbody* rb = p.body_now;
         if (!rb || !p.has_target) continue;
         if (w >= 1) {
             rb->move_position(p.target_position);
@@ -272,11 +295,12 @@ void RagdollMixer::update() {
 }
 
 void RagdollMixer::capture_targets() {
-    if (state_ == kDead) {
+    resolve_links();
+    if (limp_) {
         // Limp, nothing follows the animation: its pose is read again once
         // "default" is asked for.
         for (Part& p : parts_) {
-            Object* bone = p.bone.get();
+            Object* bone = p.bone_now;
             if (!bone) continue;
             const Transform& t = bone->transform();
             p.target_stamp = t.world_stamp();
@@ -294,14 +318,14 @@ void RagdollMixer::capture_targets() {
     for (std::size_t k = 0; k < bone_order_.size(); ++k) {
         Part& p = parts_[bone_order_[k]];
         BonePose& here = bone_poses_[k];
-        Object* bone = p.bone.get();
+        Object* bone = p.bone_now;
         here.bone = bone;
         if (!bone) continue;
         const Transform& t = bone->transform();
         const BonePose* up = p.parent_slot >= 0 ? &bone_poses_[std::size_t(p.parent_slot)] : nullptr;
         if (up && up->bone && up->bone == bone->parent()) {
             here.position = up->position + up->rotation * (up->scale * t.local_position());
-            here.rotation = glm::normalize(up->rotation * t.local_rotation());
+            here.rotation = unit_rotation(up->rotation * t.local_rotation());
             here.scale = up->scale * t.local_scale();
             here.stamp = std::max(t.local_stamp(), up->stamp);
         } else {
@@ -315,33 +339,38 @@ void RagdollMixer::capture_targets() {
         p.animated_local_position = t.local_position();
         p.animated_local_rotation = t.local_rotation();
         const Quat q = here.rotation;
-        p.target_rotation = glm::normalize(q * p.offset_rotation);
+        p.target_rotation = unit_rotation(q * p.offset_rotation);
         p.target_position = here.position + q * p.offset_position;
         p.has_target = true;
     }
 }
 
 void RagdollMixer::pose_skeleton_from_parts() {
-    // The parts are siblings: their parent's pose is worked out once.
-    const Transform* parent = nullptr;
-    WorldPose up;
-    for (std::size_t i : bone_order_) {
-        Part& p = parts_[i];
-        Object* bone = p.bone.get();
+    resolve_links();
+    // Down the bones, parents first: a bone under another part's bone is put
+    // against the pose just given to that one, without a walk up its parents
+    // (each bone set forgets the kept poses of those below it). The parts are
+    // siblings: the first read works their parent's pose out for the rest.
+    for (std::size_t k = 0; k < bone_order_.size(); ++k) {
+        Part& p = parts_[bone_order_[k]];
+        BonePose& here = bone_poses_[k];
+        Object* bone = p.bone_now;
         Object* part = p.object.get();
+        here.bone = nullptr;
         if (!bone || !part) continue;
-        const Transform& pt = part->transform();
-        Quat pr = pt.local_rotation();
-        Vec3 pp = pt.local_position();
-        if (pt.parent() != parent) {
-            parent = pt.parent();
-            up = parent ? world_pose(*parent) : WorldPose{};
-        }
-        Quat wr = glm::normalize(up.rotation * pr);
-        Vec3 wp = up.position + up.rotation * (up.scale * pp);
-        Quat q = wr * glm::inverse(p.offset_rotation);
-        Vec3 pos = wp - q * p.offset_position;
-        set_world_pose(bone->transform(), pos, glm::normalize(q));
+        const WorldPose w = world_pose(part->transform());
+        const Quat q = unit_rotation(w.rotation * p.offset_inverse);
+        const Vec3 pos = w.position - q * p.offset_position;
+        Transform& t = bone->transform();
+        const BonePose* up = p.parent_slot >= 0 ? &bone_poses_[std::size_t(p.parent_slot)] : nullptr;
+        WorldPose parent;
+        if (up && up->bone && up->bone == bone->parent()) parent = {up->position, up->rotation, up->scale};
+        else if (const Transform* pt = t.parent()) parent = world_pose(*pt);
+        set_world_pose_under(t, parent, pos, q);
+        here.bone = bone;
+        here.position = pos;
+        here.rotation = q;
+        here.scale = parent.scale * t.local_scale();
         p.bone_overwritten = true;
         bones_overwritten_ = true;
     }
@@ -352,7 +381,7 @@ void RagdollMixer::late_update() {
     // Standing at full weight the skeleton is left as the animation posed it,
     // so the next fixed_update reads the bones fresh: reading them here too
     // would only be read again (physics moves the body in between).
-    if (state_ == kDefault && weight_ >= 1) return;
+    if (!limp_ && weight_ >= 1) return;
     capture_targets();
     pose_skeleton_from_parts();
 }

@@ -64,7 +64,7 @@ public:
     void begin_transition(std::string_view state);
     // "default" or "dead" (the one last asked for).
     const std::string& state() const { return state_; }
-    bool is_limp() const { return state_ == "dead"; }
+    bool is_limp() const { return limp_; }
     // 0..1: how much of the animated pose the parts show (1 standing, 0 limp;
     // rising over blend_time after "default").
     float animation_weight() const { return weight_; }
@@ -91,6 +91,7 @@ private:
         Ref<Rigidbody> body;
         Ref<Object> bone;
         Quat offset_rotation{1, 0, 0, 0};  // part pose in the bone's frame
+        Quat offset_inverse{1, 0, 0, 0};   // undoes offset_rotation
         Vec3 offset_position{0};
         // Animated target (bone pose x offset) seen in the last late_update.
         Vec3 target_position{0};
@@ -107,9 +108,13 @@ private:
         Vec3 animated_local_position{0};
         Quat animated_local_rotation{1, 0, 0, 0};
         bool bone_overwritten = false;
+        // What `bone` and `body` named at the last look (see resolve_links).
+        Object* bone_now = nullptr;
+        Rigidbody* body_now = nullptr;
     };
 
     void collect_parts();
+    void resolve_links();
     void capture_targets();
     void apply_collision_rules(bool on);
     void set_parts_kinematic(bool kinematic);
@@ -128,7 +133,10 @@ private:
         std::uint64_t stamp = 0;
     };
     std::vector<BonePose> bone_poses_;
+    const HandleTable* links_table_ = nullptr;  // the table and its removals at the last resolve_links
+    std::uint64_t links_removals_ = 0;
     std::string state_ = "default";
+    bool limp_ = false;  // state_ is "dead": asked on every step, so kept apart from the name
     float weight_ = 1;
     bool started_ = false;
     bool rules_applied_ = false;

@@ -84,6 +84,37 @@ INSTANTIATE_TEST_SUITE_P(
                       NormCase{"Large", {3e6f, -4e6f, 12e6f}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- rotations of unit length ---------------------------------------------
+
+// unit_rotation keeps a rotation that already is of unit length as it is (the
+// same bits) and brings any other to unit length; a long chain of products
+// kept this way never drifts away from it.
+TEST(UnitRotation, KeepsUnitRotationsAndBringsOthersToUnitLength) {
+    struct Case {
+        const char* name;
+        Quat q;
+        bool kept;
+    } cases[] = {
+        {"Identity", Quat(1, 0, 0, 0), true},
+        {"ATurn", angle_axis(37, normalized(Vec3(1, 2, 3))), true},
+        {"Doubled", Quat(2, 0, 0, 0), false},
+        {"JustTooLong", Quat(1 + 1e-5f, 0, 0, 0), false},
+        {"Short", Quat(0.1f, 0.2f, -0.3f, 0.05f), false},
+        {"Zero", Quat(0, 0, 0, 0), false},  // no turn at all, never NaN
+    };
+    for (const Case& c : cases) {
+        const Quat u = unit_rotation(c.q);
+        EXPECT_NEAR(glm::dot(u, u), 1.0f, kUnitRotationSlack) << c.name;
+        if (c.kept) EXPECT_TRUE(u == c.q) << c.name;
+        else if (glm::dot(c.q, c.q) > 0) EXPECT_TRUE(SameRotation(u, c.q)) << c.name;
+        else EXPECT_TRUE(u == Quat(1, 0, 0, 0)) << c.name;
+    }
+    Quat chain(1, 0, 0, 0);
+    const Quat step = angle_axis(0.7f, normalized(Vec3(0.3f, 1, -0.2f)));
+    for (int i = 0; i < 100000; ++i) chain = unit_rotation(chain * step);
+    EXPECT_NEAR(glm::dot(chain, chain), 1.0f, kUnitRotationSlack);
+}
+
 // ---- angles --------------------------------------------------------------
 
 struct SignedCase {

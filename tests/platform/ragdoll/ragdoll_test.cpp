@@ -185,6 +185,30 @@ TEST_F(RagdollTest, StandingPartsFollowAMovedBone) {
     EXPECT_NEAR(f.part("Head")->transform().position().x, 0.02f, 1e-4f);
 }
 
+// Bones and parts may go while the fighter plays on: what is gone is left
+// alone, standing and limp and standing again, and the rest still follows its
+// bones (the mixer keeps what its handles named only until something goes).
+TEST_F(RagdollTest, PartsAndBonesThatGoAreLeftAloneAndTheRestStillFollows) {
+    FighterBody f = spawn();
+    Object* arm_bone = f.bone("UpperArm.R");
+    Object* forearm = f.part("LowerArm.R");
+    Object* forearm_bone = f.bone("LowerArm.R");
+    run_steps(2);
+    destroy(f.bone("Hand.R"));
+    destroy(f.part("Hand.L"));
+    destroy(f.part_body("Head"));  // the part stays, its body goes
+    run_steps(2);
+    arm_bone->transform().set_local_rotation(angle_axis(-90, Vec3(1, 0, 0)));
+    run_steps(2);
+    EXPECT_LT(distance(forearm->transform().position(), forearm_bone->transform().position()), 1e-3f);
+    EXPECT_GT(forearm->transform().position().z, 0.1f);  // forward with its turned bone
+    f.mixer->begin_transition("dead");
+    run_steps(10);
+    f.mixer->begin_transition("default");
+    run_steps(40);
+    EXPECT_LT(distance(forearm->transform().position(), forearm_bone->transform().position()), 1e-3f);
+}
+
 // Nothing above the forearm moves (no main body to carry the skeleton): a turn
 // of the forearm alone still reaches the hand, two bones below it.
 TEST_F(RagdollTest, StandingPartsFollowABoneTurnedUnderStillParents) {
