@@ -83,6 +83,8 @@ struct Crowd {
     int standing = 0, limp = 0, punching = 0;
 };
 
+// The fighters of the match now. A match never destroys a fighter (a fall
+// only switches its parts' colliders off), so these hold over a round.
 Crowd crowd_of(eng::Engine& engine) {
     Crowd c;
     engine.track<rumble::Redirector>().for_each_active([&](rumble::Redirector& r) {
