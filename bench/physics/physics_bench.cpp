@@ -46,6 +46,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/ragdoll/ragdoll_mixer.h"
 #include "tests/support/fighter_body.h"
+#include "bench/physics/bullet_peer.h"
 
 using namespace eng;
 using rumble::test::FighterBody;
@@ -66,9 +67,8 @@ Vec3 spot(int i, int n) {
     return Vec3(1.5f * float(i % side), 0, 1.5f * float(i / side));
 }
 
-btVector3 bt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
-btQuaternion bt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-btTransform pose_of(const Transform& t) { return btTransform(bt(t.rotation()), bt(t.position())); }
+using bullet_peer::bt;
+using bullet_peer::pose_of;
 
 // ---- our engine ----------------------------------------------------------------
 
@@ -76,6 +76,7 @@ struct EngineSide {
     Engine engine;
     Content content{content_root()};
     Installed<Content> content_in_use{content};
+    BoxCollider* floor = nullptr;
     std::vector<FighterBody> fighters;
     std::vector<Rigidbody*> dynamic;  // kept awake each step
     // The bones the sway turns, found once (as an animation holds its bones).
@@ -84,9 +85,10 @@ struct EngineSide {
     EngineSide(int n, bool limp) {
         rumble::test::register_fighter_body_types(Registry::global());
         engine.add_system<PhysicsWorld>();
-        Object* floor = engine.create_object("Floor");
-        floor->transform().set_position({0, -0.5f, 0});
-        floor->add_component<BoxCollider>()->size = {80, 1, 80};
+        Object* ground = engine.create_object("Floor");
+        ground->transform().set_position({0, -0.5f, 0});
+        floor = ground->add_component<BoxCollider>();
+        floor->size = {80, 1, 80};
         rumble::test::FighterBodies bodies(content);
         for (int i = 0; i < n; ++i) fighters.push_back(bodies.spawn(spot(i, n)));
         for (auto& f : fighters) {
@@ -115,142 +117,31 @@ struct EngineSide {
 
 // ---- the bare Bullet peer ------------------------------------------------------
 
-// The engine's damping rule (drag divides speed by 1 + drag dt each step).
-btScalar damping_from_drag(float drag) {
-    if (drag <= 0) return 0;
-    const double dt = kStep;
-    return btScalar(std::clamp(1.0 - std::pow(1.0 + drag * dt, -1.0 / dt), 0.0, 1.0));
-}
-
-// Which pairs Bullet looks at, as our world decides it for these fighters:
-// nothing against its own main capsule, no two standing parts of one fighter,
-// nothing kinematic or static against the static floor.
-struct PeerFilter : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
-        auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        const bool fixed0 = o0->isStaticObject(), fixed1 = o1->isStaticObject();
-        if (fixed0 && fixed1) return false;
-        if ((fixed0 && o1->isKinematicObject()) || (fixed1 && o0->isKinematicObject())) return false;
-        const int f0 = o0->getUserIndex(), f1 = o1->getUserIndex();
-        if (f0 == 0 || f0 != f1) return true;
-        if (o0->getUserIndex2() || o1->getUserIndex2()) return false;  // a part and its own main capsule
-        return !(o0->isKinematicObject() && o1->isKinematicObject());
-    }
-};
-
 struct PeerSide {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    PeerFilter filter;
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-    std::vector<std::unique_ptr<btTypedConstraint>> joints;
-    std::unique_ptr<btCollisionObject> floor;
-    std::vector<btRigidBody*> dynamic, kinematic;
+    bullet_peer::BulletPeer peer;
+    btDiscreteDynamicsWorld& world = peer.world;
     std::vector<std::vector<btTransform>> poses;  // [sway frame][kinematic part]
     int frame_count = 0;
 
     // Mirrors the engine's fighters as they stand before their first step.
     PeerSide(const EngineSide& e, bool standing) {
-        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-        world.setGravity(btVector3(0, -9.81f, 0));
-        world.getSolverInfo().m_numIterations = 10;
-        shapes.push_back(std::make_unique<btBoxShape>(btVector3(40, 0.5f, 40)));
-        floor = std::make_unique<btCollisionObject>();
-        floor->setCollisionShape(shapes.back().get());
-        floor->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-        floor->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
-        world.addCollisionObject(floor.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        peer.add_ground(*e.floor);
         int index = 0;
         for (const FighterBody& f : e.fighters) {
             ++index;
-            std::map<const Rigidbody*, btRigidBody*> mirror;
-            add(*f.main_body, index, true, false, mirror);
-            for (Object* p : f.parts) add(*p->get_component<Rigidbody>(), index, false, standing, mirror);
+            peer.add(*f.main_body, index, true, false);
+            for (Object* p : f.parts) peer.add(*p->get_component<Rigidbody>(), index, false, standing);
             for (Object* p : f.parts)
-                if (auto* j = p->get_component<ConfigurableJoint>()) join(*j, mirror);
+                if (auto* j = p->get_component<ConfigurableJoint>()) peer.join(*j);
         }
-    }
-
-    void add(const Rigidbody& rb, int fighter, bool main, bool kinematic_part,
-             std::map<const Rigidbody*, btRigidBody*>& mirror) {
-        const Collider& c = *rb.object().get_component<Collider>();
-        if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
-            const float r = cap->radius, h = cap->height - 2 * cap->radius;
-            if (cap->direction == Axis::X) shapes.push_back(std::make_unique<btCapsuleShapeX>(r, h));
-            else if (cap->direction == Axis::Y) shapes.push_back(std::make_unique<btCapsuleShape>(r, h));
-            else shapes.push_back(std::make_unique<btCapsuleShapeZ>(r, h));
-        } else {
-            shapes.push_back(std::make_unique<btSphereShape>(static_cast<const SphereCollider&>(c).radius));
-        }
-        btCollisionShape* shape = shapes.back().get();
-        const float mass = kinematic_part ? 0 : rb.mass();
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-        auto body = std::make_unique<btRigidBody>(info);
-        // The body's frame sits at the shape's centre, as ours does.
-        body->setWorldTransform(pose_of(rb.transform()) * btTransform(btQuaternion::getIdentity(), bt(c.center)));
-        body->setInterpolationWorldTransform(body->getWorldTransform());
-        body->setDamping(damping_from_drag(rb.drag()), damping_from_drag(rb.angular_drag()));
-        body->setFriction(c.material.friction);
-        body->setRestitution(c.material.bounciness);
-        body->setAngularFactor(btVector3(rb.freeze_rotation(0) ? 0 : 1, rb.freeze_rotation(1) ? 0 : 1,
-                                         rb.freeze_rotation(2) ? 0 : 1));
-        int flags = body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
-        if (kinematic_part) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-        body->setCollisionFlags(flags);
-        if (rb.collision_detection() == CollisionDetection::Continuous && !kinematic_part) {
-            btVector3 lo, hi;
-            shape->getAabb(btTransform::getIdentity(), lo, hi);
-            const btVector3 half = (hi - lo) * 0.5f;
-            const btScalar thin = std::min({half.x(), half.y(), half.z()});
-            body->setCcdMotionThreshold(thin * 0.5f);
-            body->setCcdSweptSphereRadius(thin * 0.8f);
-        }
-        body->setUserIndex(fighter);
-        body->setUserIndex2(main ? 1 : 0);
-        world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-        if (kinematic_part) {
-            body->forceActivationState(DISABLE_DEACTIVATION);
-            kinematic.push_back(body.get());
-        } else {
-            dynamic.push_back(body.get());
-        }
-        mirror[&rb] = body.get();
-        bodies.push_back(std::move(body));
-    }
-
-    // The joint's frame as ours builds it: twist along `axis`, first swing about
-    // `secondary_axis`, at the anchor.
-    void join(const ConfigurableJoint& j, std::map<const Rigidbody*, btRigidBody*>& mirror) {
-        const Rigidbody& rb_a = *j.object().get_component<Rigidbody>();
-        const Rigidbody& rb_b = *j.connected_body.get();
-        btRigidBody* a = mirror.at(&rb_a);
-        btRigidBody* b = mirror.at(&rb_b);
-        Vec3 x = normalized(j.axis);
-        Vec3 y = normalized(j.secondary_axis - x * dot(j.secondary_axis, x));
-        Vec3 z = cross(x, y);
-        btTransform frame_a(btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z), bt(j.anchor));
-        btTransform world_frame = pose_of(rb_a.transform()) * frame_a;
-        auto c = std::make_unique<btConeTwistConstraint>(*a, *b, a->getWorldTransform().inverse() * world_frame,
-                                                         b->getWorldTransform().inverse() * world_frame);
-        c->setLimit(j.swing1_limit * kDeg2Rad, j.swing2_limit * kDeg2Rad, j.twist_limit * kDeg2Rad);
-        world.addConstraint(c.get(), !j.enable_collision);
-        joints.push_back(std::move(c));
     }
 
     void frame() {
         if (!poses.empty()) {
             const auto& now = poses[std::size_t(frame_count % kSwayFrames)];
-            for (std::size_t i = 0; i < kinematic.size(); ++i) kinematic[i]->setWorldTransform(now[i]);
+            for (std::size_t i = 0; i < peer.kinematic.size(); ++i) peer.kinematic[i]->setWorldTransform(now[i]);
         }
-        for (btRigidBody* b : dynamic) b->activate(true);
-        world.stepSimulation(kStep, 0, kStep);
+        peer.step();
         ++frame_count;
     }
 };
@@ -261,9 +152,7 @@ void record_sway(EngineSide& e, PeerSide& p) {
         e.frame(true);
         std::vector<btTransform> now;
         for (auto& f : e.fighters)
-            for (Object* part : f.parts)
-                now.push_back(pose_of(part->transform()) *
-                              btTransform(btQuaternion::getIdentity(), bt(part->get_component<Collider>()->center)));
+            for (Object* part : f.parts) now.push_back(bullet_peer::body_pose(*part));
         p.poses.push_back(std::move(now));
     }
 }
