@@ -310,7 +310,7 @@ def _steps():
 TILT = 7.0
 # The rise of a step or a tier: low enough that a fighter walks up it (the
 # capsule stops against a higher one and the fight stalls at the step).
-STEP = 0.06
+STEP = 0.03
 
 ARENAS = [
     Arena(1, "Square", 1, [slab("Ground", 0, 0, 13, 13)], Layouts(4.5, duel_radius=3.0),
