@@ -313,10 +313,10 @@ TILT = 7.0
 STEP = 0.03
 
 ARENAS = [
-    Arena(1, "Square", 1, [slab("Ground", 0, 0, 13, 13)], Layouts(4.5, duel_radius=3.0),
-          "13 x 13 m square"),
-    Arena(2, "Round", 1, [Disc("Ground", (0, 0), 7.0)], Layouts(4.5, duel_radius=3.5),
-          "round, radius 7 m"),
+    Arena(1, "Square", 1, [slab("Ground", 0, 0, 12, 12)], Layouts(4.5, duel_radius=3.0),
+          "12 x 12 m square"),
+    Arena(2, "Round", 1, [Disc("Ground", (0, 0), 6.5)], Layouts(4.5, duel_radius=3.5),
+          "round, radius 6.5 m"),
     # Two duellists stand a sixth of the way round from each other: the
     # straight way between them keeps to the ring instead of crossing the hole.
     Arena(3, "Ring", 3, _ring(3.0, 7.5, 16), Layouts(5.25, duel_spread=60),
@@ -339,8 +339,8 @@ ARENAS = [
           "a round centre and eight pads with gaps between"),
     Arena(11, "Tilted", 4, [slab("Ground", 0, 0, 12, 12, rot=(TILT, 0, 0))], Layouts(4.0, duel_radius=3.0, start=90),
           f"12 m square tilted {TILT:g} degrees"),
-    Arena(12, "Tiers", 2, [Disc("Low", (0, 0), 7.0), Disc("Middle", (0, 0), 4.5, top=STEP),
-                           Disc("High", (0, 0), 2.0, top=2 * STEP)], Layouts(5.5, duel_radius=3.2),
+    Arena(12, "Tiers", 2, [Disc("Low", (0, 0), 6.0), Disc("Middle", (0, 0), 4.0, top=STEP),
+                           Disc("High", (0, 0), 2.0, top=2 * STEP)], Layouts(4.5, duel_radius=3.2),
           f"three round tiers, {STEP:g} m apart"),
     Arena(13, "Tiny", 5, [Disc("Ground", (0, 0), 3.6)], Layouts(2.3, duel_radius=2.0),
           "tiny round, radius 3.6 m"),
