@@ -311,6 +311,10 @@ TILT = 7.0
 # The rise of a step or a tier: low enough that a fighter walks up it (the
 # capsule stops against a higher one and the fight stalls at the step).
 STEP = 0.03
+# The tiers' discs lie inside one another; a lip between two of them, even of
+# a centimetre, holds a knocked-out body from coming to rest, so it never
+# stands up and nobody can strike it: the tiers are flush.
+TIER = 0.0
 
 ARENAS = [
     Arena(1, "Square", 1, [slab("Ground", 0, 0, 12, 12)], Layouts(4.5, duel_radius=3.0),
@@ -339,9 +343,9 @@ ARENAS = [
           "a round centre and eight pads with gaps between"),
     Arena(11, "Tilted", 4, [slab("Ground", 0, 0, 12, 12, rot=(TILT, 0, 0))], Layouts(4.0, duel_radius=3.0, start=90),
           f"12 m square tilted {TILT:g} degrees"),
-    Arena(12, "Tiers", 2, [Disc("Low", (0, 0), 6.0), Disc("Middle", (0, 0), 4.0, top=STEP),
-                           Disc("High", (0, 0), 2.0, top=2 * STEP)], Layouts(4.5, duel_radius=3.2),
-          f"three round tiers, {STEP:g} m apart"),
+    Arena(12, "Tiers", 2, [Disc("Low", (0, 0), 6.0), Disc("Middle", (0, 0), 4.0, top=TIER),
+                           Disc("High", (0, 0), 2.0, top=2 * TIER)], Layouts(4.5, duel_radius=3.2),
+          "three round tiers, flush"),
     Arena(13, "Tiny", 5, [Disc("Ground", (0, 0), 3.6)], Layouts(2.3, duel_radius=2.0),
           "tiny round, radius 3.6 m"),
 ]
