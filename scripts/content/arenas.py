@@ -123,14 +123,14 @@ class Layouts:
     """Radial starts: team k at angle start + 360 k / teams on a circle; the
     Touchdown duellists face each other across it with the neutral fighters
     on the other quarters."""
-    def __init__(self, radius, duel_radius=None, snap=None, start=0.0, neutrals=None):
+    def __init__(self, radius, duel_radius=None, snap=None, start=0.0, neutrals=None, duel_spread=180.0):
         self.radius, self.duel_radius, self.snap, self.start = radius, duel_radius or radius, snap, start
-        self.neutral_spots = neutrals
+        self.neutral_spots, self.duel_spread = neutrals, duel_spread
 
     def anchors(self, teams):
         out = []
         for k in range(teams):
-            a = self.start + 360.0 * k / teams
+            a = self.start + (self.duel_spread * k if teams == 2 else 360.0 * k / teams)
             if self.snap: a = round(a / self.snap) * self.snap
             r = self.duel_radius if teams == 2 else self.radius
             p = _polar(a, r)
@@ -195,9 +195,11 @@ class Islands(Layouts):
 
 class Cross(Layouts):
     """The arms at 0, 180, 90 and 270 degrees; more than four fighters stand
-    two to an arm."""
-    def __init__(self, radius):
-        self.radius = radius
+    two to an arm, `side` off its middle line. Computer fighters walk straight
+    at their targets, so the starts stay near enough to the middle that the
+    way from one arm to the next keeps to the floor."""
+    def __init__(self, radius, side=1.0):
+        self.radius, self.side = radius, side
 
     def anchors(self, teams):
         arms = [0, 180, 90, 270]
@@ -208,13 +210,13 @@ class Cross(Layouts):
             a, side = arms[k % 4], (-1.0 if k < 4 else 1.0)
             ox, oz = _polar(a, 1)
             px, pz = _polar(a, self.radius)
-            out.append(((px + side * oz, pz - side * ox), (ox, oz)))
+            out.append(((px + side * self.side * oz, pz - side * self.side * ox), (ox, oz)))
         return out
 
     def touchdown(self, points):
         duel = [_polar(0, self.radius), _polar(180, self.radius)]
         return duel + [_polar(90, self.radius), _polar(270, self.radius),
-                       _polar(90, self.radius - 2.5), _polar(270, self.radius - 2.5)][:points - 2]
+                       _polar(90, self.radius + 2.5), _polar(270, self.radius + 2.5)][:points - 2]
 
 
 # ---- the arenas -------------------------------------------------------------
@@ -293,24 +295,35 @@ def _octagon_with_gaps():
     pieces = [Disc("Centre", (0, 0), 3.2)]
     for k in range(8):
         a = 45.0 * k
-        x, z = _polar(a, 5.2)
-        pieces.append(slab(f"Pad{k}", x, z, 2.4, 3.2, rot=(0, a, 0)))
+        # Each pad reaches onto the centre, so a fighter walking out to it has
+        # floor under every step; the gaps lie between the pads.
+        x, z = _polar(a, 4.9)
+        pieces.append(slab(f"Pad{k}", x, z, 2.4, 3.8, rot=(0, a, 0)))
     return pieces
 
 
 def _steps():
-    # Five terraces across Z, each 0.15 m above the one before.
-    return [slab(f"Step{k}", 0, -5.2 + 2.6 * k, 11, 2.6, top=0.15 * k) for k in range(5)]
+    # Five terraces across Z, each STEP above the one before.
+    return [slab(f"Step{k}", 0, -5.2 + 2.6 * k, 11, 2.6, top=STEP * k) for k in range(5)]
 
 
 TILT = 7.0
+# The rise of a step or a tier: low enough that a fighter walks up it (the
+# capsule stops against a higher one and the fight stalls at the step).
+STEP = 0.03
+# The tiers' discs lie inside one another; a lip between two of them, even of
+# a centimetre, holds a knocked-out body from coming to rest, so it never
+# stands up and nobody can strike it: the tiers are flush.
+TIER = 0.0
 
 ARENAS = [
-    Arena(1, "Square", 1, [slab("Ground", 0, 0, 13, 13)], Layouts(4.5, duel_radius=3.0),
-          "13 x 13 m square"),
-    Arena(2, "Round", 1, [Disc("Ground", (0, 0), 7.0)], Layouts(4.5, duel_radius=3.5),
-          "round, radius 7 m"),
-    Arena(3, "Ring", 3, _ring(3.0, 7.5, 16), Layouts(5.25),
+    Arena(1, "Square", 1, [slab("Ground", 0, 0, 12, 12)], Layouts(4.5, duel_radius=3.0),
+          "12 x 12 m square"),
+    Arena(2, "Round", 1, [Disc("Ground", (0, 0), 6.5)], Layouts(4.5, duel_radius=3.5),
+          "round, radius 6.5 m"),
+    # Two duellists stand a sixth of the way round from each other: the
+    # straight way between them keeps to the ring instead of crossing the hole.
+    Arena(3, "Ring", 3, _ring(3.0, 7.5, 16), Layouts(5.25, duel_spread=60),
           "ring 4.5 m wide round a hole of radius 3 m"),
     Arena(4, "Islands", 3, [slab("IslandWest", -7, 0, 7, 7), slab("IslandEast", 7, 0, 7, 7),
                             slab("Bridge", 0, 0, 7.4, 2.0)], Islands(7.0),
@@ -319,20 +332,20 @@ ARENAS = [
                            slab("Span", 0, 0, 16.2, 2.4)], Line(10.0),
           "a 2.4 m wide span between two 4 m pads"),
     Arena(6, "Steps", 2, _steps(), Layouts(4.0, duel_radius=3.0),
-          "five terraces rising 0.15 m each"),
+          f"five terraces rising {STEP:g} m each"),
     Arena(7, "Ice", 5, [slab("Ground", 0, 0, 7.5, 7.5, material=ICE)], Layouts(2.5, duel_radius=2.2),
           "small slippery square, 7.5 m, friction 0.05"),
-    Arena(8, "Cross", 2, [slab("ArmsNorthSouth", 0, 0, 4, 15), slab("ArmsEastWest", 0, 0, 15, 4)], Cross(5.5),
+    Arena(8, "Cross", 2, [slab("ArmsNorthSouth", 0, 0, 4, 15), slab("ArmsEastWest", 0, 0, 15, 4)], Cross(3.0, side=0.6),
           "a cross of 15 x 4 m arms"),
     Arena(9, "Strip", 3, [slab("Ground", 0, 0, 22, 5)], Line(9.0, neutrals=[(-3, -1.2), (3, 1.2), (0, 0), (-3, 1.2)]),
           "long strip, 22 x 5 m"),
-    Arena(10, "Octagon", 4, _octagon_with_gaps(), Layouts(5.2, snap=45),
+    Arena(10, "Octagon", 4, _octagon_with_gaps(), Layouts(2.3, snap=45),
           "a round centre and eight pads with gaps between"),
     Arena(11, "Tilted", 4, [slab("Ground", 0, 0, 12, 12, rot=(TILT, 0, 0))], Layouts(4.0, duel_radius=3.0, start=90),
           f"12 m square tilted {TILT:g} degrees"),
-    Arena(12, "Tiers", 2, [Disc("Low", (0, 0), 7.0), Disc("Middle", (0, 0), 4.5, top=0.15),
-                           Disc("High", (0, 0), 2.0, top=0.3)], Layouts(5.5, duel_radius=3.2),
-          "three round tiers, 0.15 m apart"),
+    Arena(12, "Tiers", 2, [Disc("Low", (0, 0), 6.0), Disc("Middle", (0, 0), 4.0, top=TIER),
+                           Disc("High", (0, 0), 2.0, top=2 * TIER)], Layouts(4.5, duel_radius=3.2),
+          "three round tiers, flush"),
     Arena(13, "Tiny", 5, [Disc("Ground", (0, 0), 3.6)], Layouts(2.3, duel_radius=2.0),
           "tiny round, radius 3.6 m"),
 ]

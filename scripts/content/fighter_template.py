@@ -37,11 +37,15 @@ def bone_entry(bone):
     if kids: e["children"] = [bone_entry(k) for k in kids]
     return e
 
+# The parts' masses above are scaled by this: a punch's push is a fixed
+# impulse, so a lighter ragdoll flies further when knocked out.
+MASS_SCALE = 0.75
+
 def part_entry(name, parent, collider, mass, twist_axis, tw, s1, s2, cont):
-    rb = {"type": "Rigidbody", "mass": mass, "drag": 0.05, "angular_drag": 0.3}
+    rb = {"type": "Rigidbody", "mass": round(mass * MASS_SCALE, 3), "drag": 0.05, "angular_drag": 0.3}
     if cont: rb["collision_detection"] = "Continuous"
     col = dict(collider)
-    col["material"] = {"friction": 0.8, "bounciness": 0}
+    col["material"] = {"friction": 0.4, "bounciness": 0}
     comps = [rb, col]
     if parent:
         comps.append({"type": "ConfigurableJoint", "connected_body": "Body/Ragdoll/" + parent, "axis": twist_axis,
@@ -72,4 +76,4 @@ template = {
 
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "templates", "fighter_body.json"), "w") as f:
     f.write(compact.dumps(template))
-print(sum(p[3] for p in PARTS))
+print(round(sum(p[3] for p in PARTS) * MASS_SCALE, 3))

@@ -240,13 +240,21 @@ def interface():
         image("Banner", "ui/sprites/Panel.json", (0, 200), (900, 260), colour="#E4572EE6",
               children=[text("Title", "Fight!", 120, box=(900, 260), bold=True)])]}
     # Where the touch layer puts the stick and the punch button, in screen fractions.
+    # Each stands for its on-screen control (TouchControlView): the control shows
+    # while its object is active, so none shows before the fight starts or after
+    # the match is decided.
     controls = {"name": "ControlsPanel", "active": False, "components": [STRETCH], "children": [
         image("Joystick", "ui/sprites/Circle.json", (0, 0), (540, 540), anchor=(0.16, 0.26), colour="#FFFFFF40",
+              extra=[{"type": "TouchControlView", "control": "Stick"}],
               children=[image("Knob", "ui/sprites/Circle.json", (0, 0), (200, 200), colour="#FFFFFFB3")]),
         image("hitBtn", "ui/sprites/Circle.json", (0, 0), (384, 384), anchor=(0.88, 0.24), colour="#E4572ECC",
+              extra=[{"type": "TouchControlView", "control": "Fire1"}],
               children=[text("Label", "Punch", 60, box=(384, 120), bold=True)]),
     ]}
-    pause = {"name": "PausePanel", "active": False, "components": [STRETCH], "children": [
+    # The pause panel and the end panels lie over the controls: while one shows,
+    # the stick and the punch button take no touches.
+    cover = {"type": "TouchControlsCover"}
+    pause = {"name": "PausePanel", "active": False, "components": [STRETCH, cover], "children": [
         shade(), text("Title", "Paused", 96, pos=(0, 360), box=(800, 140), bold=True),
         button("ResumeButton", "Resume", "resume", (0, 120)),
         button("RestartButton", "Restart", "RestartBtn", (0, -60)),
@@ -256,7 +264,7 @@ def interface():
              for i in range(4)]
     stars += [image(f"Star{i}", "ui/sprites/Star.json", ((i - 5) * 260, 640), (90, 90), active=False)
               for i in range(4, 7)]
-    complete = {"name": "LevelCompletePanel", "active": False, "components": [STRETCH, {
+    complete = {"name": "LevelCompletePanel", "active": False, "components": [STRETCH, cover, {
         "type": "CompletedPanelCo",
         "_stars": [f"{done_path}/Stars/Star{i}" for i in range(7)],
         "_continue": f"{done_path}/Continue",
@@ -281,7 +289,7 @@ def interface():
         button("NextButton", "Next", "NextBtn", (0, -120), colour="#6A994E"),
         button("RestartButton", "Restart", "RestartBtn", (0, -300)),
         button("HomeButton", "Home", "HomeBtn", (0, -480))]}
-    failed = {"name": "LevelFailedPanel", "active": False, "components": [STRETCH], "children": [
+    failed = {"name": "LevelFailedPanel", "active": False, "components": [STRETCH, cover], "children": [
         shade(), text("Title", "Level Failed", 96, pos=(0, 360), box=(1000, 140), bold=True),
         button("RestartButton", "Restart", "RestartBtn", (0, 60)),
         button("HomeButton", "Home", "HomeBtn", (0, -120))]}

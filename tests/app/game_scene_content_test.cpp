@@ -1,7 +1,8 @@
 // The real game scene as the level set-up meets it: every map's levels in
 // order and switched off, spawn points that fit their level's mode, each point
 // standing on its arena's floor with the arena's fall trigger under it, and
-// map 2's opening opponents matching the level cards its buttons show.
+// map 2's opening opponents matching the level cards its buttons show, and the
+// on-screen controls the touch layer shows and the panels that cover them.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -16,6 +17,7 @@
 #include "platform/content/template.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
+#include "platform/input/touch_control_view.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "progression/catalogues.h"
@@ -169,6 +171,24 @@ TEST_F(GameScene, EveryLevelOffersAllThirteenArenasInOrder) {
             }
     }
     EXPECT_GE(levels_seen, 40 + 4 * 20);
+}
+
+TEST_F(GameScene, TheControlsPanelStandsForTheStickAndPunchAndThePanelsOverItCoverThem) {
+    // The views sit on the objects the match controller hides when the match
+    // is won, under the panel that shows once the fight starts.
+    const std::pair<const char*, const char*> views[] = {
+        {"Canvas/ControlsPanel/Joystick", "Stick"}, {"Canvas/ControlsPanel/hitBtn", "Fire1"}};
+    for (auto [path, control] : views) {
+        SCOPED_TRACE(path);
+        auto* view = object(path).get_component<eng::TouchControlView>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->control, control);
+        EXPECT_FALSE(view->is_active_and_enabled()) << "no control shows before the fight starts";
+    }
+    for (const char* panel : {"Canvas/PausePanel", "Canvas/LevelCompletePanel", "Canvas/LevelFailedPanel"}) {
+        SCOPED_TRACE(panel);
+        EXPECT_NE(object(panel).get_component<eng::TouchControlsCover>(), nullptr);
+    }
 }
 
 }  // namespace

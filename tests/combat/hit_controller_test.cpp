@@ -11,7 +11,6 @@ namespace {
 
 using HitControllerTest = HitFixture;
 
-constexpr float kPartMass = 18;  // pelvis and spine
 constexpr float kBodyMass = 60;
 
 TEST_F(HitControllerTest, ALandedHitPushesThePartAlongTheFistAndTheBodySidewaysByDirectionOnly) {
@@ -41,7 +40,7 @@ TEST_F(HitControllerTest, ALandedHitPushesThePartAlongTheFistAndTheBodySidewaysB
         ASSERT_TRUE(f.hit->TakeHit(spine, part->world_center_of_mass(), c.impulse, 2));
         EXPECT_TRUE(HitController::hit);
         EXPECT_EQ(MatchStats::hits, hits + 1);
-        const eng::Vec3 part_push = (part->velocity() - part_before) * kPartMass;
+        const eng::Vec3 part_push = (part->velocity() - part_before) * part->mass();
         const eng::Vec3 body_push = (f.main_body->velocity() - body_before) * kBodyMass;
         for (int k = 0; k < 3; ++k) {
             EXPECT_NEAR(part_push[k], c.part_push[k], 3) << "part axis " << k;
