@@ -202,9 +202,10 @@ def match_objects():
         {"name": "GameManager", "components": [manager]},
         {"name": "EnemyCollectiveController", "active": False, "components": [
             {"type": "EnemyCollectiveController", "TemplateList": "catalogues/EnemyCardList.json"}]},
-        # The fight camera follows the player's fighter once it is placed; the
+        # Tagged as the main camera: the fight camera, the player's stick and the
+        # window all look for it by that tag. The fight camera follows the player's fighter once it is placed; the
         # brain takes over for the win shot.
-        {"name": "Main Camera", "position": [0, 4.5, -8], "rotation": [22, 0, 0], "components": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 4.5, -8], "rotation": [22, 0, 0], "components": [
             {"type": "Camera", "field_of_view": 60, "near_clip": 0.1, "far_clip": 200},
             {"type": "AudioSource", "play_on_awake": False},
             {"type": "CameraOrbit", "enabled": False, "speed": 4, "radius": 5, "height": 0.5, "rotX": 20,
