@@ -68,8 +68,12 @@ FighterBodies::FighterBodies() : FighterBodies(eng::Content::current()) {}
 FighterBodies::FighterBodies(eng::Content& content) : template_(content.load_template(kFighterBodyTemplate)) {}
 
 FighterBody FighterBodies::spawn(eng::Vec3 position, float yaw) const {
+    return FighterBody::bind(eng::instantiate(*template_, position, eng::euler(0, yaw, 0)));
+}
+
+FighterBody FighterBody::bind(eng::Object* root) {
     FighterBody f;
-    f.root = eng::instantiate(*template_, position, eng::euler(0, yaw, 0));
+    f.root = root;
     f.body = f.root->find("Body");
     f.skeleton = f.body->find("Skeleton");
     f.ragdoll = f.body->find("Ragdoll");

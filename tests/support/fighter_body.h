@@ -48,6 +48,9 @@ struct FighterBody {
     eng::Object* part(std::string_view name) const;  // a child of Ragdoll
     eng::Object* bone(std::string_view name) const;  // searched under Skeleton
     eng::Rigidbody* part_body(std::string_view name) const;
+    // Finds the parts of a fighter placed from the body or a template derived
+    // from it, under its root object.
+    static FighterBody bind(eng::Object* root);
     // Takes the main capsule (its Rigidbody and collider) off, for a lone ragdoll.
     void remove_main_body();
 };

@@ -19,15 +19,9 @@ Fighter make_fighter(Side side, eng::Vec3 position, float yaw, int number) {
     const std::string path = std::string("templates/fighters/") + (side == Side::Player ? "player_" : "enemy_") +
                              std::to_string(number) + ".json";
     Fighter f;
+    f.body = FighterBody::bind(
+        eng::instantiate(*eng::Content::current().load_template(path), position, eng::euler(0, yaw, 0)));
     FighterBody& b = f.body;
-    b.root = eng::instantiate(*eng::Content::current().load_template(path), position, eng::euler(0, yaw, 0));
-    b.body = b.root->find("Body");
-    b.skeleton = b.body->find("Skeleton");
-    b.ragdoll = b.body->find("Ragdoll");
-    b.main_body = b.body->get_component<eng::Rigidbody>();
-    b.mixer = b.body->get_component<eng::RagdollMixer>();
-    b.animator = b.body->get_component<eng::Animator>();
-    for (auto& ch : b.ragdoll->children()) b.parts.push_back(ch.get());
     f.redirector = b.root->get_component<Redirector>();
     f.hit = b.body->get_component<HitController>();
     f.enemy = b.body->get_component<EnemyController>();

@@ -61,14 +61,7 @@ HitFighter HitFighters::spawn(int number, bool player, eng::Vec3 position, float
                               const std::string& hit_fields) const {
     const eng::Template& t = fighter_template(number, player, hit_fields);
     HitFighter f;
-    f.root = eng::instantiate(t, position, eng::euler(0, yaw, 0));
-    f.body = f.root->find("Body");
-    f.skeleton = f.body->find("Skeleton");
-    f.ragdoll = f.body->find("Ragdoll");
-    f.main_body = f.body->get_component<eng::Rigidbody>();
-    f.mixer = f.body->get_component<eng::RagdollMixer>();
-    f.animator = f.body->get_component<eng::Animator>();
-    for (auto& ch : f.ragdoll->children()) f.parts.push_back(ch.get());
+    static_cast<FighterBody&>(f) = FighterBody::bind(eng::instantiate(t, position, eng::euler(0, yaw, 0)));
     f.redirector = f.root->get_component<Redirector>();
     f.hit = f.body->get_component<HitController>();
     f.controller = f.body->get_component<TestController>();
