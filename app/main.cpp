@@ -101,6 +101,16 @@ int rumble_main(int argc, char** argv) {
                             ->check(CLI::Range(0.0, 1e6));
     shot_at_opt->needs(shot_file);
     shot_file->needs(shot_at_opt);
+    std::string play_size;
+    auto* size_opt = play_cmd->add_option("--size", play_size, "Window size in pixels, WIDTHxHEIGHT (default 1280x720)")
+                         ->check([](const std::string& s) -> std::string {
+                             int w = 0, h = 0;
+                             char x = 0, rest = 0;
+                             if (std::sscanf(s.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') &&
+                                 w >= 160 && h >= 120 && w <= 16384 && h <= 16384)
+                                 return {};
+                             return "the window size is WIDTHxHEIGHT in pixels, at least 160x120, like 1280x720";
+                         });
 
     rumble::PrefsCommand prefs;
     std::string prefs_tool_path;
@@ -145,6 +155,7 @@ int rumble_main(int argc, char** argv) {
         if (play_prefs_opt->count() > 0) play_options.game.prefs_path = play_prefs;
         if (!play_content.empty()) play_options.game.content_dir = play_content;
         if (shot_at_opt->count() > 0) play_options.screenshot_at = shot_at;
+        if (size_opt->count() > 0) std::sscanf(play_size.c_str(), "%d%*c%d", &play_options.width, &play_options.height);
         return rumble::play(play_options);
     }
     if (!prefs_tool_path.empty()) prefs.path = prefs_tool_path;
