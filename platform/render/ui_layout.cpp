@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
+#include "platform/render/ui_pointer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/outline.h"
@@ -29,6 +30,8 @@ bool UiDraw::contains_screen(Vec2 pixel) const {
 float UiDraw::pixels_per_unit() const {
     return glm::length(glm::vec2(to_screen[1][0], to_screen[1][1]));
 }
+
+bool caret_shown(double real_seconds) { return std::fmod(std::max(real_seconds, 0.0), kCaretBlink) < kCaretBlink * 0.5; }
 
 float canvas_scale(Vec2 reference, Vec2 window) {
     if (reference.x <= 0 || reference.y <= 0 || window.x <= 0 || window.y <= 0) return 1;
@@ -60,6 +63,7 @@ glm::mat3 rotate2(float radians) {
 
 struct Walker {
     UiLayout& out;
+    const InputField* caret_in = nullptr;  // the field with the keyboard, while its caret shows
     Vec4 clip{0, 0, -1, -1};
 
     void push(UiDraw d, const Object& o, bool blocks) {
@@ -85,7 +89,7 @@ struct Walker {
     }
 
     void text(const UiRect& r, const glm::mat3& m, const std::string& s, const Text& t, Color c, const Object& o,
-              bool blocks) {
+              bool blocks, bool caret = false) {
         UiDraw d;
         d.kind = UiDrawKind::Text;
         d.rect = r;
@@ -95,6 +99,7 @@ struct Walker {
         d.font_size = static_cast<float>(t.font_size);
         d.alignment = t.alignment;
         d.bold = t.bold;
+        d.caret = caret;
         graphic(d, o, blocks);
     }
 
@@ -160,10 +165,14 @@ struct Walker {
             look.font_size = static_cast<int>(std::max(12.0f, r.size.y * 0.5f));
             look.alignment = TextAlignment::MiddleLeft;
             UiRect inner{r.min + Vec2(r.size.y * 0.2f, 0), r.size - Vec2(r.size.y * 0.4f, 0)};
-            if (f->text().empty())
+            const Color ink{0.1f, 0.1f, 0.1f, alpha};
+            const bool caret = f == caret_in;
+            if (f->text().empty()) {
                 text(inner, m, f->placeholder, look, {0.5f, 0.5f, 0.5f, alpha}, o, blocks);
-            else
-                text(inner, m, f->text(), look, {0.1f, 0.1f, 0.1f, alpha}, o, blocks);
+                if (caret) text(inner, m, "", look, ink, o, blocks, true);  // at the start, over the placeholder
+            } else {
+                text(inner, m, f->text(), look, ink, o, blocks, caret);
+            }
         }
 
         // A slider drawn from its own value when nothing under it draws it.
@@ -230,6 +239,8 @@ void layout_ui(Engine& engine, Vec2 window, UiLayout& out) {
     });
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sort_order < b->sort_order; });
     Walker w{out};
+    if (auto* pointer = engine.system<UiPointer>(); pointer && caret_shown(engine.time().real_time_since_startup))
+        w.caret_in = pointer->focused_field();
     for (Canvas* c : roots) {
         float s = canvas_scale(c->reference_resolution, window);
         glm::mat3 to_screen(1);

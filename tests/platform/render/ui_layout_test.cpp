@@ -1,9 +1,12 @@
 // The interface laid out over windows of any size: anchors hold to the
 // window's edges, what is switched off is not drawn, groups fade what is under
-// them, canvases stack by sort order, and text wraps inside its rectangle.
+// them, canvases stack by sort order, text wraps inside its rectangle, and a
+// field that has the keyboard shows a blinking caret.
 #include <gtest/gtest.h>
 
+#include "platform/input/input_system.h"
 #include "platform/render/text_layout.h"
+#include "platform/render/ui_pointer.h"
 #include "platform/render/touch_overlay.h"
 #include "platform/render/ui_layout.h"
 #include "platform/ui/canvas.h"
@@ -75,6 +78,60 @@ TEST_F(LayoutTest, AnchoredElementsKeepToTheWindowEdgesAtEverySize) {
         EXPECT_TRUE(coins->contains_screen({c.x + 1, c.y + 1}));
         EXPECT_FALSE(coins->contains_screen({c.x - 1, c.y + 1}));
     }
+}
+
+const char* kForm = R"({"name": "Form", "components": [{"type": "Canvas", "reference_resolution": [800, 600]}],
+  "children": [
+    {"name": "Name", "components": [
+        {"type": "RectTransform", "size_delta": [300, 60]},
+        {"type": "Image"},
+        {"type": "InputField", "placeholder": "Your name"}]}]})";
+
+TEST_F(LayoutTest, AFieldShowsABlinkingCaretOnlyWhileItHasTheKeyboard) {
+    auto& input = engine.add_system<eng::InputSystem>();
+    auto& pointer = engine.add_system<eng::UiPointer>();
+    input.input().set_screen_size({800, 600});
+    file("form.json", kForm);
+    make("form.json");
+    auto carets = [&](double real_seconds) {
+        engine.time().real_time_since_startup = real_seconds;
+        eng::layout_ui(engine, {800, 600}, layout);
+        std::vector<const eng::UiDraw*> out;
+        for (const auto& d : layout.draws)
+            if (d.caret) out.push_back(&d);
+        return out;
+    };
+    auto touch = [&](Vec2 at) {
+        input.input().touch_down(1, at);
+        engine.step(1.0f / 60);
+        input.input().touch_up(1, at);
+        engine.step(1.0f / 60);
+        engine.step(1.0f / 60);
+    };
+    EXPECT_TRUE(carets(0.2).empty()) << "no field has the keyboard yet";
+
+    touch({400, 300});
+    ASSERT_NE(pointer.focused_field(), nullptr);
+    // Empty: the caret stands at the start of the field, over the placeholder.
+    auto shown = carets(0.2);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->kind, eng::UiDrawKind::Text);
+    EXPECT_EQ(shown[0]->text, "");
+    EXPECT_EQ(shown[0]->alignment, eng::TextAlignment::MiddleLeft);
+    EXPECT_EQ(shown[0]->object->name(), "Name");
+    EXPECT_TRUE(carets(eng::kCaretBlink * 0.75).empty()) << "the blink's dark half";
+    EXPECT_EQ(carets(eng::kCaretBlink * 1.25).size(), 1u);
+
+    // With text, after the text: on the text's own draw.
+    ASSERT_TRUE(pointer.type_text("Bob"));
+    shown = carets(eng::kCaretBlink * 2.1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->text, "Bob");
+
+    // A touch beside the interface takes the keyboard away, and the caret.
+    touch({20, 20});
+    EXPECT_EQ(pointer.focused_field(), nullptr);
+    EXPECT_TRUE(carets(eng::kCaretBlink * 3.1).empty());
 }
 
 TEST_F(LayoutTest, SwitchedOffElementsAreNotDrawnAndGroupsFadeWhatIsUnderThem) {
