@@ -11,6 +11,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/outline.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
 
 namespace eng {
@@ -41,6 +42,13 @@ float canvas_scale(Vec2 reference, Vec2 window) {
 namespace {
 
 Color times(Color c, Color t, float alpha) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a * alpha}; }
+
+// A control that cannot be used now (switched off, or a group above it
+// locks it) shows so: its own graphic greyed and half see-through.
+bool locked(const Object& o) {
+    auto* s = o.get_component<Selectable>();
+    return s && s->enabled() && !s->is_interactable();
+}
 
 glm::mat3 translate2(Vec2 t) {
     glm::mat3 m(1);
@@ -136,6 +144,7 @@ struct Walker {
             d.to_screen = m;
             Color tint = img->sprite ? img->sprite->color : Color{};
             d.color = times(img->color, tint, alpha);
+            if (locked(o)) d.color = times(d.color, kLockedTint, 1);
             if (img->sprite) {
                 d.shape = img->sprite->shape;
                 d.image = img->sprite->image;
@@ -181,9 +190,11 @@ struct Walker {
             bool reversed = s->direction == SliderDirection::RightToLeft || s->direction == SliderDirection::TopToBottom;
             float t = s->normalized_value();
             float thick = across ? r.size.y : r.size.x;
+            const Color dim = locked(o) ? kLockedTint : Color{};
             UiRect track = across ? UiRect{{r.min.x, r.center().y - thick * 0.2f}, {r.size.x, thick * 0.4f}}
                                   : UiRect{{r.center().x - thick * 0.2f, r.min.y}, {thick * 0.4f, r.size.y}};
-            shape(track, m, {0.15f, 0.17f, 0.25f, 0.9f * alpha}, SpriteShape::RoundedRectangle, thick * 0.2f, o, blocks);
+            shape(track, m, times({0.15f, 0.17f, 0.25f, 0.9f}, dim, alpha), SpriteShape::RoundedRectangle, thick * 0.2f, o,
+                  blocks);
             UiRect fill = track;
             float along = t * (across ? track.size.x : track.size.y);
             if (across) {
@@ -193,11 +204,12 @@ struct Walker {
                 fill.size.y = along;
                 if (reversed) fill.min.y = track.max().y - along;
             }
-            shape(fill, m, {0.36f, 0.82f, 0.36f, alpha}, SpriteShape::RoundedRectangle, thick * 0.2f, o, blocks);
+            shape(fill, m, times({0.36f, 0.82f, 0.36f, 1}, dim, alpha), SpriteShape::RoundedRectangle, thick * 0.2f, o,
+                  blocks);
             Vec2 knob = across ? Vec2(reversed ? fill.min.x : fill.max().x, r.center().y)
                                : Vec2(r.center().x, reversed ? fill.min.y : fill.max().y);
-            shape({knob - Vec2(thick * 0.5f), Vec2(thick)}, m, {0.95f, 0.95f, 0.98f, alpha}, SpriteShape::Circle, 0, o,
-                  blocks);
+            shape({knob - Vec2(thick * 0.5f), Vec2(thick)}, m, times({0.95f, 0.95f, 0.98f, 1}, dim, alpha),
+                  SpriteShape::Circle, 0, o, blocks);
         }
 
         // A scroll view moves its content and clips everything under it.

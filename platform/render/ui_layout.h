@@ -11,7 +11,8 @@
 // Transform (children inherit that). Canvases draw in sort order (then creation
 // order), children after their parents, an Outline's copies behind its graphic.
 //
-// Widgets: Image (sprite shape or image, tinted, sliced, filled), Text,
+// Widgets: Image (sprite shape or image, tinted, sliced, filled; greyed and
+// half see-through on a control that is not interactable now), Text,
 // Slider (a track, its fill and a handle when it has no graphics of its own),
 // ScrollRect (its content moved by the normalised position and clipped to its
 // rectangle), InputField (its text, or the placeholder greyed, and while it
@@ -75,6 +76,9 @@ struct UiLayout {
 
 // The scale a canvas of `reference` resolution takes on a window of `window` pixels.
 float canvas_scale(Vec2 reference, Vec2 window);
+
+// The tint a control's graphic takes while it cannot be used.
+inline constexpr Color kLockedTint{0.78f, 0.78f, 0.78f, 0.5f};
 
 // The caret shows for the first half of every blink, counted in real seconds.
 inline constexpr double kCaretBlink = 1.0;

@@ -1,7 +1,8 @@
 // The interface laid out over windows of any size: anchors hold to the
 // window's edges, what is switched off is not drawn, groups fade what is under
-// them, canvases stack by sort order, text wraps inside its rectangle, and a
-// field that has the keyboard shows a blinking caret.
+// them, canvases stack by sort order, text wraps inside its rectangle, a
+// control that cannot be used is greyed, and a field that has the keyboard
+// shows a blinking caret.
 #include <gtest/gtest.h>
 
 #include "platform/input/input_system.h"
@@ -9,6 +10,7 @@
 #include "platform/render/ui_pointer.h"
 #include "platform/render/touch_overlay.h"
 #include "platform/render/ui_layout.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -132,6 +134,44 @@ TEST_F(LayoutTest, AFieldShowsABlinkingCaretOnlyWhileItHasTheKeyboard) {
     touch({20, 20});
     EXPECT_EQ(pointer.focused_field(), nullptr);
     EXPECT_TRUE(carets(eng::kCaretBlink * 3.1).empty());
+}
+
+const char* kControls = R"({"name": "Menu", "components": [{"type": "Canvas", "reference_resolution": [800, 600]}],
+  "children": [
+    {"name": "Ready", "components": [{"type": "RectTransform"}, {"type": "Image", "color": "#3050E0"},
+        {"type": "Button"}]},
+    {"name": "Off", "components": [{"type": "RectTransform"}, {"type": "Image", "color": "#3050E0"},
+        {"type": "Button", "interactable": false}]},
+    {"name": "Group", "components": [{"type": "RectTransform"}, {"type": "CanvasGroup", "interactable": false}],
+     "children": [{"name": "Inside", "components": [{"type": "RectTransform"},
+                   {"type": "Image", "color": "#3050E0"}, {"type": "Button"}]}]},
+    {"name": "Volume", "components": [{"type": "RectTransform"}, {"type": "Slider", "interactable": false}]}]})";
+
+TEST_F(LayoutTest, AControlThatCannotBeUsedNowIsDrawnGreyedAndHalfSeeThrough) {
+    file("controls.json", kControls);
+    make("controls.json");
+    eng::layout_ui(engine, {800, 600}, layout);
+    const eng::Color blue = find("Ready")->color;
+    EXPECT_FLOAT_EQ(blue.a, 1.0f);
+    for (const char* name : {"Off", "Inside"}) {
+        SCOPED_TRACE(name);
+        const eng::Color c = find(name)->color;
+        EXPECT_FLOAT_EQ(c.b, blue.b * eng::kLockedTint.b);
+        EXPECT_FLOAT_EQ(c.a, eng::kLockedTint.a);
+    }
+    // The slider that draws itself: every part of it.
+    int parts = 0;
+    for (const auto& d : layout.draws)
+        if (d.object && d.object->name() == "Volume") {
+            ++parts;
+            EXPECT_LE(d.color.a, eng::kLockedTint.a);
+        }
+    EXPECT_EQ(parts, 3);
+    // Switched back on, the button is drawn as it is again.
+    find("Off")->object->get_component<eng::Button>()->interactable = true;
+    eng::layout_ui(engine, {800, 600}, layout);
+    EXPECT_FLOAT_EQ(find("Off")->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(find("Off")->color.b, blue.b);
 }
 
 TEST_F(LayoutTest, SwitchedOffElementsAreNotDrawnAndGroupsFadeWhatIsUnderThem) {
