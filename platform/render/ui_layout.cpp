@@ -69,6 +69,15 @@ glm::mat3 rotate2(float radians) {
     return m;
 }
 
+// A clip rectangle narrowed to an element's rectangle on screen.
+Vec4 narrowed(Vec4 clip, const glm::mat3& m, const UiRect& r) {
+    Vec2 a = Vec2(m * glm::vec3(r.min, 1)), b = Vec2(m * glm::vec3(r.max(), 1));
+    Vec4 mine{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    return clip.z >= clip.x ? Vec4(std::max(mine.x, clip.x), std::max(mine.y, clip.y), std::min(mine.z, clip.z),
+                                   std::min(mine.w, clip.w))
+                            : mine;
+}
+
 struct Walker {
     UiLayout& out;
     const InputField* caret_in = nullptr;  // the field with the keyboard, while its caret shows
@@ -97,7 +106,7 @@ struct Walker {
     }
 
     void text(const UiRect& r, const glm::mat3& m, const std::string& s, const Text& t, Color c, const Object& o,
-              bool blocks, bool caret = false) {
+              bool blocks, bool caret = false, bool single_line = false) {
         UiDraw d;
         d.kind = UiDrawKind::Text;
         d.rect = r;
@@ -108,6 +117,7 @@ struct Walker {
         d.alignment = t.alignment;
         d.bold = t.bold;
         d.caret = caret;
+        d.single_line = single_line;
         graphic(d, o, blocks);
     }
 
@@ -176,12 +186,16 @@ struct Walker {
             UiRect inner{r.min + Vec2(r.size.y * 0.2f, 0), r.size - Vec2(r.size.y * 0.4f, 0)};
             const Color ink{0.1f, 0.1f, 0.1f, alpha};
             const bool caret = f == caret_in;
+            // The text stays inside the field, caret and all.
+            const Vec4 saved = clip;
+            clip = narrowed(clip, m, r);
             if (f->text().empty()) {
-                text(inner, m, f->placeholder, look, {0.5f, 0.5f, 0.5f, alpha}, o, blocks);
-                if (caret) text(inner, m, "", look, ink, o, blocks, true);  // at the start, over the placeholder
+                text(inner, m, f->placeholder, look, {0.5f, 0.5f, 0.5f, alpha}, o, blocks, false, true);
+                if (caret) text(inner, m, "", look, ink, o, blocks, true, true);  // at the start, over the placeholder
             } else {
-                text(inner, m, f->text(), look, ink, o, blocks, caret);
+                text(inner, m, f->text(), look, ink, o, blocks, caret, true);
             }
+            clip = saved;
         }
 
         // A slider drawn from its own value when nothing under it draws it.
@@ -216,13 +230,7 @@ struct Walker {
         const ScrollRect* scroll = o.get_component<ScrollRect>();
         if (scroll && !scroll->enabled()) scroll = nullptr;
         Vec4 saved_clip = clip;
-        if (scroll) {
-            Vec2 a = Vec2(m * glm::vec3(r.min, 1)), b = Vec2(m * glm::vec3(r.max(), 1));
-            Vec4 mine{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-            clip = clip.z >= clip.x ? Vec4(std::max(mine.x, clip.x), std::max(mine.y, clip.y),
-                                           std::min(mine.z, clip.z), std::min(mine.w, clip.w))
-                                    : mine;
-        }
+        if (scroll) clip = narrowed(clip, m, r);
         for (auto& child : o.children()) {
             glm::mat3 cm = m;
             if (scroll && scroll->content && &scroll->content->object() == child.get()) {

@@ -15,8 +15,9 @@
 // half see-through on a control that is not interactable now), Text,
 // Slider (a track, its fill and a handle when it has no graphics of its own),
 // ScrollRect (its content moved by the normalised position and clipped to its
-// rectangle), InputField (its text, or the placeholder greyed, and while it
-// has the keyboard a caret after the text, blinking on the engine's real time).
+// rectangle), InputField (its text on one line clipped to the field, its end
+// in sight, or the placeholder greyed, and while it has the keyboard a caret
+// after the text, blinking on the engine's real time).
 //
 // Laying out only reads the scene.
 #include <string>
@@ -57,6 +58,7 @@ struct UiDraw {
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool bold = false;
     bool caret = false;         // a text cursor drawn after the text's last character
+    bool single_line = false;   // a field's text: see layout_text
     // Clip rectangle in window pixels (min x, min y, max x, max y); none when empty.
     Vec4 clip{0, 0, -1, -1};
     // The object it belongs to, for pointing at it.

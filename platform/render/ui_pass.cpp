@@ -228,7 +228,7 @@ void UiPass::text(const UiDraw& d) {
     if ((d.text.empty() && !d.caret) || d.font_size <= 0) return;
     const FontMeasures& m = font_.measures(d.bold);
     Vec2 end{0};  // after the last character drawn
-    for (const TextLine& line : layout_text(d.text, d.rect, d.font_size, d.alignment, m)) {
+    for (const TextLine& line : layout_text(d.text, d.rect, d.font_size, d.alignment, m, d.single_line)) {
         float x = line.baseline.x;
         for (char32_t c : line.text) {
             const Glyph& g = font_.glyph(c, d.bold);
@@ -241,12 +241,12 @@ void UiPass::text(const UiDraw& d) {
     }
     if (d.caret) {
         // A bar from below the baseline to the capitals' height, at least two
-        // pixels wide, just after the text; drawn as a plain rectangle of the
-        // text's colour (its shape is the label's rectangle, which holds it).
+        // pixels wide, just after the text: a plain rectangle of the text's colour.
         const float width = std::max(d.font_size * 0.07f, 2.0f / std::max(d.pixels_per_unit(), 1e-4f));
         const float gap = d.font_size * 0.04f;
-        quad(d, {end.x + gap, end.y - d.font_size * 0.18f}, {end.x + gap + width, end.y + m.ascent * d.font_size},
-             {0, 0}, {0, 0}, 0.0f);
+        UiDraw bar = d;
+        bar.rect = {{end.x + gap, end.y - d.font_size * 0.18f}, {width, d.font_size * (0.18f + m.ascent)}};
+        quad(bar, bar.rect.min, bar.rect.max(), {0, 0}, {0, 0}, 0.0f);
     }
 }
 

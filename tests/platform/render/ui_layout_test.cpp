@@ -89,7 +89,7 @@ const char* kForm = R"({"name": "Form", "components": [{"type": "Canvas", "refer
         {"type": "Image"},
         {"type": "InputField", "placeholder": "Your name"}]}]})";
 
-TEST_F(LayoutTest, AFieldShowsABlinkingCaretOnlyWhileItHasTheKeyboard) {
+TEST_F(LayoutTest, AFieldShowsABlinkingCaretOnlyWhileItHasTheKeyboardAndKeepsItsTextInside) {
     auto& input = engine.add_system<eng::InputSystem>();
     auto& pointer = engine.add_system<eng::UiPointer>();
     input.input().set_screen_size({800, 600});
@@ -129,6 +129,20 @@ TEST_F(LayoutTest, AFieldShowsABlinkingCaretOnlyWhileItHasTheKeyboard) {
     shown = carets(eng::kCaretBlink * 2.1);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->text, "Bob");
+
+    // A long text stays on one line and inside the field: clipped to its
+    // rectangle on screen (300 x 60 in the middle of the window).
+    ASSERT_TRUE(pointer.type_text(" is a name far too long to fit in this field"));
+    eng::layout_ui(engine, {800, 600}, layout);
+    const eng::UiDraw* typed = nullptr;
+    for (const auto& d : layout.draws)
+        if (d.kind == eng::UiDrawKind::Text && d.object && d.object->name() == "Name") typed = &d;
+    ASSERT_NE(typed, nullptr);
+    EXPECT_TRUE(typed->single_line);
+    EXPECT_NEAR(typed->clip.x, 250, 0.01f);
+    EXPECT_NEAR(typed->clip.y, 270, 0.01f);
+    EXPECT_NEAR(typed->clip.z, 550, 0.01f);
+    EXPECT_NEAR(typed->clip.w, 330, 0.01f);
 
     // A touch beside the interface takes the keyboard away, and the caret.
     touch({20, 20});
@@ -284,6 +298,21 @@ TEST(TextLayout, WordsWrapAtTheWidthAndLinesSitWhereTheAlignmentSays) {
         for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i].text == c.lines[i]);
         EXPECT_NEAR(lines[0].baseline.x, c.first_x, 1e-4f);
         for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_NEAR(lines[i - 1].baseline.y - lines[i].baseline.y, 12, 1e-4f);
+    }
+}
+
+TEST(TextLayout, AOneLineFieldNeverWrapsAndKeepsTheEndOfALongTextInSight) {
+    eng::UiRect rect{{10, 0}, {40, 20}};  // eight characters of 5 units
+    struct Case {
+        const char* text;
+        float first_x;
+    };
+    for (const Case& c : {Case{"ab cd", 10}, Case{"abc defg", 10}, Case{"abcd efgh", 50 - 45}, Case{"abcd efgh ijkl", 50 - 70}}) {
+        SCOPED_TRACE(c.text);
+        auto lines = eng::layout_text(c.text, rect, 10, eng::TextAlignment::MiddleLeft, half_wide(), true);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(lines[0].text == eng::decode_utf8(c.text));
+        EXPECT_NEAR(lines[0].baseline.x, c.first_x, 1e-4f);
     }
 }
 
