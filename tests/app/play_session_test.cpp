@@ -332,6 +332,12 @@ TEST_F(MatchInWindow, DraggingTheStickMovesThePlayersFighterTheWayItIsPushedSeen
         }
         EXPECT_NEAR(tc.axis("Horizontal"), c.right, 0.05f);
         EXPECT_NEAR(tc.axis("Vertical"), c.forward, 0.05f);
+        // The interface's knob is drawn under the thumb, on the ring's rim.
+        frame();
+        auto knob = drawn_box("Knob");
+        ASSERT_TRUE(knob);
+        const Vec2 knob_at{(knob->x + knob->z) / 2, (knob->y + knob->w) / 2};
+        EXPECT_LT(glm::length(knob_at - thumb), 2.0f) << knob_at.x << ", " << knob_at.y;
         play_frames(60);
         mouse_button(SDL_MOUSEBUTTONUP, thumb);
         frame();
