@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/input_system.h"
+#include "platform/input/register_input.h"
 #include "platform/render/text_layout.h"
 #include "platform/render/ui_pointer.h"
 #include "platform/render/touch_overlay.h"
@@ -270,6 +271,78 @@ TEST_F(LayoutTest, TheTouchControlsAreDrawnWhereTheyTakeTouches) {
     overlay.draws.clear();
     eng::layout_touch_controls(tc, window, overlay);
     EXPECT_TRUE(overlay.draws.empty());
+}
+
+// A match's controls as the scene draws them: a stick image with its knob
+// under it and a punch image, both far from where the layer puts them by default.
+const char* kControls = R"({"name": "Hud", "components": [
+    {"type": "Canvas", "reference_resolution": [1280, 720]},
+    {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]}],
+  "children": [
+    {"name": "Joystick", "components": [
+        {"type": "RectTransform", "anchor_min": [0.3, 0.5], "anchor_max": [0.3, 0.5], "size_delta": [300, 300]},
+        {"type": "Image", "color": "#FFFFFF40"},
+        {"type": "TouchControlView", "control": "Stick"}],
+     "children": [{"name": "Knob", "components": [
+        {"type": "RectTransform", "anchor_min": [0.5, 0.5], "anchor_max": [0.5, 0.5], "size_delta": [100, 100]},
+        {"type": "Image", "color": "#FFFFFFB3"}]}]},
+    {"name": "hitBtn", "components": [
+        {"type": "RectTransform", "anchor_min": [0.6, 0.5], "anchor_max": [0.6, 0.5], "size_delta": [240, 160]},
+        {"type": "Image", "color": "#E4572ECC"},
+        {"type": "TouchControlView", "control": "Fire1"}],
+     "children": [{"name": "Label", "components": [
+        {"type": "RectTransform"}, {"type": "Text", "text": "Punch"}]}]}]})";
+
+TEST_F(LayoutTest, TheInterfacesOwnImagesOfTheControlsAreTheControlsAndAreNotDrawnTwice) {
+    eng::register_input_types(eng::Registry::global());
+    file("hud.json", kControls);
+    make("hud.json");
+    eng::TouchControls tc;
+    const Vec2 window{1280, 720};
+    eng::layout_ui(engine, window, layout);
+    auto drawn = eng::fit_touch_controls_to_interface(layout, window, tc);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"Stick", "Fire1"}));
+    // The touch circles are the images': centre, and the circle inside the rectangle.
+    EXPECT_NEAR(tc.stick.centre.x, 0.3f, 1e-4f);
+    EXPECT_NEAR(tc.stick.centre.y, 0.5f, 1e-4f);
+    EXPECT_NEAR(tc.stick.radius * window.y, 150, 1e-3f);
+    EXPECT_NEAR(tc.buttons[0].centre.x, 0.6f, 1e-4f);
+    EXPECT_NEAR(tc.buttons[0].radius * window.y, 80, 1e-3f);
+
+    // The window adds no copy of those two; "Jump" has no image, so it is drawn.
+    eng::UiLayout overlay;
+    eng::layout_touch_controls(tc, window, overlay, drawn);
+    std::vector<std::string> labels;
+    for (auto& d : overlay.draws)
+        if (d.kind == eng::UiDrawKind::Text) labels.push_back(d.text);
+    EXPECT_EQ(labels, std::vector<std::string>{"JUMP"});
+    EXPECT_EQ(overlay.draws.size(), 3u) << "Jump's ring, face and label, nothing of the stick";
+
+    // A press on the punch image's edge, outside the layer's own circle, punches;
+    // a thumb on the stick image's rim, up and right, pushes it that way.
+    eng::Input in;
+    in.set_screen_size(window);
+    in.touch_down(1, {0.6f * 1280 + 70, 360});
+    in.touch_down(2, {0.3f * 1280 + 100, 360 - 100});  // inside the image, outside the layer's own ring
+    in.begin_frame();
+    tc.update(in);
+    in.touch_move(2, {0.3f * 1280 + 110, 360 - 110});
+    in.begin_frame();
+    tc.update(in);
+    EXPECT_TRUE(tc.button("Fire1"));
+    EXPECT_FLOAT_EQ(tc.axis("Horizontal"), 1);
+    EXPECT_FLOAT_EQ(tc.axis("Vertical"), 1);
+
+    // Drawn again, the knob has moved up and right with the stick, by the ring's
+    // radius along the push, and the held punch is a shade darker.
+    eng::layout_ui(engine, window, layout);
+    const Vec2 knob_before = find("Knob")->screen_point(find("Knob")->rect.center());
+    const float red_before = find("hitBtn")->color.r;
+    eng::fit_touch_controls_to_interface(layout, window, tc);
+    const Vec2 knob = find("Knob")->screen_point(find("Knob")->rect.center());
+    EXPECT_NEAR(knob.x - knob_before.x, 150 / std::sqrt(2.0f), 0.01f);
+    EXPECT_NEAR(knob.y - knob_before.y, -150 / std::sqrt(2.0f), 0.01f);
+    EXPECT_LT(find("hitBtn")->color.r, red_before - 0.1f);
 }
 
 // A font whose every character is half a unit wide.
