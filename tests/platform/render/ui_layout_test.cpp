@@ -275,7 +275,7 @@ TEST_F(LayoutTest, TheTouchControlsAreDrawnWhereTheyTakeTouches) {
 
 // A match's controls as the scene draws them: a stick image with its knob
 // under it and a punch image, both far from where the layer puts them by default.
-const char* kControls = R"({"name": "Hud", "components": [
+const char* kHudControls = R"({"name": "Hud", "components": [
     {"type": "Canvas", "reference_resolution": [1280, 720]},
     {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]}],
   "children": [
@@ -295,7 +295,7 @@ const char* kControls = R"({"name": "Hud", "components": [
 
 TEST_F(LayoutTest, TheInterfacesOwnImagesOfTheControlsAreTheControlsAndAreNotDrawnTwice) {
     eng::register_input_types(eng::Registry::global());
-    file("hud.json", kControls);
+    file("hud.json", kHudControls);
     make("hud.json");
     eng::TouchControls tc;
     const Vec2 window{1280, 720};
