@@ -169,7 +169,10 @@ def main():
     crouch = merge(limp, pelvis(0.26, -0.05), legs(-95, 130, -95, 130), {"Spine": R(55), "Head": R(-30),
                    "UpperArm.L": R(-60, 0, -20), "UpperArm.R": R(-60, 0, 20)})
     knee = merge(GUARD, pelvis(0.36, -0.02), legs(-70, 110, -40, 70), {"Spine": R(35), "Head": R(-20)})
-    write("animation/fighter/stand_up.json", clip("stand_up", 1.0,
+    # Up in 0.6 s (in its stance 0.2 s later), sooner than the second a
+    # revived fighter stays out of the computer fighters' sight: one knocked
+    # down can punch back first instead of going down again every time.
+    write("animation/fighter/stand_up.json", clip("stand_up", 0.6,
         [(0.0, crouch), (0.45, knee), (1.0, STAND)]))
     cheer_a = merge(LEGS_REST, pelvis(0.5), {"UpperArm.L": R(-170, 0, -25), "LowerArm.L": R(-20), "UpperArm.R": R(-170, 0, 25),
                     "LowerArm.R": R(-20), "Spine": R(-8), "Head": R(-20), "Hand.L": R(), "Hand.R": R()})
