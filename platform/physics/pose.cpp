@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/core/object.h"
+
 namespace eng {
 
 namespace {
@@ -43,8 +45,9 @@ void set_world_pose_under(Transform& t, const WorldPose& parent, Vec3 position, 
     set_under(t, parent, glm::inverse(parent.rotation), position, rotation);
 }
 
-void PoseWriter::set(Transform& t, Vec3 position, Quat rotation) {
-    const Transform* parent = t.parent();
+void PoseWriter::set(Transform& t, const Vec3& position, const Quat& rotation) {
+    const Object* up = t.object().parent();
+    const Transform* parent = up ? &up->transform() : nullptr;
     if (!parent) {
         t.set_local_pose(position, rotation);
         return;

@@ -27,7 +27,7 @@ void set_world_pose_under(Transform& t, const WorldPose& parent, Vec3 position, 
 // the parent's pose is worked out once and kept while its world stamp holds.
 class PoseWriter {
 public:
-    void set(Transform& t, Vec3 position, Quat rotation);
+    void set(Transform& t, const Vec3& position, const Quat& rotation);
 
 private:
     const Transform* parent_ = nullptr;
