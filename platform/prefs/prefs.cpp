@@ -255,7 +255,7 @@ PrefsStore::Step PrefsStore::hold_in_place(save_file::ExclusiveLock& file, int b
     switch (file.hold_place(busy_ms, failure)) {
         case save_file::ExclusiveLock::Outcome::Locked: break;
         case save_file::ExclusiveLock::Outcome::Busy:
-            failure = "another copy of the game has been moving it aside for over a second";
+            failure = "another copy of the game is moving it aside";
             return Step::Busy;
         default: return Step::Failed;
     }
@@ -567,7 +567,10 @@ bool PrefsStore::save() {
     if (db_) {
         bool moved = false;
         bool saved = write_pending(error, busy, moved);
-        if (!saved && moved) saved = reconnect(error) && write_pending(error, busy, moved);
+        if (!saved && moved) {
+            saved = reconnect(error) && write_pending(error, busy, moved);
+            if (!db_) busy = busy_;
+        }
         if (saved) {
             if (failed_commits_ > 0)
                 log().info("prefs: saved to " + path_.string() + " again after " + std::to_string(failed_commits_) +

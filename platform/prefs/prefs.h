@@ -91,7 +91,9 @@ public:
 
     // Commits the pending writes now, in one transaction. True when nothing is
     // left pending (a store that is not open has nothing to write to and
-    // always succeeds).
+    // always succeeds). If the open file is no longer the one at the path
+    // (moved or replaced by hand), the commit goes to the file now there, over
+    // its values, with a warning.
     bool save();
     bool has_pending() const { return clear_pending_ || !pending_.empty(); }
 
