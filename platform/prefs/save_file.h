@@ -6,7 +6,8 @@
 // prefs tool beside a running game); SQLite's own locks keep their commits
 // apart. What SQLite does not guard is the path: a new file being made, a
 // damaged one moved aside, a journal that belongs to some other file. These
-// helpers do that part, under the same locks SQLite uses.
+// helpers do that part, under the same locks SQLite uses and one beside them
+// (the file's place, below).
 #include <cstdint>
 #include <filesystem>
 #include <string>

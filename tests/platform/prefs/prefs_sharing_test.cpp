@@ -75,8 +75,8 @@ TEST(PrefsSharing, CopiesStartingTogetherAllSaveAndSetAsideOnlyWhatIsDamaged) {
         if (how.bytes) std::ofstream(file) << how.bytes;
         std::vector<ChildProcess> children;
         for (int i = 0; i < peers; ++i)
-            children.push_back(
-                ChildProcess::spawn({PREFS_PEER, "write", file.string(), std::to_string(i)}, {"PREFS_PEER_TRACE=" + trace.string()}));
+            children.push_back(ChildProcess::spawn({PREFS_PEER, "write", file.string(), std::to_string(i)},
+                                                   {"PREFS_PEER_TRACE=" + trace.string()}));
         for (auto& c : children) ASSERT_GT(c.pid, 0);
         for (auto& c : children) c.close_stdin();  // all go at once
         std::vector<bool> confirmed;
