@@ -50,6 +50,12 @@ std::string busy_text(const fs::path& p) {
     return "the save file " + p.string() + " is in use: another program has held it locked for over a second";
 }
 
+// Lets go of the file's place when a transaction ends (see save_file::ExclusiveLock).
+struct LetGoOfPlace {
+    save_file::ExclusiveLock& file;
+    ~LetGoOfPlace() { file.release_place(); }
+};
+
 struct Statement {
     sqlite3_stmt* s = nullptr;
     ~Statement() { sqlite3_finalize(s); }
@@ -139,15 +145,22 @@ bool PrefsStore::attempt_open(int busy_ms, std::string& failure) {
         if (step == Step::Again) continue;
         if (step != Step::Done) return false;
 
-        // Pinned before SQLite opens the path: if SQLite finds damage and the
-        // path still names this file afterwards, the damage is this file's.
-        save_file::ExclusiveLock pinned;
-        const auto pin = pinned.open(path_, failure);
+        // Pinned before SQLite opens the path, and held in place while SQLite
+        // reads it: no copy moves the file away meanwhile, so the journal
+        // SQLite finds beside the path is this file's, and so is any damage.
+        auto pinned = std::make_unique<save_file::ExclusiveLock>();
+        const auto pin = pinned->open(path_, failure);
         if (pin == save_file::ExclusiveLock::Outcome::Missing) continue;
         if (pin != save_file::ExclusiveLock::Outcome::Locked) return false;
+        step = hold_in_place(*pinned, busy_ms, failure);
+        if (step == Step::Again) continue;
+        if (step == Step::Busy) busy_ = true;
+        if (step != Step::Done) return false;
         std::string damage;
         step = connect(busy_ms, damage, failure);
+        pinned->release_place();
         if (step == Step::Done) {
+            place_ = std::move(pinned);
             if (recovering)
                 log().warning("prefs: recovered from an interrupted save in " + path_.string() +
                               ": the game stopped in the middle of writing it, so that save was undone and the "
@@ -156,7 +169,7 @@ bool PrefsStore::attempt_open(int busy_ms, std::string& failure) {
         }
         if (step == Step::Again) continue;
         if (step != Step::Damaged) return false;
-        step = set_aside(pinned, damage, busy_ms, failure);
+        step = set_aside(*pinned, damage, busy_ms, failure);
         if (step != Step::Done && step != Step::Again) return false;
     }
     failure = "the file kept changing while it was being opened";
@@ -238,22 +251,34 @@ PrefsStore::Step PrefsStore::vet_journal(int busy_ms, bool& recovering, std::str
     return Step::Done;
 }
 
+PrefsStore::Step PrefsStore::hold_in_place(save_file::ExclusiveLock& file, int busy_ms, std::string& failure) {
+    switch (file.hold_place(busy_ms, failure)) {
+        case save_file::ExclusiveLock::Outcome::Locked: break;
+        case save_file::ExclusiveLock::Outcome::Busy:
+            failure = "another copy of the game is moving it aside";
+            return Step::Busy;
+        default: return Step::Failed;
+    }
+    if (file.holds_path(path_)) return Step::Done;
+    file.release_place();
+    return Step::Again;
+}
+
 PrefsStore::Step PrefsStore::connect(int busy_ms, std::string& damage, std::string& failure) {
     auto db = std::make_unique<Db>();
-    // Another copy may set the file aside and make a new one while this one
-    // reads it. SQLite then still reads the old file, but beside the new
-    // one's name, so it may take the new file's live journal for its own and
-    // fail: whatever goes wrong on a file the path no longer names is a reason
-    // to look again, not a failure.
+    // The caller holds the file in place, so the path names it throughout.
+    // Should the path name another file all the same (a program that moves
+    // files without asking for the place), whatever goes wrong then is a
+    // reason to look again, not a failure.
     const save_file::FileId opened = save_file::file_id(path_);
     int rc = sqlite3_open_v2(path_.c_str(), &db->handle, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
-        std::error_code ec;
-        if (!fs::exists(path_, ec)) return Step::Again;  // moved aside by another process meanwhile
+        if (save_file::file_id(path_) != opened) return Step::Again;  // moved aside (and made anew) meanwhile
         failure = db->error();
         return Step::Failed;
     }
     if (opened == save_file::FileId{} || save_file::file_id(path_) != opened) return Step::Again;
+    if (before_reading_) before_reading_();
     sqlite3_extended_result_codes(db->handle, 1);
     sqlite3_busy_timeout(db->handle, busy_ms);
     sqlite3_limit(db->handle, SQLITE_LIMIT_LENGTH, sqlite_length_limit);
@@ -386,6 +411,10 @@ PrefsStore::Step PrefsStore::set_aside(save_file::ExclusiveLock& lock, const std
                                        std::string& failure) {
     // Under the lock, and only if the path still names the file SQLite found
     // damaged: another process may have moved it already and made a new one.
+    // The lock takes in the file's place: no copy reads it through the path
+    // meanwhile (this one let go of it: two copies waiting for each other's
+    // hold would wait out the timeout).
+    lock.release_place();
     if (!lock.holds_path(path_)) return Step::Again;
     switch (lock.lock(busy_ms, failure)) {
         case save_file::ExclusiveLock::Outcome::Locked: break;
@@ -422,6 +451,7 @@ void PrefsStore::close() {
     if (!db_) return;
     save();
     db_.reset();
+    place_.reset();  // after the connection: see ExclusiveLock
 }
 
 int PrefsStore::get_int(std::string_view key, int default_value) const {
@@ -535,7 +565,13 @@ bool PrefsStore::save() {
         busy = busy_;
     }
     if (db_) {
-        if (write_pending(error, busy)) {
+        bool moved = false;
+        bool saved = write_pending(error, busy, moved);
+        if (!saved && moved) {
+            saved = reconnect(error) && write_pending(error, busy, moved);
+            if (!db_) busy = busy_;
+        }
+        if (saved) {
             if (failed_commits_ > 0)
                 log().info("prefs: saved to " + path_.string() + " again after " + std::to_string(failed_commits_) +
                            " failed attempts");
@@ -563,8 +599,44 @@ bool PrefsStore::save() {
     return false;
 }
 
-bool PrefsStore::write_pending(std::string& error, bool& busy) {
+// The file the store had open is no longer the one at the path: moved or
+// replaced by hand (a backup put back) while the game ran. The session's
+// changes go to the file at the path now, over its values, as another copy's
+// commits would; if that file cannot be opened now, it is tried again at each
+// commit, as a save that could not be opened at start is.
+bool PrefsStore::reconnect(std::string& failure) {
+    log().warning("prefs: the save file " + path_.string() +
+                  " was moved or replaced while the game had it open; this session's changes go to the file now "
+                  "at that path.");
+    db_.reset();
+    place_.reset();
+    if (!attempt_open(0, failure)) {
+        open_failed_ = true;
+        return false;
+    }
+    if (clear_pending_) values_.clear();
+    for (auto& [key, value] : pending_) {
+        if (value)
+            values_.insert_or_assign(key, *value);
+        else if (auto v = values_.find(key); v != values_.end())
+            values_.erase(v);
+    }
+    return true;
+}
+
+bool PrefsStore::write_pending(std::string& error, bool& busy, bool& moved) {
     Db& db = *db_;
+    // In place for the whole transaction: its first read is where SQLite looks
+    // for a hot journal beside the path, which must be this file's.
+    std::string failure;
+    const Step held = hold_in_place(*place_, busy_timeout_ms, failure);
+    moved = held == Step::Again;
+    if (held != Step::Done) {
+        error = moved ? "the file was moved away" : failure;
+        busy = held == Step::Busy;
+        return false;
+    }
+    const LetGoOfPlace let_go{*place_};
     int rc = SQLITE_OK;
     auto step = [&](sqlite3_stmt* s) {
         rc = sqlite3_step(s);
@@ -606,6 +678,10 @@ bool PrefsStore::write_pending(std::string& error, bool& busy) {
 
 std::string PrefsStore::check_integrity() {
     if (!db_) return "the store is not open";
+    std::string failure;
+    if (hold_in_place(*place_, busy_timeout_ms, failure) != Step::Done)
+        return failure.empty() ? "the file was moved away" : failure;
+    const LetGoOfPlace let_go{*place_};
     Statement check;
     if (db_->prepare("PRAGMA integrity_check", check) != SQLITE_OK) return db_->error();
     std::string out;

@@ -17,6 +17,7 @@
 //
 // Main thread only.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -90,7 +91,9 @@ public:
 
     // Commits the pending writes now, in one transaction. True when nothing is
     // left pending (a store that is not open has nothing to write to and
-    // always succeeds).
+    // always succeeds). If the open file is no longer the one at the path
+    // (moved or replaced by hand), the commit goes to the file now there, over
+    // its values, with a warning.
     bool save();
     bool has_pending() const { return clear_pending_ || !pending_.empty(); }
 
@@ -100,6 +103,9 @@ public:
     // For tests: stop the file from growing (true), as a full disk would, or
     // lift the limit again (false).
     void block_growth_for_tests(bool blocked);
+    // For tests: called while opening, once SQLite has opened the file and
+    // before it reads a byte of it (where another copy of the game may act).
+    void before_reading_for_tests(std::function<void()> hook) { before_reading_ = std::move(hook); }
 
 private:
     struct Db;
@@ -109,13 +115,19 @@ private:
     bool create_file(std::string& failure);
     Step vet_journal(int busy_ms, bool& recovering, std::string& failure);
     Step connect(int busy_ms, std::string& damage, std::string& failure);
+    Step hold_in_place(save_file::ExclusiveLock& file, int busy_ms, std::string& failure);
+    bool reconnect(std::string& failure);
     static int read_values(Db& db, std::map<std::string, PrefsValue, std::less<>>& loaded, std::string& bad);
     Step set_aside(save_file::ExclusiveLock& file, const std::string& why, int busy_ms, std::string& failure);
     bool reopen();
     bool fits(std::string_view key, std::size_t value_bytes) const;
-    bool write_pending(std::string& error, bool& busy);
+    bool write_pending(std::string& error, bool& busy, bool& moved);
 
+    // The open file, held in place while db_ reads or writes it (see
+    // save_file::ExclusiveLock); declared first, so destroyed after db_.
+    std::unique_ptr<save_file::ExclusiveLock> place_;
     std::unique_ptr<Db> db_;
+    std::function<void()> before_reading_;
     std::filesystem::path path_;
     std::filesystem::path damaged_copy_;
     std::map<std::string, PrefsValue, std::less<>> values_;

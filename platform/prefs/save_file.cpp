@@ -25,6 +25,31 @@ namespace {
 // ever uses, past the first gigabyte).
 constexpr off_t lock_start = 0x40000000;
 constexpr off_t lock_length = 512;
+// The file's place (see ExclusiveLock): the byte right after SQLite's range.
+constexpr off_t place_byte = lock_start + lock_length;
+
+// Tries an open-file-description lock until it is had or timeout_ms passes;
+// stop() (checked while it is refused) may end the wait early.
+template <class Stop>
+ExclusiveLock::Outcome take(int fd, short type, off_t start, off_t length, int timeout_ms, std::string& error,
+                            Stop stop) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = length;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        if (fcntl(fd, F_OFD_SETLK, &lock) == 0) return ExclusiveLock::Outcome::Locked;
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
+            error = std::generic_category().message(errno);
+            return ExclusiveLock::Outcome::Failed;
+        }
+        if (stop()) return ExclusiveLock::Outcome::Writing;
+        if (std::chrono::steady_clock::now() >= deadline) return ExclusiveLock::Outcome::Busy;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 // The first bytes of every journal whose header SQLite finished writing; before
 // that they are zeros, and SQLite takes such a journal for an empty one.
@@ -79,23 +104,22 @@ ExclusiveLock::Outcome ExclusiveLock::lock(int timeout_ms, std::string& error) {
     // Open-file-description locks: they conflict with SQLite's record locks in
     // every process, this one included. (Closing this descriptor drops this
     // process's record locks on the file too, which is why no connection of
-    // this process may be inside a transaction when it is closed.)
+    // this process may be inside a transaction when it is closed.) The range
+    // takes in the place byte, so no copy is reading through the path.
+    return take(fd_, F_WRLCK, lock_start, lock_length + 1, timeout_ms, error, [&] { return writer_active(); });
+}
+
+ExclusiveLock::Outcome ExclusiveLock::hold_place(int timeout_ms, std::string& error) {
+    return take(fd_, F_RDLCK, place_byte, 1, timeout_ms, error, [] { return false; });
+}
+
+void ExclusiveLock::release_place() {
     struct flock lock {};
-    lock.l_type = F_WRLCK;
+    lock.l_type = F_UNLCK;
     lock.l_whence = SEEK_SET;
-    lock.l_start = lock_start;
-    lock.l_len = lock_length;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-        if (fcntl(fd_, F_OFD_SETLK, &lock) == 0) return Outcome::Locked;
-        if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
-            error = std::generic_category().message(errno);
-            return Outcome::Failed;
-        }
-        if (writer_active()) return Outcome::Writing;
-        if (std::chrono::steady_clock::now() >= deadline) return Outcome::Busy;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    lock.l_start = place_byte;
+    lock.l_len = 1;
+    if (fd_ >= 0) fcntl(fd_, F_OFD_SETLK, &lock);
 }
 
 bool ExclusiveLock::writer_active() const {

@@ -6,7 +6,8 @@
 // prefs tool beside a running game); SQLite's own locks keep their commits
 // apart. What SQLite does not guard is the path: a new file being made, a
 // damaged one moved aside, a journal that belongs to some other file. These
-// helpers do that part, under the same locks SQLite uses.
+// helpers do that part, under the same locks SQLite uses and one beside them
+// (the file's place, below).
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -26,6 +27,14 @@ std::int32_t new_identity();
 // this process's SQLite locks on the file as well, so SQLite connections of
 // this process must hold no transaction when one is closed (the store is
 // main-thread only, and holds none between calls). Released when destroyed.
+//
+// It also holds the file's place, one byte past SQLite's range that SQLite
+// never locks: the store holds it shared for as long as SQLite reads or writes
+// the file through its path, and moving the file away takes it exclusively.
+// SQLite finds a file's journal by its path alone: a connection to a file
+// that was moved aside would take the live journal of the new save at the
+// path for a hot one of its own, roll it into the old file and delete it
+// under that save's commit. Holding the place keeps path and file together.
 class ExclusiveLock {
 public:
     // Writing: another process holds SQLite's reserved lock, so it is in the
@@ -46,6 +55,11 @@ public:
         const Outcome o = open(path, error);
         return o == Outcome::Locked ? lock(timeout_ms, error) : o;
     }
+    // Holds the opened file's place shared, waiting up to timeout_ms for a
+    // copy moving it aside (Locked, Busy or Failed). While it is held no copy
+    // of the store moves the file: check holds_path() after taking it.
+    Outcome hold_place(int timeout_ms, std::string& error);
+    void release_place();
     // The path still names the opened file: nobody moved it away or put
     // another in its place since open(). (A file moved aside never comes back
     // under the path, so a file the path named at two moments it named all

@@ -14,10 +14,18 @@
 //                              tool in the middle of a change: its journal
 //                              beside the file), prints "writing", and rolls
 //                              it back when stdin closes.
+//   prefs_peer spilling FILE   starts a change on FILE too large for SQLite's
+//                              cache, so part of it is written into FILE before
+//                              the commit (its journal finished beside it, FILE
+//                              locked for writing), prints "spilling", and
+//                              commits when stdin closes: exits 0 only if that
+//                              commit succeeded.
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/core/log.h"
@@ -93,13 +101,51 @@ int hold_mode(const char* file, bool exclusive) {
     return 0;
 }
 
+int spill_mode(const char* file) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file, &db) != SQLITE_OK) return fail(3, "could not open");
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    // 400 keys of a kilobyte each, through a cache of ten pages.
+    const char* sql =
+        "PRAGMA cache_size = 10; BEGIN IMMEDIATE; "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+        "INSERT OR REPLACE INTO prefs(key, value) SELECT 'spill' || i, substr(hex(zeroblob(500)), 1, 1000) FROM n";
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return fail(4, sqlite3_errmsg(db));
+    std::puts("spilling");
+    std::fflush(stdout);
+    wait_for_stdin_to_close();
+    const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const std::string why = "its commit failed with " + std::to_string(rc) + " (" + sqlite3_errmsg(db) + ")";
+    sqlite3_close(db);
+    return rc == SQLITE_OK ? 0 : fail(9, why);
+}
+
+// PREFS_PEER_TRACE=FILE: SQLite's own notes (a hot journal rolled back, an
+// I/O error and the call that failed) are added to FILE, one line each with
+// this process's id, so a test that fails can say what happened in which peer.
+int trace_fd = -1;
+
+void trace_sqlite(void*, int code, const char* message) {
+    const std::string line = "peer " + std::to_string(getpid()) + ": (" + std::to_string(code) + ") " + message + "\n";
+    if (write(trace_fd, line.data(), line.size()) < 0) {
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const char* trace = std::getenv("PREFS_PEER_TRACE")) {
+        trace_fd = open(trace, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (trace_fd >= 0) sqlite3_config(SQLITE_CONFIG_LOG, trace_sqlite, nullptr);
+    }
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "write" && argc == 4) return write_mode(argv[2], argv[3]);
     if (mode == "hold" && argc == 3) return hold_mode(argv[2], true);
     if (mode == "writing" && argc == 3) return hold_mode(argv[2], false);
-    std::fprintf(stderr, "usage: prefs_peer write FILE ID | prefs_peer hold FILE | prefs_peer writing FILE\n");
+    if (mode == "spilling" && argc == 3) return spill_mode(argv[2]);
+    std::fprintf(stderr,
+                 "usage: prefs_peer write FILE ID | prefs_peer hold FILE | prefs_peer writing FILE | "
+                 "prefs_peer spilling FILE\n");
     return 2;
 }

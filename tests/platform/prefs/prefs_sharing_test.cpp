@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
+
+#include <unistd.h>
 
 #include "child_process.h"
 #include "platform/core/log.h"
@@ -48,19 +51,32 @@ TEST(PrefsSharing, CopiesStartingTogetherAllSaveAndSetAsideOnlyWhatIsDamaged) {
         int set_aside;
     } starts[] = {{"no file yet", nullptr, 0}, {"a damaged file", "this is not a save file at all", 1}};
     TempDir dir;
-    const auto budget = std::chrono::seconds(4);
+    // RUMBLE_PREFS_SHARING_ROUNDS=N runs N rounds whatever they take (a soak
+    // beside a loaded machine); by default at least 10, for at least 4 s.
+    const char* asked = std::getenv("RUMBLE_PREFS_SHARING_ROUNDS");
+    const int soak = asked ? std::atoi(asked) : 0;
+    const auto budget = std::chrono::seconds(soak > 0 ? 0 : 4);
     const auto start = std::chrono::steady_clock::now();
     int rounds = 0;
-    while (rounds < 10 || std::chrono::steady_clock::now() - start < budget) {
+    while (rounds < std::max(soak, 10) || std::chrono::steady_clock::now() - start < budget) {
         const Start& how = starts[rounds % 2];
         SCOPED_TRACE("round " + std::to_string(rounds) + ", " + how.name);
         const fs::path here = dir / ("round" + std::to_string(rounds));
         fs::create_directories(here);
         const fs::path file = here / "save.db";
+        const fs::path trace = dir / ("round" + std::to_string(rounds) + ".trace");  // what SQLite said to the peers
+        struct ShowTrace {
+            const fs::path& trace;
+            ~ShowTrace() {
+                if (::testing::Test::HasFailure())
+                    std::printf("SQLite's notes to the peers of this round:\n%s", read_all(trace).c_str());
+            }
+        } show_trace{trace};
         if (how.bytes) std::ofstream(file) << how.bytes;
         std::vector<ChildProcess> children;
         for (int i = 0; i < peers; ++i)
-            children.push_back(ChildProcess::spawn({PREFS_PEER, "write", file.string(), std::to_string(i)}));
+            children.push_back(ChildProcess::spawn({PREFS_PEER, "write", file.string(), std::to_string(i)},
+                                                   {"PREFS_PEER_TRACE=" + trace.string()}));
         for (auto& c : children) ASSERT_GT(c.pid, 0);
         for (auto& c : children) c.close_stdin();  // all go at once
         std::vector<bool> confirmed;
@@ -91,10 +107,64 @@ TEST(PrefsSharing, CopiesStartingTogetherAllSaveAndSetAsideOnlyWhatIsDamaged) {
         }
         EXPECT_TRUE(log().texts(LogChannel::Error).empty());
         if (HasFailure()) break;
+        std::error_code ec;
+        fs::remove_all(here, ec);
+        fs::remove(trace, ec);
         ++rounds;
     }
     RecordProperty("rounds", rounds);
     std::printf("%d rounds of %d processes starting together\n", rounds, peers);
+}
+
+// One copy has opened a damaged save and not read it yet when another finds
+// it damaged: SQLite finds a file's journal by the path, so were the file
+// moved aside now and a new save made in its place, the first copy's read
+// would take the journal of a commit in flight on the new save for a hot one
+// of its own, roll it into the old file and delete it under that commit. The
+// reader holds the file in place: the other copy waits with its move until
+// the read is over, and every commit goes through.
+TEST(PrefsSharing, ACopyReadingTheSaveKeepsItInPlaceUntilItHasRead) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    write_all(file, "this is not a save file at all");
+    ChildProcess other, writer;
+    bool moved_under_read = false;
+    PrefsStore s;
+    s.before_reading_for_tests([&] {
+        if (other.pid > 0) return;  // a second look after the file was moved aside
+        other = ChildProcess::spawn({PREFS_PEER, "write", file.string(), "1"});
+        other.close_stdin();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!(fs::exists(file.string() + ".damaged-1") && fs::exists(file)) &&
+               std::chrono::steady_clock::now() < until)
+            usleep(5000);
+        moved_under_read = fs::exists(file.string() + ".damaged-1");
+        if (!moved_under_read) return;
+        // A third copy is in the middle of a large commit on the new save.
+        writer = ChildProcess::spawn({PREFS_PEER, "spilling", file.string()});
+        EXPECT_EQ(writer.read_line(20000), "spilling");
+        EXPECT_EQ(read_all(file.string() + "-journal").substr(0, 4), "\xd9\xd5\x05\xf9")
+            << "the commit's journal is finished, as one left by a crash would be";
+    });
+    EXPECT_TRUE(s.open(file));
+    EXPECT_FALSE(moved_under_read) << "another copy moved the file aside while this one was about to read it";
+    if (writer.pid > 0) {
+        writer.close_stdin();
+        EXPECT_TRUE(ChildProcess::exited_ok(writer.wait())) << "the new save's commit failed (its reasons are above)";
+    }
+    s.set_int("p0", 0);
+    EXPECT_TRUE(s.save()) << log().texts(LogChannel::Error).back();
+    std::string line = other.read_line(20000);
+    if (line == "aside") line = other.read_line(20000);
+    EXPECT_EQ(line, "ok");
+    EXPECT_TRUE(ChildProcess::exited_ok(other.wait())) << "the other copy failed (its reasons are above)";
+    s.close();
+    EXPECT_EQ(files_in(dir.path), (std::vector<std::string>{"save.db", "save.db.damaged-1"}));
+    PrefsStore after;
+    ASSERT_TRUE(after.open(file));
+    EXPECT_EQ(after.get_int("p0", -1), 0);
+    EXPECT_EQ(after.get_int("p1", -1), 1);
+    EXPECT_EQ(after.check_integrity(), "ok");
 }
 
 // Another program holds the file locked past the busy timeout when the game

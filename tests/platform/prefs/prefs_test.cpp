@@ -211,6 +211,42 @@ TEST_F(PrefsTest, AStoreThatCannotOpenItsFileReportsAndKeepsWritesPending) {
     EXPECT_TRUE(s.has_pending());
 }
 
+// The save moved away and another put in its place while the game runs (a
+// backup put back by hand): the next commit goes to the file now at the path,
+// over its values, as another copy's commits would, and says so; the file that
+// left keeps what it had. (SQLite itself would refuse every commit from then on.)
+TEST_F(PrefsTest, ASaveReplacedWhileOpenTakesTheNextCommit) {
+    PrefsStore s;
+    ASSERT_TRUE(s.open(file));
+    s.set_int("Coins", 5);
+    s.set_int("Level", 2);
+    ASSERT_TRUE(s.save());
+    const auto moved = dir / "prefs-before.db";
+    std::filesystem::rename(file, moved);
+    {
+        PrefsStore backup;
+        ASSERT_TRUE(backup.open(file));
+        backup.set_int("Coins", 40);
+        backup.set_int("Gems", 7);
+    }
+    log().clear();
+    s.set_int("Coins", 6);
+    EXPECT_TRUE(s.save()) << errors().front();
+    EXPECT_EQ(s.get_int("Gems"), 7) << "the file now at the path is read";
+    EXPECT_FALSE(s.has_key("Level"));
+    const auto warnings = log().texts(LogChannel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("was moved or replaced"), std::string::npos) << warnings[0];
+
+    PrefsStore now, before;
+    ASSERT_TRUE(now.open(file));
+    EXPECT_EQ(now.get_int("Coins"), 6);
+    EXPECT_EQ(now.get_int("Gems"), 7);
+    ASSERT_TRUE(before.open(moved));
+    EXPECT_EQ(before.get_int("Coins"), 5);
+    EXPECT_EQ(before.get_int("Level"), 2);
+}
+
 TEST_F(PrefsTest, OpenCreatesMissingFolders) {
     const auto nested = dir / "a" / "b" / "prefs.db";
     {
