@@ -37,28 +37,33 @@ SKIES = [
 # A level: (mode, spawn points, arena number). Prizes and skies follow below.
 M1, M2, M4, TD = "_1v1", "_2v2", "_4v4", "_Touchdown"
 
-MAP0 = [  # four chapters of ten: duels on the big square first, crowds and small arenas later
-    (M1, 2, 1), (M1, 2, 1), (M1, 2, 2), (M1, 2, 12), (M1, 3, 1),
-    (M1, 3, 2), (M1, 3, 8), (M1, 4, 1), (M1, 4, 6), (M2, 4, 1),
-    (M1, 4, 2), (M2, 4, 12), (M1, 4, 3), (M1, 5, 8), (M2, 4, 9),
-    (M1, 5, 4), (M2, 6, 2), (M1, 5, 6), (M1, 6, 1), (M2, 6, 3),
-    (M1, 5, 10), (M2, 6, 4), (M4, 8, 1), (M1, 6, 11), (M2, 6, 9),
-    (M1, 6, 3), (M4, 8, 2), (M1, 7, 12), (M2, 8, 10), (M4, 8, 8),
-    (M1, 6, 7), (M2, 6, 13), (M1, 7, 5), (M4, 8, 11), (M1, 8, 10),
-    (M2, 8, 4), (M1, 6, 13), (M4, 8, 9), (M2, 8, 7), (M1, 8, 5),
+MAP0 = [  # four chapters of ten, each harder than the one before
+    # duels and three-way fights on the big floors, then the small and slippery ones
+    (M1, 2, 1), (M1, 2, 2), (M1, 2, 12), (M1, 2, 8), (M1, 3, 1),
+    (M1, 3, 2), (M1, 3, 8), (M1, 2, 13), (M1, 2, 7), (M2, 4, 1),
+    # four and five fighters, on riskier floors
+    (M1, 4, 1), (M2, 4, 12), (M1, 3, 13), (M1, 4, 3), (M1, 3, 7),
+    (M2, 4, 9), (M1, 4, 13), (M1, 5, 8), (M2, 4, 13), (M1, 5, 13),
+    # crowds of four to eight on the bridge, the ice, the islands, the ring, the pads, the slope
+    # (level 22, four against four on the square, is the crowd the match benchmark plays)
+    (M1, 4, 5), (M1, 5, 7), (M4, 8, 1), (M1, 5, 4), (M1, 6, 3),
+    (M2, 6, 9), (M1, 6, 10), (M2, 8, 3), (M2, 6, 11), (M1, 8, 4),
+    # the crowds on the smallest, slipperiest and tilted floors
+    (M1, 7, 13), (M2, 8, 13), (M2, 8, 4), (M1, 8, 9), (M1, 8, 13),
+    (M2, 8, 5), (M2, 8, 7), (M1, 6, 11), (M4, 8, 7), (M1, 8, 7),
 ]
-MAP1 = [  # team fights and free-for-alls
-    (M2, 4, 1), (M1, 4, 2), (M2, 4, 8), (M1, 5, 12), (M4, 8, 1),
-    (M2, 6, 6), (M1, 6, 3), (M2, 6, 9), (M4, 8, 2), (M1, 6, 4),
-    (M2, 8, 10), (M1, 7, 11), (M4, 8, 12), (M2, 6, 7), (M1, 8, 8),
-    (M4, 8, 3), (M2, 8, 13), (M1, 8, 5), (M4, 8, 10), (M2, 8, 11),
+MAP1 = [  # team fights and free-for-alls, from the big floors to the risky ones
+    (M2, 4, 1), (M2, 4, 8), (M1, 4, 2), (M1, 5, 12), (M2, 6, 6),
+    (M4, 8, 1), (M2, 6, 7), (M1, 6, 4), (M4, 8, 2), (M4, 8, 12),
+    (M1, 8, 8), (M2, 8, 10), (M4, 8, 3), (M4, 8, 10), (M1, 7, 11),
+    (M1, 6, 3), (M2, 6, 9), (M1, 8, 5), (M2, 8, 13), (M2, 8, 11),
 ]
 MAP2 = [(M1, 2, a) for a in (1, 2, 8, 12, 6, 3, 9, 4, 10, 11, 7, 1, 5, 13, 3, 7, 11, 5, 13, 7)]  # duels
-MAP3 = [  # like map 1, on the riskier arenas sooner
+MAP3 = [  # like map 1, on the riskier arenas sooner; the ice, the bridge and the tiny floor last
     (M1, 4, 9), (M2, 4, 4), (M1, 5, 10), (M2, 6, 8), (M4, 8, 6),
-    (M1, 6, 12), (M2, 6, 11), (M1, 6, 7), (M4, 8, 4), (M2, 8, 3),
-    (M1, 7, 13), (M4, 8, 9), (M2, 8, 5), (M1, 8, 11), (M4, 8, 7),
-    (M2, 8, 10), (M1, 8, 13), (M4, 8, 5), (M2, 8, 7), (M1, 8, 3),
+    (M1, 6, 12), (M2, 6, 11), (M4, 8, 4), (M2, 8, 3), (M1, 8, 3),
+    (M1, 7, 13), (M4, 8, 9), (M2, 8, 10), (M1, 8, 11), (M1, 6, 7),
+    (M2, 8, 5), (M1, 8, 13), (M2, 8, 7), (M4, 8, 7), (M4, 8, 5),
 ]
 MAP4 = [(TD, n, a) for n, a in (  # Touchdown: two duellists and neutral fighters that join whoever strikes them
     (3, 1), (3, 2), (4, 8), (3, 12), (4, 1), (4, 6), (5, 2), (4, 3), (5, 9), (5, 4),
