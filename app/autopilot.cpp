@@ -8,6 +8,7 @@
 
 #include "combat/enemy_controller.h"
 #include "combat/fighter_controller.h"
+#include "combat/fighter_layers.h"
 #include "combat/heading.h"
 #include "combat/redirector.h"
 #include "platform/camera/camera.h"
@@ -176,10 +177,14 @@ private:
     }
 
     // Whether there is ground to stand on at this spot, near the feet' height.
+    // Fighters are no ground: the ray passes through them (and so leaves their
+    // bodies alone, which the physics world would otherwise bring up to date
+    // for it).
     static bool floor_at(eng::Vec3 spot, float feet_y) {
+        constexpr std::uint32_t kGround = ~((1u << kFighterLayer) | (1u << kBodyPartLayer));
         eng::RaycastHit hit;
         eng::Vec3 from{spot.x, feet_y + 0.3f, spot.z};
-        return eng::Physics::raycast(from, -eng::kUp, 0.3f + kStepDown, &hit);
+        return eng::Physics::raycast(from, -eng::kUp, 0.3f + kStepDown, &hit, kGround);
     }
 
     void stick(eng::TouchControls& touch, eng::Vec2 s) {

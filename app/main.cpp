@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/balance_tool.h"
 #include "app/command_args.h"
@@ -94,13 +96,42 @@ int rumble_main(int argc, char** argv) {
     play_cmd->add_option("--ads", play_options.game.ads, "How the simulated ad network answers")
         ->check(CLI::IsMember({"fill", "nofill", "fail-load", "fail-show"}));
     play_cmd->add_flag("--offline", play_options.game.offline, "The internet is not reachable");
-    auto* shot_file = play_cmd->add_option("--screenshot", play_options.screenshot,
+    std::string shot_path;
+    auto* shot_file = play_cmd->add_option("--screenshot", shot_path,
                                            "PNG file for --screenshot-at")->check(non_empty("screenshot"));
     auto* shot_at_opt = play_cmd->add_option("--screenshot-at", shot_at,
                                              "Write a screenshot after this many seconds of game time, then quit")
                             ->check(CLI::Range(0.0, 1e6));
     shot_at_opt->needs(shot_file);
     shot_file->needs(shot_at_opt);
+    std::string play_size;
+    auto* size_opt = play_cmd->add_option("--size", play_size, "Window size in pixels, WIDTHxHEIGHT (default 1280x720)")
+                         ->check([](const std::string& s) -> std::string {
+                             int w = 0, h = 0;
+                             char x = 0, rest = 0;
+                             if (std::sscanf(s.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') &&
+                                 w >= 160 && h >= 120 && w <= 16384 && h <= 16384)
+                                 return {};
+                             return "the window size is WIDTHxHEIGHT in pixels, at least 160x120, like 1280x720";
+                         });
+    std::vector<std::string> shot_texts;
+    play_cmd->add_option("--shot", shot_texts,
+                         "WHEN=FILE: a screenshot at a moment, then quit once every one is written (repeatable). "
+                         "WHEN is seconds of game time, or hit, knockout or shown:PATH (an object such as "
+                         "Canvas/LevelCompletePanel first showing), each with an optional delay: knockout+0.8")
+        ->check([](const std::string& text) -> std::string {
+            auto eq = text.find('=');
+            if (eq == std::string::npos || eq + 1 == text.size()) return "give WHEN=FILE, for instance 8=shot.png";
+            std::string why;
+            return rumble::parse_shot_moment(std::string_view(text).substr(0, eq), &why) ? "" : why;
+        });
+    play_cmd->add_flag("--autopilot", play_options.autopilot,
+                       "The autopilot works the player's controls, as in rumble match");
+    std::string play_seed = "1";
+    play_cmd->add_option("--seed", play_seed, "Seed of the gameplay random source (default 1)")->check(seed_check());
+    play_cmd->add_flag("--fixed-frame", play_options.fixed_frame,
+                       "Every frame is one fixed frame of game time however long it takes to draw: with a seed "
+                       "and the autopilot, the match plays as rumble match plays it");
 
     rumble::PrefsCommand prefs;
     std::string prefs_tool_path;
@@ -144,7 +175,21 @@ int rumble_main(int argc, char** argv) {
         }
         if (play_prefs_opt->count() > 0) play_options.game.prefs_path = play_prefs;
         if (!play_content.empty()) play_options.game.content_dir = play_content;
-        if (shot_at_opt->count() > 0) play_options.screenshot_at = shot_at;
+        if (shot_at_opt->count() > 0) {
+            rumble::Shot shot;
+            shot.when.seconds = shot_at;
+            shot.file = shot_path;
+            play_options.shots.push_back(std::move(shot));
+        }
+        for (const std::string& text : shot_texts) {
+            auto eq = text.find('=');
+            rumble::Shot shot;
+            shot.when = *rumble::parse_shot_moment(std::string_view(text).substr(0, eq));  // checked while parsing
+            shot.file = text.substr(eq + 1);
+            play_options.shots.push_back(std::move(shot));
+        }
+        play_options.game.seed = *parse_seed(play_seed);
+        if (size_opt->count() > 0) std::sscanf(play_size.c_str(), "%d%*c%d", &play_options.width, &play_options.height);
         return rumble::play(play_options);
     }
     if (!prefs_tool_path.empty()) prefs.path = prefs_tool_path;

@@ -1,10 +1,15 @@
 #include "app/play.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <stdexcept>
 #include <thread>
 
+#include "app/autopilot.h"
+#include "combat/match_stats.h"
+#include "combat/paint.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -13,13 +18,15 @@
 #include "platform/render/window.h"
 #include "platform/render/window_system.h"
 #include "platform/scene/scene_manager.h"
-#include "combat/paint.h"
 #include "progression/app_controller.h"
 
 namespace rumble {
 
 namespace {
 constexpr int kMatchScene = 3;  // the build list's game scene
+// A screenshot waiting for an event that has not come in this much game time
+// never will (the match is over): the run ends with an error.
+constexpr double kShotPatience = 180;
 
 struct PrintedLog {
     int sink;
@@ -32,83 +39,193 @@ struct PrintedLog {
         eng::log().remove_sink(sink);
     }
 };
+
+std::optional<double> parse_seconds(std::string_view s) {
+    double v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || !(v >= 0 && v <= 1e6)) return std::nullopt;
+    return v;
+}
+
+// A screenshot on its way: when it falls due, whether it was asked of the window.
+struct ShotState {
+    Shot shot;
+    std::optional<double> due;
+    bool asked = false, done = false;
+};
+
+bool happened(const ShotMoment& m, eng::Engine& engine) {
+    switch (m.kind) {
+        case ShotMoment::Kind::Time: return true;
+        case ShotMoment::Kind::Hit: return MatchStats::hits > 0;
+        case ShotMoment::Kind::Knockout: return MatchStats::knockouts > 0;
+        case ShotMoment::Kind::Shown: {
+            eng::Object* o = engine.find(m.path);
+            return o && o->active_in_hierarchy();
+        }
+    }
+    return false;
+}
 }  // namespace
 
-int play(const PlayOptions& options) {
-    std::unique_ptr<eng::Window> window;
-    try {
-        window = std::make_unique<eng::Window>(eng::WindowOptions{"Ragdoll Rumble", options.width, options.height});
-    } catch (const std::exception& e) {
-        std::cerr << "rumble: " << e.what() << "\n";
-        return 3;
+std::optional<ShotMoment> parse_shot_moment(std::string_view text, std::string* why) {
+    auto fail = [&]() -> std::optional<ShotMoment> {
+        if (why) {
+            why->assign(text);
+            why->append(" is not a moment: give seconds of game time (8.5), or hit, knockout or shown:PATH, each "
+                        "with an optional delay (+0.5)");
+        }
+        return std::nullopt;
+    };
+    ShotMoment m;
+    std::string_view event = text;
+    if (auto plus = text.rfind('+'); plus != std::string_view::npos) {
+        auto delay = parse_seconds(text.substr(plus + 1));
+        if (!delay) return fail();
+        m.seconds = *delay;
+        event = text.substr(0, plus);
     }
-    PrintedLog printed;
+    if (event == "hit") m.kind = ShotMoment::Kind::Hit;
+    else if (event == "knockout") m.kind = ShotMoment::Kind::Knockout;
+    else if (event.starts_with("shown:") && event.size() > 6) {
+        m.kind = ShotMoment::Kind::Shown;
+        m.path = std::string(event.substr(6));
+    } else if (event.size() == text.size()) {
+        auto at = parse_seconds(text);
+        if (!at) return fail();
+        m.seconds = *at;
+    } else {
+        return fail();
+    }
+    return m;
+}
+
+PlaySession::PlaySession(const PlayOptions& options) : options_(options) {
+    window_ = std::make_unique<eng::Window>(eng::WindowOptions{"Ragdoll Rumble", options.width, options.height});
     GameOptions game_options = options.game;
     game_options.silent_audio = false;  // the window plays sound where there is a sound card
-    Game game(game_options);
-    eng::Engine& engine = game.engine();
+    game_ = std::make_unique<Game>(game_options);
+    eng::Engine& engine = game_->engine();
     // Touches on the interface after the input room has read them; the window
     // draws last, after everything else in the frame.
-    auto& pointer = engine.add_system<eng::UiPointer>();
-    auto& drawing = engine.add_system<eng::WindowSystem>(*window);
-    drawing.set_paint([](const eng::Object& o) -> std::optional<eng::Color> {
+    pointer_ = &engine.add_system<eng::UiPointer>();
+    drawing_ = &engine.add_system<eng::WindowSystem>(*window_);
+    drawing_->set_paint([](const eng::Object& o) -> std::optional<eng::Color> {
         for (auto* p : o.get_components<Paint>())
             if (p->enabled()) return p->colour;
         return std::nullopt;
     });
-    eng::Input& input = engine.system<eng::InputSystem>()->input();
-    input.set_screen_size(window->drawable_size());
+    engine.system<eng::InputSystem>()->input().set_screen_size(window_->drawable_size());
+}
+
+PlaySession::~PlaySession() {
+    if (game_) game_->shutdown();
+}
+
+eng::Engine& PlaySession::engine() { return game_->engine(); }
+
+bool PlaySession::boot() {
+    if (!game_->boot()) return false;
+    if (options_.autopilot) add_autopilot(engine());
+    if (options_.map) {
+        AppController::SelectedEnvironment = *options_.map;
+        AppController::SelectedLevelId = options_.level.value_or(0);
+        engine().system<eng::SceneManager>()->load_scene(kMatchScene);
+    }
+    return true;
+}
+
+void PlaySession::frame(double real_dt) {
+    auto start = std::chrono::steady_clock::now();
+    eng::Engine& engine = game_->engine();
+    window_->pump(engine, engine.system<eng::InputSystem>()->input(), pointer_);
+    // A long stall (a window drag, a breakpoint) is not played back in full.
+    float dt = options_.fixed_frame
+                   ? game_->options().frame_time
+                   : static_cast<float>(std::min(real_dt, static_cast<double>(eng::Time::kMaxOwedPhysics)));
+    game_->step(dt);
+    drawing_->report_frame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
+
+int play(const PlayOptions& options) {
+    PrintedLog printed;
+    std::unique_ptr<PlaySession> session;
+    try {
+        session = std::make_unique<PlaySession>(options);
+    } catch (const std::exception& e) {
+        std::cerr << "rumble: " << e.what() << "\n";
+        return 3;
+    }
+    eng::Engine& engine = session->engine();
+    Game& game = session->game();
+    eng::WindowSystem& drawing = session->drawing();
     engine.scene_activated.add([&engine](eng::Scene& s) {
         std::puts(format_scene_line(engine.time().time, s.build_index(), s.name()).c_str());
     });
-
-    if (!game.boot()) {
+    if (!session->boot()) {
         std::fflush(stdout);
         std::cerr << "rumble: the launch scene did not load: " << game.failure() << "\n";
         return 1;
     }
-    if (options.map) {
-        AppController::SelectedEnvironment = *options.map;
-        AppController::SelectedLevelId = options.level.value_or(0);
-        engine.system<eng::SceneManager>()->load_scene(kMatchScene);
-    }
 
+    std::vector<ShotState> shots;
+    for (const Shot& s : options.shots) {
+        ShotState state;
+        state.shot = s;
+        shots.push_back(std::move(state));
+    }
+    ShotState* in_flight = nullptr;  // the window writes one screenshot a frame
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
-    bool shot_asked = false;
     while (!engine.quit_requested()) {
         auto now = clock::now();
         double real = std::chrono::duration<double>(now - last).count();
         last = now;
-        // A long stall (a window drag, a breakpoint) is not played back in full.
-        float dt = static_cast<float>(std::min(real, static_cast<double>(eng::Time::kMaxOwedPhysics)));
-        window->pump(engine, input, &pointer);
-        if (window->minimised()) {
+        if (session->window().minimised()) {
             // In the background: the app notices went out; the game waits.
+            session->window().pump(engine, engine.system<eng::InputSystem>()->input(), &session->pointer());
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             last = clock::now();
             continue;
         }
-        if (options.screenshot_at && !shot_asked && engine.time().time + dt >= *options.screenshot_at) {
-            drawing.request_screenshot(options.screenshot);
-            shot_asked = true;
-        }
-        game.step(dt);
-        drawing.report_frame(std::chrono::duration<double, std::milli>(clock::now() - now).count());
+        const double t = engine.time().time;
+        const double dt = options.fixed_frame ? game.options().frame_time : std::min(real, 1.0 / 3);
+        for (ShotState& s : shots)
+            if (!s.due && happened(s.shot.when, engine))
+                s.due = s.shot.when.kind == ShotMoment::Kind::Time ? s.shot.when.seconds : t + s.shot.when.seconds;
+        for (const ShotState& s : shots)
+            if (!s.due && t > kShotPatience) {
+                std::fflush(stdout);
+                std::cerr << "rumble: no moment for the screenshot " << s.shot.file << " came in " << kShotPatience
+                          << " s of game time\n";
+                return 1;
+            }
+        if (!in_flight)
+            for (ShotState& s : shots)
+                if (!s.asked && s.due && t + dt >= *s.due) {
+                    drawing.request_screenshot(s.shot.file);
+                    s.asked = true;
+                    in_flight = &s;
+                    break;
+                }
+        session->frame(real);
         if (!game.failure().empty()) {
             std::fflush(stdout);
             std::cerr << "rumble: the game stopped at " << engine.time().time << " s: " << game.failure() << "\n";
             return 1;
         }
-        if (shot_asked && !drawing.screenshot_pending()) {
+        if (in_flight && !drawing.screenshot_pending()) {
             if (!drawing.last_screenshot_ok()) {
-                std::cerr << "rumble: the screenshot could not be written to " << options.screenshot << "\n";
+                std::cerr << "rumble: the screenshot could not be written to " << in_flight->shot.file << "\n";
                 return 1;
             }
-            break;
+            in_flight->done = true;
+            in_flight = nullptr;
+            bool all = true;
+            for (const ShotState& s : shots) all = all && s.done;
+            if (all) break;
         }
     }
-    game.shutdown();
     return 0;
 }
 

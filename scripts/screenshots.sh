@@ -1,24 +1,28 @@
 #!/usr/bin/env bash
 # Takes the screenshots in docs/screenshots/ with the optimised game in its
 # window, under an Xvfb of its own when there is no display (or always with
-# --xvfb): the main menu, and a match on each map given (default: map 0).
+# --xvfb): the splash, the main menu, and the moments of one match played by
+# the autopilot (its start banner, a punch landing, a knocked-out fighter
+# flying limp, the level-complete panel with its stars).
 #
-#   scripts/screenshots.sh [--xvfb] [MAP ...]
+#   scripts/screenshots.sh [--xvfb]
 #
-# Each shot is `rumble play --screenshot-at S --screenshot FILE` on a fresh
-# save file, so it shows what a first start shows.
+# Each run is `rumble play` on a fresh save file, so it shows what a first
+# start shows. The match runs in fixed frames with a fixed seed (the same
+# match every time) and without ads (nothing covers the moments), and its
+# shots are taken at the moments themselves (`--shot hit+0.1=FILE` and so
+# on), not at guessed times, so they still show them when the fighters'
+# tuning changes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 use_xvfb=0
-maps=()
 for a in "$@"; do
   case "$a" in
     --xvfb) use_xvfb=1 ;;
-    *) maps+=("$a") ;;
+    *) echo "usage: scripts/screenshots.sh [--xvfb]" >&2; exit 2 ;;
   esac
 done
-[ ${#maps[@]} -eq 0 ] && maps=(0)
 
 make --no-print-directory deps
 [ -f build/release/build.ninja ] || cmake --preset release
@@ -43,15 +47,27 @@ if [ "$use_xvfb" = 1 ] || [ -z "${DISPLAY:-}" ]; then
 fi
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
-shot() {  # name seconds args...
-  local name=$1 at=$2
-  shift 2
-  "$rumble" play --prefs "$work/$name.db" --screenshot-at "$at" --screenshot "$out/$name.png" "$@" > "$work/$name.log"
-  echo "screenshots: $out/$name.png"
+play() {  # name args...: one run of the game, its log kept beside the shots' work
+  local name=$1
+  shift
+  "$rumble" play --prefs "$work/$name.db" "$@" > "$work/$name.log" || {
+    echo "screenshots: the $name run failed; its log:" >&2
+    tail -n 20 "$work/$name.log" >&2
+    exit 1
+  }
 }
 
-shot launch 1.5
-shot main-menu 6
-for m in "${maps[@]}"; do
-  shot "match-map$m" 8 --map "$m" --level 0
+# The splash while it loads, then the main menu once it is up.
+play splash --shot "1.5=$out/splash.png"
+play menu --shot "6=$out/main-menu.png"
+# A 2 v 2 on map 1's third level: the banner as the fight starts, the first
+# punch that lands, the first knock-out half a second on, and the panel a
+# few seconds after it shows, once its stars are in.
+play match --map 1 --level 2 --seed 1 --autopilot --fixed-frame --ads nofill \
+  --shot "shown:Canvas/StartPanel+0.4=$out/start-banner.png" \
+  --shot "hit+0.1=$out/punch.png" \
+  --shot "knockout+0.5=$out/knockout.png" \
+  --shot "shown:Canvas/LevelCompletePanel+3=$out/level-complete.png"
+for f in splash main-menu start-banner punch knockout level-complete; do
+  echo "screenshots: $out/$f.png"
 done

@@ -77,6 +77,7 @@ void Input::release_all() {
     }
     for (auto& [id, t] : raw_touches_)
         if (!t.ended) t.canceled = true;
+    raw_pad_left_ = raw_pad_right_ = Vec2(0);
 }
 
 void Input::begin_frame() {
@@ -94,6 +95,8 @@ void Input::begin_frame() {
     mouse_delta_ = raw_mouse_pos_ - mouse_pos_;
     mouse_pos_ = raw_mouse_pos_;
     mouse_inside_ = raw_inside_;
+    pad_left_ = raw_pad_left_;
+    pad_right_ = raw_pad_right_;
 
     touches_.clear();
     for (auto it = raw_touches_.begin(); it != raw_touches_.end();) {

@@ -48,7 +48,15 @@ public:
     void touch_up(int finger_id, Vec2 position);
     void touch_cancel(int finger_id);
     void set_screen_size(Vec2 pixels) { screen_size_ = pixels; }
-    // Lets go of everything held (the window lost focus); edges show next frame.
+    // A game controller's two sticks, each -1..1 with up positive
+    // (pad_stick_value in pad.h turns SDL's axes into these); they hold until
+    // the next call.
+    void pad_sticks_event(Vec2 left, Vec2 right) {
+        raw_pad_left_ = left;
+        raw_pad_right_ = right;
+    }
+    // Lets go of everything held (the window lost focus, the controller went);
+    // edges show next frame.
     void release_all();
 
     // Whether a held left mouse button counts as a touch (on by default).
@@ -76,6 +84,9 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
 
     Vec2 screen_size() const { return screen_size_; }
+
+    Vec2 pad_left() const { return pad_left_; }
+    Vec2 pad_right() const { return pad_right_; }
 
     // Engine buttons by name: "Fire1" (left Control), "Fire2" (left Alt),
     // "Fire3" (left Shift), "Jump" (Space). An unknown name logs an error naming
@@ -110,6 +121,7 @@ private:
     Vec2 raw_mouse_pos_{0};
     bool raw_inside_ = false;
     std::map<int, RawTouch> raw_touches_;  // by finger id: a fixed order
+    Vec2 raw_pad_left_{0}, raw_pad_right_{0};
 
     // This frame.
     std::array<bool, kKeyCount> held_{};
@@ -122,6 +134,7 @@ private:
     Vec2 mouse_delta_{0};
     bool mouse_inside_ = false;
     std::vector<Touch> touches_;
+    Vec2 pad_left_{0}, pad_right_{0};
 
     Vec2 screen_size_{1280, 720};
     bool mouse_touch_ = true;

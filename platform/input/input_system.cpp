@@ -10,7 +10,7 @@ namespace eng {
 void InputSystem::read_input() {
     input_.begin_frame();
     apply_touch_control_views(touch_);
-    touch_.update(input_);
+    touch_.update(input_, Engine::current().time().unscaled_delta_time);
 }
 
 void InputSystem::pause(bool paused) {

@@ -165,7 +165,7 @@ bool TouchControls::inside(Vec2 pixel, Vec2 centre, float radius, Vec2 screen) c
     return glm::length(pixel - c) <= radius * screen.y;
 }
 
-void TouchControls::update(const Input& input) {
+void TouchControls::update(const Input& input, float frame_seconds) {
     const Vec2 screen = input.screen_size();
 
     // A covered or hidden control lets go of its finger and takes no new one.
@@ -219,6 +219,9 @@ void TouchControls::update(const Input& input) {
         if (a.name == "Horizontal") v += stick.value.x;
         if (a.name == "Vertical") v += stick.value.y;
         if (a.name == drag.axis) v += drag.value;
+        if (a.name == "Horizontal") v += input.pad_left().x;
+        if (a.name == "Vertical") v += input.pad_left().y;
+        if (a.name == "Mouse X") v += input.pad_right().x * pad_turn_speed * frame_seconds;
         if (keyboard_enabled)
             for (auto& k : key_axes) {
                 if (k.axis != a.name) continue;

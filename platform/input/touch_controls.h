@@ -3,11 +3,14 @@
 //
 //   axes    "Horizontal", "Vertical"  -1..1, from the on-screen stick, the
 //                                     keyboard (A/D and Left/Right, S/W and
-//                                     Down/Up) or a script
+//                                     Down/Up), a game controller's left
+//                                     stick or a script
 //           "Mouse X"                 horizontal drag of this frame, in degrees
 //                                     of camera turn: a touch (or the mouse,
 //                                     which acts as one) dragged on the screen
-//                                     away from the stick and the buttons
+//                                     away from the stick and the buttons, or
+//                                     a controller's right stick held over
+//                                     the frame (pad_turn_speed at full tilt)
 //   buttons "Fire1"                   on-screen punch button, J or K
 //           "Jump"                    on-screen button, Space
 //
@@ -116,8 +119,10 @@ public:
     // on the larger axis in every direction.
     static Vec2 stick_value(Vec2 offset, float dead_zone, float full_from);
 
-    // Called once per frame by the InputSystem, after Input::begin_frame().
-    void update(const Input& input);
+    // Called once per frame by the InputSystem, after Input::begin_frame();
+    // `frame_seconds` is the frame's real length, over which a controller's
+    // right stick turns the camera.
+    void update(const Input& input, float frame_seconds = 0);
 
     // Layout and bindings (content or code may change them).
     TouchStick stick;
@@ -126,6 +131,7 @@ public:
     std::vector<KeyAxisBinding> key_axes;
     std::vector<KeyButtonBinding> key_buttons;
     bool keyboard_enabled = true;
+    float pad_turn_speed = 180;  // degrees of "Mouse X" per second, right stick fully over
 
 private:
     struct AxisState {

@@ -103,22 +103,32 @@ void WorldImpl::sync_layers() {
     }
 }
 
-void WorldImpl::sync_poses() {
+void WorldImpl::sync_poses(std::uint32_t layers) {
     // Nothing anywhere moved since the last look: nothing to teleport.
     const std::uint64_t latest = Transform::latest_stamp();
     if (latest == poses_seen) return;
+    // Nor since a query looked for no more layers than these (the next ray of a frame).
+    if (latest == layers_poses_seen && (layers & ~layers_seen_for) == 0) return;
     for (auto& c : colliders)
         if (c->object) update_own_pose(*c, false);
     // A body with a move pending goes there, whatever its transform says; a
     // kinematic one has the pose it was sent to written back after the step,
     // which takes its stamp then.
+    bool all_seen = true;  // no body was left for a later sync
     for (auto& b : bodies)
         if (!b->has_move_position && !b->has_move_rotation) {
+            // (Asked first: it is the cheaper question of the two.)
+            if (layers != kAllLayers && !query_may_meet(b->body.get(), layers, false)) {
+                all_seen = false;
+                continue;
+            }
             if (moved_by_hand(*b)) teleport(*b);
         } else if (!b->kinematic) {
             b->stamp = b->transform->world_stamp();
         }
-    poses_seen = Transform::latest_stamp();
+    if (all_seen) poses_seen = Transform::latest_stamp();
+    layers_poses_seen = Transform::latest_stamp();
+    layers_seen_for = layers;
 }
 
 // Its pairs are asked for again at the next step (in serial order, see sync).
@@ -127,12 +137,12 @@ void WorldImpl::refilter_collider(const ColliderState& c) {
     else if (c.body) refilter.push_back(c.body->body.get());
 }
 
-void WorldImpl::sync() {
+void WorldImpl::sync(std::uint32_t layers) {
     sync_structure();
     apply_dirty_settings();
     sync_structure();  // a centre of mass change asks for a new shape
     sync_layers();
-    sync_poses();
+    sync_poses(layers);
     if (refilter_all) {
         refilter_all = false;
         refilter.clear();

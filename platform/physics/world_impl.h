@@ -85,6 +85,8 @@ struct WorldImpl {
     std::vector<btCollisionObject*> refilter;
     std::vector<BodyState*> settings_dirty;  // bodies whose setters ran since they were applied
     std::uint64_t poses_seen = 0;            // newest transform stamp when poses were last compared
+    std::uint64_t layers_poses_seen = 0;     // the same for the bodies on layers_seen_for only
+    std::uint32_t layers_seen_for = 0;
     std::uint64_t layers_seen = 0;           // Object::layer_changes() when layers were last compared
 
     std::vector<PairContact> touching;  // pairs touching after the last step, sorted
@@ -105,11 +107,14 @@ struct WorldImpl {
     void remove_joint(ConfigurableJoint& j);
 
     // Brings Bullet in line with the components (not the kinematic moves).
-    void sync();
+    // A query passes the layers it can meet: bodies wholly on other layers
+    // keep their Bullet pose until a sync that can meet them (the step's),
+    // so a query neither pays for them nor changes how they move.
+    void sync(std::uint32_t layers = kAllLayers);
     void sync_structure();
     void apply_dirty_settings();
     void sync_layers();
-    void sync_poses();
+    void sync_poses(std::uint32_t layers);
     void refilter_collider(const ColliderState& c);
     // Only what a query about one body reads.
     void sync_body(BodyState& b);
@@ -134,6 +139,9 @@ struct WorldImpl {
     bool colliders_pair_allowed(const ColliderState& a, const ColliderState& b) const;
     void tag_group(BodyState& b);
     bool pair_allowed(const btCollisionObject* o0, const btCollisionObject* o1) const;
+    // Any of the object's colliders on one of `layers` (and a trigger only
+    // when triggers count): what a query may meet, before its shape is tested.
+    bool query_may_meet(const btCollisionObject* o, std::uint32_t layers, bool triggers) const;
     btTransform object_pose(const Object& o) const;
 };
 

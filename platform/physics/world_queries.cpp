@@ -18,17 +18,34 @@ bool query_accepts(const physics_detail::ColliderState* c, std::uint32_t mask, b
 
 }  // namespace
 
+namespace physics_detail {
+
+bool WorldImpl::query_may_meet(const btCollisionObject* o, std::uint32_t layers, bool triggers) const {
+    if (o->getUserIndex() == int(Kind::OwnCollider))
+        return query_accepts(static_cast<const ColliderState*>(o->getUserPointer()), layers, triggers);
+    if (o->getUserIndex() != int(Kind::Body)) return false;
+    const auto* b = static_cast<const BodyState*>(o->getUserPointer());
+    return std::any_of(b->colliders.begin(), b->colliders.end(),
+                       [&](const ColliderState* c) { return query_accepts(c, layers, triggers); });
+}
+
+}  // namespace physics_detail
+
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_distance, RaycastHit* hit, std::uint32_t mask,
                            bool triggers) {
     Vec3 dir = normalized(direction);
     if (dir == Vec3(0) || max_distance <= 0) return false;
-    impl_->sync();
+    impl_->sync(mask);
     struct Callback : btCollisionWorld::RayResultCallback {
         physics_detail::WorldImpl* w;
         std::uint32_t mask;
         bool triggers;
         physics_detail::ColliderState* best = nullptr;
         btVector3 normal;
+        // Objects the ray cannot report are turned away before their shape is cast against.
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return w->query_may_meet(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+        }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
             int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             auto* c = w->resolve(r.m_collisionObject, index);
@@ -58,7 +75,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_distance, Rayc
 }
 
 std::vector<Collider*> PhysicsWorld::overlap_sphere(Vec3 center, float radius, std::uint32_t mask, bool triggers) {
-    impl_->sync();
+    impl_->sync(mask);
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
@@ -69,6 +86,10 @@ std::vector<Collider*> PhysicsWorld::overlap_sphere(Vec3 center, float radius, s
         std::uint32_t mask;
         bool triggers;
         std::vector<physics_detail::ColliderState*> found;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return o != probe && w->query_may_meet(o, mask, triggers);
+        }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                                  const btCollisionObjectWrapper* w1, int, int i1) override {
             if (cp.getDistance() > 0) return 0;

@@ -1,5 +1,14 @@
 #include "platform/render/scene_pass.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -16,6 +25,8 @@ uniform mat4 u_model;
 uniform mat3 u_normal_matrix;
 uniform mat4 u_view_proj;
 uniform mat4 u_light_view_proj;
+uniform vec3 u_sun_dir;
+uniform float u_normal_offset;
 out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_light;
@@ -23,11 +34,21 @@ void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     v_world = world.xyz;
     v_normal = u_normal_matrix * a_normal;
-    v_light = u_light_view_proj * world;
+    // The shadow map is read a little off the surface, along its normal and
+    // more so where the sun grazes it, so a face never shadows itself.
+    vec3 n = normalize(v_normal);
+    float grazing = 1.0 - clamp(dot(n, u_sun_dir), 0.0, 1.0);
+    v_light = u_light_view_proj * vec4(world.xyz + n * u_normal_offset * (0.5 + grazing), 1.0);
     gl_Position = u_view_proj * world;
 }
 )";
 
+// The sun's share: sixteen depth comparisons scattered over a disk a few
+// shadow-map texels wide, each one filtered between its four texels by the
+// sampler, so the steps between texels melt into a soft, steady edge (no
+// per-pixel noise that would crawl as things move). Four taps on the rim
+// and the middle one decide first: where they agree the pixel is wholly lit
+// or wholly shaded and the rest are skipped.
 const char* kLitFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
@@ -39,24 +60,42 @@ uniform vec3 u_ambient_sky;
 uniform vec3 u_ambient_ground;
 uniform vec3 u_eye;
 uniform vec3 u_haze;
-uniform sampler2D u_shadow;
+uniform highp sampler2DShadow u_shadow;
 uniform float u_texel;
+uniform float u_depth_bias;
+uniform float u_softness;
+uniform int u_has_shadows;
 layout(location = 0) out vec4 o_color;
-float lit_fraction(vec3 n) {
+const vec2 kDisk[16] = vec2[16](
+    vec2(-0.9159, 0.4577), vec2(0.9748, 0.7565), vec2(0.9456, -0.7689), vec2(-0.8154, -0.8791),
+    vec2(0.1438, -0.1410), vec2(-0.9420, -0.3991), vec2(-0.0942, -0.9294), vec2(0.3450, 0.2939),
+    vec2(-0.3828, 0.2768), vec2(0.4432, -0.9751), vec2(0.5374, -0.4737), vec2(-0.2650, -0.4189),
+    vec2(0.7920, 0.1909), vec2(-0.2419, 0.9971), vec2(-0.8141, 0.9144), vec2(0.1998, 0.7864));
+float lit_fraction(float n_dot_l) {
+    if (u_has_shadows == 0) return 1.0;
     vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = 0.0015 + 0.003 * (1.0 - max(dot(n, u_sun_dir), 0.0));
-    float sum = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y) {
-            float d = texture(u_shadow, p.xy + vec2(float(x), float(y)) * u_texel * 1.5).r;
-            sum += p.z - bias > d ? 0.0 : 1.0;
-        }
-    return sum / 9.0;
+    vec2 edge = abs(p.xy * 2.0 - 1.0);
+    if (max(edge.x, edge.y) >= 1.0 || p.z >= 1.0) return 1.0;
+    float ref = p.z - u_depth_bias * (1.0 + 2.0 * (1.0 - n_dot_l));
+    float radius = u_softness * u_texel;
+    float rim = 0.0;
+    for (int i = 0; i < 5; ++i) rim += texture(u_shadow, vec3(p.xy + kDisk[i] * radius, ref));
+    float lit;
+    if (rim < 0.001 || rim > 4.999) {
+        lit = rim * 0.2;
+    } else {
+        float sum = rim;
+        for (int i = 5; i < 16; ++i) sum += texture(u_shadow, vec3(p.xy + kDisk[i] * radius, ref));
+        lit = sum / 16.0;
+    }
+    // Shadows fade out towards the map's edge rather than stopping on a line.
+    float fade = smoothstep(0.9, 1.0, max(edge.x, edge.y));
+    return mix(lit, 1.0, fade);
 }
 void main() {
     vec3 n = normalize(v_normal);
-    float sun = max(dot(n, u_sun_dir), 0.0) * lit_fraction(n);
+    float n_dot_l = max(dot(n, u_sun_dir), 0.0);
+    float sun = n_dot_l > 0.0 ? n_dot_l * lit_fraction(n_dot_l) : 0.0;
     vec3 ambient = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
     vec3 c = u_color.rgb * (ambient + u_sun_color * sun);
     // A soft rim so shapes stand off the sky.
@@ -153,8 +192,11 @@ ScenePass::ScenePass(Dialect dialect, int shadow_size)
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_size_, shadow_size_, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Compared in the sampler and filtered between the four nearest texels.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenFramebuffers(1, &shadow_fbo_);
@@ -191,43 +233,170 @@ const Mesh& ScenePass::mesh(Primitive p) const {
     return p == Primitive::Box ? meshes_.box : p == Primitive::Sphere ? meshes_.sphere : meshes_.cylinder;
 }
 
-void ScenePass::draw(const DrawList& list, const SceneView& view, int width, int height) {
-    // The sun's box: centred a little ahead of the eye, along where it looks.
-    Mat4 eye_to_world = glm::inverse(view.view);
-    Vec3 forward = -Vec3(eye_to_world[2]);
-    Vec3 focus = view.eye + forward * 12.0f;
-    const float reach = 20.0f;
-    Mat4 light_view = glm::lookAt(focus + view.sun_direction * 60.0f, focus,
-                                  std::fabs(view.sun_direction.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0));
-    Mat4 light_view_proj = glm::ortho(-reach, reach, -reach, reach, 1.0f, 160.0f) * light_view;
+namespace {
 
-    shadows(list, light_view_proj);
+// Half the extents of a unit primitive.
+Vec3 unit_half(Primitive p) { return p == Primitive::Box ? Vec3(0.5f) : p == Primitive::Sphere ? Vec3(1) : Vec3(1, 0.5f, 1); }
+
+struct Bounds {
+    Vec3 lo{std::numeric_limits<float>::max()}, hi{-std::numeric_limits<float>::max()};
+    void add(Vec3 p) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    void add(Vec3 centre, Vec3 half) {
+        add(centre - half);
+        add(centre + half);
+    }
+    bool empty() const { return lo.x > hi.x; }
+};
+
+// A half-space: points p with dot(normal, p) + offset >= 0.
+struct Plane {
+    Vec3 normal{0};
+    float offset = 0;
+    float side(Vec3 p) const { return glm::dot(normal, p) + offset; }
+    static Plane through(Vec3 a, Vec3 b, Vec3 c, Vec3 inside) {
+        Plane pl{glm::cross(b - a, c - a), 0};
+        pl.offset = -glm::dot(pl.normal, a);
+        if (pl.side(inside) < 0) pl = {-pl.normal, -pl.offset};
+        return pl;
+    }
+    static std::array<Plane, 6> box(Vec3 lo, Vec3 hi) {
+        return {{{{1, 0, 0}, -lo.x}, {{-1, 0, 0}, hi.x}, {{0, 1, 0}, -lo.y},
+                 {{0, -1, 0}, hi.y}, {{0, 0, 1}, -lo.z}, {{0, 0, -1}, hi.z}}};
+    }
+};
+
+// The part of the segment a-b inside every half-space, if any.
+std::optional<std::pair<Vec3, Vec3>> clip_segment(Vec3 a, Vec3 b, const std::array<Plane, 6>& planes) {
+    float t0 = 0, t1 = 1;
+    for (const Plane& pl : planes) {
+        const float da = pl.side(a), db = pl.side(b);
+        if (da < 0 && db < 0) return std::nullopt;
+        if (da < 0) t0 = std::max(t0, da / (da - db));
+        else if (db < 0) t1 = std::min(t1, da / (da - db));
+    }
+    if (t0 > t1) return std::nullopt;
+    return std::pair{a + (b - a) * t0, a + (b - a) * t1};
+}
+
+}  // namespace
+
+ShadowBox fit_shadow_box(const DrawList& list, const SceneView& view, int map_size) {
+    ShadowBox box;
+    const Vec3 sun = view.sun_direction;
+    const Mat4 light_view = glm::lookAt(Vec3(0), -sun, std::fabs(sun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0));
+
+    // The frustum cut at the shadow distance.
+    const Mat4 inverse_view_proj = glm::inverse(view.projection * view.view);
+    const Vec3 forward = -Vec3(glm::inverse(view.view)[2]);
+    std::array<Vec3, 8> corner;  // near quad then far quad, numbered by bits: x 1, y 2, far 4
+    for (int i = 0; i < 4; ++i) {
+        const float x = (i & 1) ? 1.0f : -1.0f, y = (i & 2) ? 1.0f : -1.0f;
+        glm::vec4 n = inverse_view_proj * glm::vec4(x, y, -1, 1), f = inverse_view_proj * glm::vec4(x, y, 1, 1);
+        const Vec3 near_point = Vec3(n) / n.w, far_point = Vec3(f) / f.w;
+        const float dn = glm::dot(near_point - view.eye, forward), df = glm::dot(far_point - view.eye, forward);
+        const float t = df > dn ? std::clamp((kShadowDistance - dn) / (df - dn), 0.0f, 1.0f) : 1.0f;
+        corner[static_cast<std::size_t>(i)] = near_point;
+        corner[static_cast<std::size_t>(i + 4)] = near_point + (far_point - near_point) * t;
+    }
+    const Vec3 inside = std::accumulate(corner.begin(), corner.end(), Vec3(0)) / 8.0f;
+    std::array<Plane, 6> frustum;
+    constexpr std::array<std::array<int, 3>, 6> kFaces{{{0, 1, 2}, {4, 6, 5}, {0, 4, 1}, {2, 3, 6}, {0, 2, 4}, {1, 5, 3}}};
+    for (std::size_t f = 0; f < 6; ++f) {
+        const auto [a, b, c] = kFaces[f];
+        frustum[f] = Plane::through(corner[static_cast<std::size_t>(a)], corner[static_cast<std::size_t>(b)],
+                                    corner[static_cast<std::size_t>(c)], inside);
+    }
+
+    // What the camera sees: each item's bounds where they lie inside that
+    // (so the sky, the ground below the floor and whatever stands out of
+    // sight spend no texels), bounded in the sun's frame. The corners of that
+    // overlap are where the edges of one solid cross the faces of the other.
+    Bounds seen;
+    auto clip_edges = [&](const std::array<Vec3, 8>& p, const std::array<Plane, 6>& by) {
+        constexpr std::array<std::pair<int, int>, 12> kEdges{{{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
+                                                              {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}}};
+        for (auto [a, b] : kEdges)
+            if (auto cut = clip_segment(p[static_cast<std::size_t>(a)], p[static_cast<std::size_t>(b)], by)) {
+                seen.add(Vec3(light_view * glm::vec4(cut->first, 1)));
+                seen.add(Vec3(light_view * glm::vec4(cut->second, 1)));
+            }
+    };
+    for (const DrawItem& it : list.items) {
+        const glm::mat3 a{glm::abs(Vec3(it.model[0])), glm::abs(Vec3(it.model[1])), glm::abs(Vec3(it.model[2]))};
+        const Vec3 centre{it.model[3]}, half = a * unit_half(it.primitive);
+        const Vec3 lo = centre - half, hi = centre + half;
+        std::array<Vec3, 8> item_corner;
+        for (std::size_t i = 0; i < 8; ++i)
+            item_corner[i] = {(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+        clip_edges(corner, Plane::box(lo, hi));
+        clip_edges(item_corner, frustum);
+    }
+    if (seen.empty()) return box;
+
+    // The casters whose bounds reach into that, and how deep they all go.
+    Bounds casters, depth;
+    for (const DrawItem& it : list.items) {
+        if (!it.cast_shadows) continue;
+        const Mat4 m = light_view * it.model;
+        const glm::mat3 a{glm::abs(Vec3(m[0])), glm::abs(Vec3(m[1])), glm::abs(Vec3(m[2]))};
+        const Vec3 centre{m[3]}, half = a * unit_half(it.primitive);
+        if (centre.x + half.x < seen.lo.x || centre.x - half.x > seen.hi.x || centre.y + half.y < seen.lo.y ||
+            centre.y - half.y > seen.hi.y)
+            continue;
+        casters.add(centre, half);
+        depth.add(centre, half);
+    }
+    if (casters.empty()) return box;
+    depth.add(Vec3(0, 0, seen.lo.z));  // receivers in view lie within the box's depth too
+    depth.add(Vec3(0, 0, seen.hi.z));
+
+    const Vec2 lo = glm::max(Vec2(casters.lo), Vec2(seen.lo)), hi = glm::min(Vec2(casters.hi), Vec2(seen.hi));
+    const float side = std::ceil(std::max({hi.x - lo.x, hi.y - lo.y, kShadowMinSide}) + 0.5f);
+    box.texel = side / static_cast<float>(map_size);
+    const Vec2 middle = glm::floor((lo + hi) * 0.5f / box.texel) * box.texel;
+    const float near_side = -depth.hi.z - 1.0f, far_side = -depth.lo.z + 1.0f;
+    box.depth_range = far_side - near_side;
+    box.light_view_proj = glm::ortho(middle.x - side * 0.5f, middle.x + side * 0.5f, middle.y - side * 0.5f,
+                                     middle.y + side * 0.5f, near_side, far_side) *
+                          light_view;
+    box.any = true;
+    return box;
+}
+
+void ScenePass::draw(const DrawList& list, const SceneView& view, int width, int height) {
+    const ShadowBox box = fit_shadow_box(list, view, shadow_size_);
+    shadows(list, box);
     glViewport(0, 0, width, height);
     glClearColor(view.sky.horizon.r, view.sky.horizon.g, view.sky.horizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     sky(view);
-    items(list, view, light_view_proj);
+    items(list, view, box);
     particles(list, view);
 }
 
-void ScenePass::shadows(const DrawList& list, const Mat4& light_view_proj) {
+void ScenePass::shadows(const DrawList& list, const ShadowBox& box) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
     glViewport(0, 0, shadow_size_, shadow_size_);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
-    depth_.use();
-    set(depth_.uniform("u_light_view_proj"), light_view_proj);
-    int model = depth_.uniform("u_model");
-    for (const DrawItem& it : list.items) {
-        if (!it.cast_shadows) continue;
-        set(model, it.model);
-        mesh(it.primitive).draw();
+    if (box.any) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        depth_.use();
+        set(depth_.uniform("u_light_view_proj"), box.light_view_proj);
+        int model = depth_.uniform("u_model");
+        for (const DrawItem& it : list.items) {
+            if (!it.cast_shadows) continue;
+            set(model, it.model);
+            mesh(it.primitive).draw();
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -247,14 +416,14 @@ void ScenePass::sky(const SceneView& view) {
     glDepthMask(GL_TRUE);
 }
 
-void ScenePass::items(const DrawList& list, const SceneView& view, const Mat4& light_view_proj) {
+void ScenePass::items(const DrawList& list, const SceneView& view, const ShadowBox& box) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     lit_.use();
     set(lit_.uniform("u_view_proj"), view.projection * view.view);
-    set(lit_.uniform("u_light_view_proj"), light_view_proj);
+    set(lit_.uniform("u_light_view_proj"), box.light_view_proj);
     set(lit_.uniform("u_sun_dir"), view.sun_direction);
     set(lit_.uniform("u_sun_color"), view.sun_color);
     set(lit_.uniform("u_ambient_sky"), rgb(view.ambient));
@@ -262,6 +431,12 @@ void ScenePass::items(const DrawList& list, const SceneView& view, const Mat4& l
     set(lit_.uniform("u_eye"), view.eye);
     set(lit_.uniform("u_haze"), view.sky.horizon);
     glUniform1f(lit_.uniform("u_texel"), 1.0f / static_cast<float>(shadow_size_));
+    glUniform1i(lit_.uniform("u_has_shadows"), box.any ? 1 : 0);
+    // Off the surface by one and a half texels; in depth, a texel's worth.
+    glUniform1f(lit_.uniform("u_normal_offset"), box.texel * 1.5f);
+    glUniform1f(lit_.uniform("u_depth_bias"), box.texel / std::max(box.depth_range, 1e-3f));
+    // The disk's radius in texels: a penumbra of some centimetres.
+    glUniform1f(lit_.uniform("u_softness"), 2.5f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
     glUniform1i(lit_.uniform("u_shadow"), 0);

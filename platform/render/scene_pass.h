@@ -1,9 +1,9 @@
 #pragma once
 // Drawing the 3D scene: the sky as a gradient behind everything, every item
 // lit by one sun and a sky-coloured ambient, with soft-edged shadows from a
-// shadow map fitted around what the camera looks at, a little haze towards the
-// horizon colour far away, and the particles as soft round billboards facing
-// the camera.
+// shadow map fitted to the shapes that cast them within sight of the camera, a
+// little haze towards the horizon colour far away, and the particles as soft
+// round billboards facing the camera.
 #include <memory>
 
 #include "platform/render/draw_list.h"
@@ -13,9 +13,25 @@
 
 namespace eng::gl {
 
+// The sun's view for the shadow map: an orthographic box looking along the
+// sunlight, wrapped round the shadow casters that lie in the camera's view up
+// to `kShadowDistance` (a caster far off or behind the camera spends none of
+// the map's texels), never smaller than `kShadowMinSide` across. Its size
+// steps in whole metres and its middle moves in whole texels, so the shadows
+// of still things hold still while the camera drifts.
+struct ShadowBox {
+    Mat4 light_view_proj{1};
+    float texel = 0;         // metres one shadow-map texel covers
+    float depth_range = 1;   // metres from the box's near side to its far side
+    bool any = false;        // false: nothing in view casts a shadow
+};
+inline constexpr float kShadowDistance = 36.0f;
+inline constexpr float kShadowMinSide = 6.0f;
+ShadowBox fit_shadow_box(const DrawList& list, const SceneView& view, int map_size);
+
 class ScenePass {
 public:
-    explicit ScenePass(Dialect dialect = Dialect::Desktop330, int shadow_size = 1024);
+    explicit ScenePass(Dialect dialect = Dialect::Desktop330, int shadow_size = 2048);
     ~ScenePass();
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
@@ -24,9 +40,9 @@ public:
     void draw(const DrawList& list, const SceneView& view, int width, int height);
 
 private:
-    void shadows(const DrawList& list, const Mat4& light_view_proj);
+    void shadows(const DrawList& list, const ShadowBox& box);
     void sky(const SceneView& view);
-    void items(const DrawList& list, const SceneView& view, const Mat4& light_view_proj);
+    void items(const DrawList& list, const SceneView& view, const ShadowBox& box);
     void particles(const DrawList& list, const SceneView& view);
     const Mesh& mesh(Primitive p) const;
 

@@ -39,7 +39,7 @@ float width_of(const std::u32string& s, const FontMeasures& f, float size) {
 }  // namespace
 
 std::vector<TextLine> layout_text(std::string_view text, const UiRect& rect, float size, TextAlignment alignment,
-                                  const FontMeasures& font) {
+                                  const FontMeasures& font, bool single_line) {
     std::vector<TextLine> lines;
     std::u32string all = decode_utf8(text);
     // Break into paragraphs, then wrap each at spaces; a word wider than the
@@ -56,7 +56,7 @@ std::vector<TextLine> layout_text(std::string_view text, const UiRect& rect, flo
             if (sp == std::u32string::npos) sp = para.size();
             std::u32string word = para.substr(i, sp - i);
             std::u32string candidate = line.empty() ? word : line + U' ' + word;
-            if (!line.empty() && width_of(candidate, font, size) > rect.size.x + 1e-3f) {
+            if (!single_line && !line.empty() && width_of(candidate, font, size) > rect.size.x + 1e-3f) {
                 lines.push_back({line});
                 line = word;
             } else {
@@ -76,6 +76,7 @@ std::vector<TextLine> layout_text(std::string_view text, const UiRect& rect, flo
         TextLine& l = lines[k];
         l.width = width_of(l.text, font, size);
         float x = column == 0 ? rect.min.x : column == 1 ? rect.center().x - l.width * 0.5f : rect.max().x - l.width;
+        if (single_line && l.width > rect.size.x) x = rect.max().x - l.width;
         l.baseline = {x, top - font.ascent * size - lh * static_cast<float>(k)};
     }
     return lines;

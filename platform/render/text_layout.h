@@ -29,7 +29,10 @@ struct TextLine {
 // UTF-8 to code points; a broken sequence reads as U+FFFD.
 std::u32string decode_utf8(std::string_view text);
 
+// `single_line`: as a one-line field shows its text: no wrapping, and a line
+// wider than the rectangle ends at its right edge, so its end (where typing
+// goes on) stays in sight and the start runs out on the left.
 std::vector<TextLine> layout_text(std::string_view text, const UiRect& rect, float size, TextAlignment alignment,
-                                  const FontMeasures& font);
+                                  const FontMeasures& font, bool single_line = false);
 
 }  // namespace eng

@@ -1,6 +1,10 @@
 #include "platform/render/touch_overlay.h"
 
+#include <algorithm>
 #include <string>
+
+#include "platform/core/object.h"
+#include "platform/input/touch_control_view.h"
 
 namespace eng {
 
@@ -26,28 +30,92 @@ UiDraw circle(Vec2 centre, float radius, Color c, const glm::mat3& m) {
     d.blocks_pointer = false;
     return d;
 }
+// The enabled view of a control on this object or the nearest parent that has one.
+const TouchControlView* view_over(const Object* o, bool& on_itself) {
+    on_itself = true;
+    for (; o; o = o->parent(), on_itself = false)
+        for (auto* v : o->get_components<TouchControlView>())
+            if (v->enabled()) return v;
+    return nullptr;
+}
+bool held(const TouchControls& tc, const std::string& control) {
+    if (control == TouchStick::kName) return tc.stick.finger >= 0;
+    for (const TouchButton& b : tc.buttons)
+        if (b.name == control && b.finger >= 0) return true;
+    return tc.has_control(control) && tc.button(control);  // also a key held for it
+}
+// Where the stick's knob sits: its value, kept inside the round ring.
+Vec2 knob_of(const TouchStick& stick) {
+    Vec2 knob = stick.value;
+    return glm::length(knob) > 1 ? glm::normalize(knob) : knob;
+}
 }  // namespace
 
-void layout_touch_controls(const TouchControls& tc, Vec2 window, UiLayout& out) {
+std::vector<std::string> fit_touch_controls_to_interface(UiLayout& layout, Vec2 window, TouchControls& tc) {
+    std::vector<std::string> drawn;
+    if (window.x <= 0 || window.y <= 0) return drawn;
+    for (UiDraw& d : layout.draws) {
+        bool on_itself = false;
+        const TouchControlView* view = view_over(d.object.get(), on_itself);
+        if (!view || !tc.has_control(view->control)) continue;
+        const std::string& control = view->control;
+        if (on_itself && d.kind == UiDrawKind::Shape) {
+            // The image is the control: its touch circle is the one inside the image.
+            Vec2 centre = d.screen_point(d.rect.center());
+            float radius = 0.5f * std::min(d.rect.size.x, d.rect.size.y) * d.pixels_per_unit();
+            Vec2 at{centre.x / window.x, centre.y / window.y};
+            if (control == TouchStick::kName) {
+                tc.stick.centre = at;
+                tc.stick.radius = radius / window.y;
+            } else {
+                for (TouchButton& b : tc.buttons)
+                    if (b.name == control) {
+                        b.centre = at;
+                        b.radius = radius / window.y;
+                        break;
+                    }
+            }
+            if (std::find(drawn.begin(), drawn.end(), control) == drawn.end()) drawn.push_back(control);
+        }
+        // What lies under the stick's image is its knob, moved with the stick (y down on screen).
+        if (!on_itself && control == TouchStick::kName) {
+            Vec2 knob = knob_of(tc.stick) * (tc.stick.radius * window.y);  // parents come first: fitted
+            glm::mat3 shift(1);
+            shift[2] = {knob.x, -knob.y, 1};
+            d.to_screen = shift * d.to_screen;
+        }
+        if (d.kind == UiDrawKind::Shape && held(tc, control)) {
+            d.color.r *= 0.78f;
+            d.color.g *= 0.78f;
+            d.color.b *= 0.78f;
+        }
+    }
+    return drawn;
+}
+
+void layout_touch_controls(const TouchControls& tc, Vec2 window, UiLayout& out,
+                           const std::vector<std::string>& drawn_by_interface) {
+    auto by_interface = [&](std::string_view control) {
+        return std::find(drawn_by_interface.begin(), drawn_by_interface.end(), control) != drawn_by_interface.end();
+    };
     const glm::mat3 m = pixels_y_up(window);
     auto at = [&](Vec2 frac) { return Vec2(frac.x * window.x, (1 - frac.y) * window.y); };  // y up
     const float h = window.y;
 
     // A panel over the controls hides them; a hidden control is not there.
     if (tc.blocked()) return;
-    if (tc.stick.shown) {
+    if (tc.stick.shown && !by_interface(TouchStick::kName)) {
         Vec2 stick = at(tc.stick.centre);
         float r = tc.stick.radius * h;
         // The value reads square; the knob stays inside the round ring.
-        Vec2 knob = tc.stick.value;
-        if (glm::length(knob) > 1) knob = glm::normalize(knob);
+        Vec2 knob = knob_of(tc.stick);
         out.draws.push_back(circle(stick, r, {1, 1, 1, tc.stick.finger >= 0 ? 0.32f : 0.2f}, m));
         out.draws.push_back(circle(stick, r * 0.86f, {0.1f, 0.12f, 0.2f, 0.25f}, m));
         out.draws.push_back(circle(stick + knob * r, r * 0.42f, {1, 1, 1, 0.7f}, m));
     }
 
     for (const TouchButton& b : tc.buttons) {
-        if (!b.shown) continue;
+        if (!b.shown || by_interface(b.name)) continue;
         Vec2 c = at(b.centre);
         float br = b.radius * h;
         bool held = b.finger >= 0 || tc.button(b.name);

@@ -6,10 +6,12 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
+#include "platform/render/ui_pointer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/outline.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
 
 namespace eng {
@@ -30,6 +32,8 @@ float UiDraw::pixels_per_unit() const {
     return glm::length(glm::vec2(to_screen[1][0], to_screen[1][1]));
 }
 
+bool caret_shown(double real_seconds) { return std::fmod(std::max(real_seconds, 0.0), kCaretBlink) < kCaretBlink * 0.5; }
+
 float canvas_scale(Vec2 reference, Vec2 window) {
     if (reference.x <= 0 || reference.y <= 0 || window.x <= 0 || window.y <= 0) return 1;
     return std::sqrt((window.x / reference.x) * (window.y / reference.y));
@@ -38,6 +42,13 @@ float canvas_scale(Vec2 reference, Vec2 window) {
 namespace {
 
 Color times(Color c, Color t, float alpha) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a * alpha}; }
+
+// A control that cannot be used now (switched off, or a group above it
+// locks it) shows so: its own graphic greyed and half see-through.
+bool locked(const Object& o) {
+    auto* s = o.get_component<Selectable>();
+    return s && s->enabled() && !s->is_interactable();
+}
 
 glm::mat3 translate2(Vec2 t) {
     glm::mat3 m(1);
@@ -58,8 +69,18 @@ glm::mat3 rotate2(float radians) {
     return m;
 }
 
+// A clip rectangle narrowed to an element's rectangle on screen.
+Vec4 narrowed(Vec4 clip, const glm::mat3& m, const UiRect& r) {
+    Vec2 a = Vec2(m * glm::vec3(r.min, 1)), b = Vec2(m * glm::vec3(r.max(), 1));
+    Vec4 mine{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    return clip.z >= clip.x ? Vec4(std::max(mine.x, clip.x), std::max(mine.y, clip.y), std::min(mine.z, clip.z),
+                                   std::min(mine.w, clip.w))
+                            : mine;
+}
+
 struct Walker {
     UiLayout& out;
+    const InputField* caret_in = nullptr;  // the field with the keyboard, while its caret shows
     Vec4 clip{0, 0, -1, -1};
 
     void push(UiDraw d, const Object& o, bool blocks) {
@@ -85,7 +106,7 @@ struct Walker {
     }
 
     void text(const UiRect& r, const glm::mat3& m, const std::string& s, const Text& t, Color c, const Object& o,
-              bool blocks) {
+              bool blocks, bool caret = false, bool single_line = false) {
         UiDraw d;
         d.kind = UiDrawKind::Text;
         d.rect = r;
@@ -95,6 +116,8 @@ struct Walker {
         d.font_size = static_cast<float>(t.font_size);
         d.alignment = t.alignment;
         d.bold = t.bold;
+        d.caret = caret;
+        d.single_line = single_line;
         graphic(d, o, blocks);
     }
 
@@ -131,6 +154,7 @@ struct Walker {
             d.to_screen = m;
             Color tint = img->sprite ? img->sprite->color : Color{};
             d.color = times(img->color, tint, alpha);
+            if (locked(o)) d.color = times(d.color, kLockedTint, 1);
             if (img->sprite) {
                 d.shape = img->sprite->shape;
                 d.image = img->sprite->image;
@@ -160,10 +184,18 @@ struct Walker {
             look.font_size = static_cast<int>(std::max(12.0f, r.size.y * 0.5f));
             look.alignment = TextAlignment::MiddleLeft;
             UiRect inner{r.min + Vec2(r.size.y * 0.2f, 0), r.size - Vec2(r.size.y * 0.4f, 0)};
-            if (f->text().empty())
-                text(inner, m, f->placeholder, look, {0.5f, 0.5f, 0.5f, alpha}, o, blocks);
-            else
-                text(inner, m, f->text(), look, {0.1f, 0.1f, 0.1f, alpha}, o, blocks);
+            const Color ink{0.1f, 0.1f, 0.1f, alpha};
+            const bool caret = f == caret_in;
+            // The text stays inside the field, caret and all.
+            const Vec4 saved = clip;
+            clip = narrowed(clip, m, r);
+            if (f->text().empty()) {
+                text(inner, m, f->placeholder, look, {0.5f, 0.5f, 0.5f, alpha}, o, blocks, false, true);
+                if (caret) text(inner, m, "", look, ink, o, blocks, true, true);  // at the start, over the placeholder
+            } else {
+                text(inner, m, f->text(), look, ink, o, blocks, caret, true);
+            }
+            clip = saved;
         }
 
         // A slider drawn from its own value when nothing under it draws it.
@@ -172,9 +204,11 @@ struct Walker {
             bool reversed = s->direction == SliderDirection::RightToLeft || s->direction == SliderDirection::TopToBottom;
             float t = s->normalized_value();
             float thick = across ? r.size.y : r.size.x;
+            const Color dim = locked(o) ? kLockedTint : Color{};
             UiRect track = across ? UiRect{{r.min.x, r.center().y - thick * 0.2f}, {r.size.x, thick * 0.4f}}
                                   : UiRect{{r.center().x - thick * 0.2f, r.min.y}, {thick * 0.4f, r.size.y}};
-            shape(track, m, {0.15f, 0.17f, 0.25f, 0.9f * alpha}, SpriteShape::RoundedRectangle, thick * 0.2f, o, blocks);
+            shape(track, m, times({0.15f, 0.17f, 0.25f, 0.9f}, dim, alpha), SpriteShape::RoundedRectangle, thick * 0.2f, o,
+                  blocks);
             UiRect fill = track;
             float along = t * (across ? track.size.x : track.size.y);
             if (across) {
@@ -184,24 +218,19 @@ struct Walker {
                 fill.size.y = along;
                 if (reversed) fill.min.y = track.max().y - along;
             }
-            shape(fill, m, {0.36f, 0.82f, 0.36f, alpha}, SpriteShape::RoundedRectangle, thick * 0.2f, o, blocks);
+            shape(fill, m, times({0.36f, 0.82f, 0.36f, 1}, dim, alpha), SpriteShape::RoundedRectangle, thick * 0.2f, o,
+                  blocks);
             Vec2 knob = across ? Vec2(reversed ? fill.min.x : fill.max().x, r.center().y)
                                : Vec2(r.center().x, reversed ? fill.min.y : fill.max().y);
-            shape({knob - Vec2(thick * 0.5f), Vec2(thick)}, m, {0.95f, 0.95f, 0.98f, alpha}, SpriteShape::Circle, 0, o,
-                  blocks);
+            shape({knob - Vec2(thick * 0.5f), Vec2(thick)}, m, times({0.95f, 0.95f, 0.98f, 1}, dim, alpha),
+                  SpriteShape::Circle, 0, o, blocks);
         }
 
         // A scroll view moves its content and clips everything under it.
         const ScrollRect* scroll = o.get_component<ScrollRect>();
         if (scroll && !scroll->enabled()) scroll = nullptr;
         Vec4 saved_clip = clip;
-        if (scroll) {
-            Vec2 a = Vec2(m * glm::vec3(r.min, 1)), b = Vec2(m * glm::vec3(r.max(), 1));
-            Vec4 mine{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-            clip = clip.z >= clip.x ? Vec4(std::max(mine.x, clip.x), std::max(mine.y, clip.y),
-                                           std::min(mine.z, clip.z), std::min(mine.w, clip.w))
-                                    : mine;
-        }
+        if (scroll) clip = narrowed(clip, m, r);
         for (auto& child : o.children()) {
             glm::mat3 cm = m;
             if (scroll && scroll->content && &scroll->content->object() == child.get()) {
@@ -230,6 +259,8 @@ void layout_ui(Engine& engine, Vec2 window, UiLayout& out) {
     });
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sort_order < b->sort_order; });
     Walker w{out};
+    if (auto* pointer = engine.system<UiPointer>(); pointer && caret_shown(engine.time().real_time_since_startup))
+        w.caret_in = pointer->focused_field();
     for (Canvas* c : roots) {
         float s = canvas_scale(c->reference_resolution, window);
         glm::mat3 to_screen(1);

@@ -11,10 +11,13 @@
 // Transform (children inherit that). Canvases draw in sort order (then creation
 // order), children after their parents, an Outline's copies behind its graphic.
 //
-// Widgets: Image (sprite shape or image, tinted, sliced, filled), Text,
+// Widgets: Image (sprite shape or image, tinted, sliced, filled; greyed and
+// half see-through on a control that is not interactable now), Text,
 // Slider (a track, its fill and a handle when it has no graphics of its own),
 // ScrollRect (its content moved by the normalised position and clipped to its
-// rectangle), InputField (its text, or the placeholder greyed).
+// rectangle), InputField (its text on one line clipped to the field, its end
+// in sight, or the placeholder greyed, and while it has the keyboard a caret
+// after the text, blinking on the engine's real time).
 //
 // Laying out only reads the scene.
 #include <string>
@@ -54,6 +57,8 @@ struct UiDraw {
     float font_size = 0;        // canvas units
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool bold = false;
+    bool caret = false;         // a text cursor drawn after the text's last character
+    bool single_line = false;   // a field's text: see layout_text
     // Clip rectangle in window pixels (min x, min y, max x, max y); none when empty.
     Vec4 clip{0, 0, -1, -1};
     // The object it belongs to, for pointing at it.
@@ -73,6 +78,13 @@ struct UiLayout {
 
 // The scale a canvas of `reference` resolution takes on a window of `window` pixels.
 float canvas_scale(Vec2 reference, Vec2 window);
+
+// The tint a control's graphic takes while it cannot be used.
+inline constexpr Color kLockedTint{0.78f, 0.78f, 0.78f, 0.5f};
+
+// The caret shows for the first half of every blink, counted in real seconds.
+inline constexpr double kCaretBlink = 1.0;
+bool caret_shown(double real_seconds);
 
 // Lays every canvas of the engine out over a window of `window` pixels.
 void layout_ui(Engine& engine, Vec2 window, UiLayout& out);

@@ -2,6 +2,8 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
+
 #include "platform/content/content.h"
 #include "platform/core/log.h"
 #include "platform/render/gl.h"
@@ -223,9 +225,10 @@ void UiPass::shape(const UiDraw& d) {
 }
 
 void UiPass::text(const UiDraw& d) {
-    if (d.text.empty() || d.font_size <= 0) return;
+    if ((d.text.empty() && !d.caret) || d.font_size <= 0) return;
     const FontMeasures& m = font_.measures(d.bold);
-    for (const TextLine& line : layout_text(d.text, d.rect, d.font_size, d.alignment, m)) {
+    Vec2 end{0};  // after the last character drawn
+    for (const TextLine& line : layout_text(d.text, d.rect, d.font_size, d.alignment, m, d.single_line)) {
         float x = line.baseline.x;
         for (char32_t c : line.text) {
             const Glyph& g = font_.glyph(c, d.bold);
@@ -234,6 +237,16 @@ void UiPass::text(const UiDraw& d) {
             if (g.x1 > g.x0) quad(d, lo, hi, {g.u0, g.v1}, {g.u1, g.v0}, 10.0f);
             x += g.advance * d.font_size;
         }
+        end = {x, line.baseline.y};
+    }
+    if (d.caret) {
+        // A bar from below the baseline to the capitals' height, at least two
+        // pixels wide, just after the text: a plain rectangle of the text's colour.
+        const float width = std::max(d.font_size * 0.07f, 2.0f / std::max(d.pixels_per_unit(), 1e-4f));
+        const float gap = d.font_size * 0.04f;
+        UiDraw bar = d;
+        bar.rect = {{end.x + gap, end.y - d.font_size * 0.18f}, {width, d.font_size * (0.18f + m.ascent)}};
+        quad(bar, bar.rect.min, bar.rect.max(), {0, 0}, {0, 0}, 0.0f);
     }
 }
 

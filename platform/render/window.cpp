@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/input/pad.h"
 #include "platform/render/gl.h"
 #include "platform/render/ui_pointer.h"
 
@@ -127,18 +128,10 @@ void Window::controller_button(Input& input, int button, bool down) {
 }
 
 void Window::controller_axis(Input& input, int axis, int value) {
-    // The stick past half way holds the arrow keys of its direction.
-    int dir = value > 16000 ? 1 : value < -16000 ? -1 : 0;
-    if (axis == SDL_CONTROLLER_AXIS_LEFTX && dir != stick_x_) {
-        if (stick_x_ != 0) input.key_event(stick_x_ > 0 ? Key::RightArrow : Key::LeftArrow, false);
-        if (dir != 0) input.key_event(dir > 0 ? Key::RightArrow : Key::LeftArrow, true);
-        stick_x_ = dir;
-    } else if (axis == SDL_CONTROLLER_AXIS_LEFTY && dir != stick_y_) {
-        // SDL's stick reads down as positive.
-        if (stick_y_ != 0) input.key_event(stick_y_ > 0 ? Key::DownArrow : Key::UpArrow, false);
-        if (dir != 0) input.key_event(dir > 0 ? Key::DownArrow : Key::UpArrow, true);
-        stick_y_ = dir;
-    }
+    if (axis < 0 || axis >= static_cast<int>(pad_axes_.size())) return;  // the triggers are not read
+    pad_axes_[static_cast<std::size_t>(axis)] = value;
+    input.pad_sticks_event(pad_stick_value(pad_axes_[SDL_CONTROLLER_AXIS_LEFTX], pad_axes_[SDL_CONTROLLER_AXIS_LEFTY]),
+                           pad_stick_value(pad_axes_[SDL_CONTROLLER_AXIS_RIGHTX], pad_axes_[SDL_CONTROLLER_AXIS_RIGHTY]));
 }
 
 void Window::pump(Engine& engine, Input& input, UiPointer* pointer) {
@@ -197,6 +190,7 @@ void Window::pump(Engine& engine, Input& input, UiPointer* pointer) {
                 if (controller_ && SDL_GameControllerFromInstanceID(e.cdevice.which) == controller_) {
                     SDL_GameControllerClose(static_cast<SDL_GameController*>(controller_));
                     controller_ = nullptr;
+                    pad_axes_ = {};
                     input.release_all();
                 }
                 break;

@@ -6,13 +6,16 @@
 // pump() hands what happened since the last frame to the engine's rooms:
 //   - keys, the mouse (a held left button acts as a touch) and fingers to the
 //     input room, as the touch-control layer reads them, and the window's size;
-//   - a game controller's stick and d-pad as the arrow keys, A as Space (jump),
-//     X and B as J (punch): the same names the keyboard feeds;
+//   - a game controller: its left stick as an analog stick ("Horizontal",
+//     "Vertical"), its right stick turning the camera ("Mouse X"), both
+//     through pad_stick_value (platform/input/pad.h: a dead zone, then -1..1);
+//     the d-pad as the arrow keys, A as Space (jump), X and B as J (punch);
 //   - typed text, Backspace and Return to the interface field that has the keyboard;
 //   - losing focus or being minimised as the app going to the background (the
 //     engine's pause, which the ad service hears), coming back as the foreground;
 //   - closing the window as a request to quit.
 // F12 asks for a screenshot, F3 switches the frame-time overlay.
+#include <array>
 #include <memory>
 #include <string>
 
@@ -70,7 +73,7 @@ private:
     bool screenshot_ = false;
     bool overlay_ = false;
     bool minimised_ = false, focused_ = true;
-    int stick_x_ = 0, stick_y_ = 0;  // -1, 0, 1 from the controller's stick
+    std::array<int, 4> pad_axes_{};  // SDL's raw left x, left y, right x, right y
     std::string renderer_, version_;
     bool gles_ = false;
 };

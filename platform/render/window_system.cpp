@@ -91,8 +91,12 @@ void WindowSystem::draw() {
                     d.color.g *= 0.78f;
                     d.color.b *= 0.78f;
                 }
-    if (auto* input = engine.system<InputSystem>(); input && Camera::main())
-        layout_touch_controls(input->touch_controls(), size, ui_);
+    // The scene's own images of the controls are the controls; the overlay
+    // draws only those the interface has no image of.
+    if (auto* input = engine.system<InputSystem>(); input && Camera::main()) {
+        auto drawn = fit_touch_controls_to_interface(ui_, size, input->touch_controls());
+        layout_touch_controls(input->touch_controls(), size, ui_, drawn);
+    }
     // A full-screen ad covers everything while it plays.
     if (auto ad = AdNetwork::current().showing_ad()) {
         UiDraw shade;

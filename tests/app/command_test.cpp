@@ -90,6 +90,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgCase{"--seed 18446744073709551615 --seconds 0.001", "[scene] 0 Launch active", true},
                       ArgCase{"--seed 0 --seconds 1e-3", "[scene] 0 Launch active", true}));
 
+// `rumble play` refuses a screenshot moment it cannot read before it opens a window.
+TEST_F(Command, PlayRefusesAScreenshotMomentItCannotRead) {
+    for (const char* shot : {"punch=x.png", "hit+0.1", "hit+0.1=", "shown:+1=x.png"}) {
+        SCOPED_TRACE(shot);
+        Outcome o = rumble(std::string("play --shot '") + shot + "' --prefs " + prefs());
+        EXPECT_NE(o.code, 0) << o.output;
+        EXPECT_NE(o.output.find("--shot"), std::string::npos) << o.output;
+        EXPECT_NE(o.output.find("Run with --help"), std::string::npos) << o.output;
+    }
+}
+
 struct BrokenCase {
     const char* name;
     std::function<void(const fs::path& content)> damage;

@@ -1,11 +1,17 @@
 // The interface laid out over windows of any size: anchors hold to the
 // window's edges, what is switched off is not drawn, groups fade what is under
-// them, canvases stack by sort order, and text wraps inside its rectangle.
+// them, canvases stack by sort order, text wraps inside its rectangle, a
+// control that cannot be used is greyed, and a field that has the keyboard
+// shows a blinking caret.
 #include <gtest/gtest.h>
 
+#include "platform/input/input_system.h"
+#include "platform/input/register_input.h"
 #include "platform/render/text_layout.h"
+#include "platform/render/ui_pointer.h"
 #include "platform/render/touch_overlay.h"
 #include "platform/render/ui_layout.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -75,6 +81,112 @@ TEST_F(LayoutTest, AnchoredElementsKeepToTheWindowEdgesAtEverySize) {
         EXPECT_TRUE(coins->contains_screen({c.x + 1, c.y + 1}));
         EXPECT_FALSE(coins->contains_screen({c.x - 1, c.y + 1}));
     }
+}
+
+const char* kForm = R"({"name": "Form", "components": [{"type": "Canvas", "reference_resolution": [800, 600]}],
+  "children": [
+    {"name": "Name", "components": [
+        {"type": "RectTransform", "size_delta": [300, 60]},
+        {"type": "Image"},
+        {"type": "InputField", "placeholder": "Your name"}]}]})";
+
+TEST_F(LayoutTest, AFieldShowsABlinkingCaretOnlyWhileItHasTheKeyboardAndKeepsItsTextInside) {
+    auto& input = engine.add_system<eng::InputSystem>();
+    auto& pointer = engine.add_system<eng::UiPointer>();
+    input.input().set_screen_size({800, 600});
+    file("form.json", kForm);
+    make("form.json");
+    auto carets = [&](double real_seconds) {
+        engine.time().real_time_since_startup = real_seconds;
+        eng::layout_ui(engine, {800, 600}, layout);
+        std::vector<const eng::UiDraw*> out;
+        for (const auto& d : layout.draws)
+            if (d.caret) out.push_back(&d);
+        return out;
+    };
+    auto touch = [&](Vec2 at) {
+        input.input().touch_down(1, at);
+        engine.step(1.0f / 60);
+        input.input().touch_up(1, at);
+        engine.step(1.0f / 60);
+        engine.step(1.0f / 60);
+    };
+    EXPECT_TRUE(carets(0.2).empty()) << "no field has the keyboard yet";
+
+    touch({400, 300});
+    ASSERT_NE(pointer.focused_field(), nullptr);
+    // Empty: the caret stands at the start of the field, over the placeholder.
+    auto shown = carets(0.2);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->kind, eng::UiDrawKind::Text);
+    EXPECT_EQ(shown[0]->text, "");
+    EXPECT_EQ(shown[0]->alignment, eng::TextAlignment::MiddleLeft);
+    EXPECT_EQ(shown[0]->object->name(), "Name");
+    EXPECT_TRUE(carets(eng::kCaretBlink * 0.75).empty()) << "the blink's dark half";
+    EXPECT_EQ(carets(eng::kCaretBlink * 1.25).size(), 1u);
+
+    // With text, after the text: on the text's own draw.
+    ASSERT_TRUE(pointer.type_text("Bob"));
+    shown = carets(eng::kCaretBlink * 2.1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->text, "Bob");
+
+    // A long text stays on one line and inside the field: clipped to its
+    // rectangle on screen (300 x 60 in the middle of the window).
+    ASSERT_TRUE(pointer.type_text(" is a name far too long to fit in this field"));
+    eng::layout_ui(engine, {800, 600}, layout);
+    const eng::UiDraw* typed = nullptr;
+    for (const auto& d : layout.draws)
+        if (d.kind == eng::UiDrawKind::Text && d.object && d.object->name() == "Name") typed = &d;
+    ASSERT_NE(typed, nullptr);
+    EXPECT_TRUE(typed->single_line);
+    EXPECT_NEAR(typed->clip.x, 250, 0.01f);
+    EXPECT_NEAR(typed->clip.y, 270, 0.01f);
+    EXPECT_NEAR(typed->clip.z, 550, 0.01f);
+    EXPECT_NEAR(typed->clip.w, 330, 0.01f);
+
+    // A touch beside the interface takes the keyboard away, and the caret.
+    touch({20, 20});
+    EXPECT_EQ(pointer.focused_field(), nullptr);
+    EXPECT_TRUE(carets(eng::kCaretBlink * 3.1).empty());
+}
+
+const char* kControls = R"({"name": "Menu", "components": [{"type": "Canvas", "reference_resolution": [800, 600]}],
+  "children": [
+    {"name": "Ready", "components": [{"type": "RectTransform"}, {"type": "Image", "color": "#3050E0"},
+        {"type": "Button"}]},
+    {"name": "Off", "components": [{"type": "RectTransform"}, {"type": "Image", "color": "#3050E0"},
+        {"type": "Button", "interactable": false}]},
+    {"name": "Group", "components": [{"type": "RectTransform"}, {"type": "CanvasGroup", "interactable": false}],
+     "children": [{"name": "Inside", "components": [{"type": "RectTransform"},
+                   {"type": "Image", "color": "#3050E0"}, {"type": "Button"}]}]},
+    {"name": "Volume", "components": [{"type": "RectTransform"}, {"type": "Slider", "interactable": false}]}]})";
+
+TEST_F(LayoutTest, AControlThatCannotBeUsedNowIsDrawnGreyedAndHalfSeeThrough) {
+    file("controls.json", kControls);
+    make("controls.json");
+    eng::layout_ui(engine, {800, 600}, layout);
+    const eng::Color blue = find("Ready")->color;
+    EXPECT_FLOAT_EQ(blue.a, 1.0f);
+    for (const char* name : {"Off", "Inside"}) {
+        SCOPED_TRACE(name);
+        const eng::Color c = find(name)->color;
+        EXPECT_FLOAT_EQ(c.b, blue.b * eng::kLockedTint.b);
+        EXPECT_FLOAT_EQ(c.a, eng::kLockedTint.a);
+    }
+    // The slider that draws itself: every part of it.
+    int parts = 0;
+    for (const auto& d : layout.draws)
+        if (d.object && d.object->name() == "Volume") {
+            ++parts;
+            EXPECT_LE(d.color.a, eng::kLockedTint.a);
+        }
+    EXPECT_EQ(parts, 3);
+    // Switched back on, the button is drawn as it is again.
+    find("Off")->object->get_component<eng::Button>()->interactable = true;
+    eng::layout_ui(engine, {800, 600}, layout);
+    EXPECT_FLOAT_EQ(find("Off")->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(find("Off")->color.b, blue.b);
 }
 
 TEST_F(LayoutTest, SwitchedOffElementsAreNotDrawnAndGroupsFadeWhatIsUnderThem) {
@@ -161,6 +273,78 @@ TEST_F(LayoutTest, TheTouchControlsAreDrawnWhereTheyTakeTouches) {
     EXPECT_TRUE(overlay.draws.empty());
 }
 
+// A match's controls as the scene draws them: a stick image with its knob
+// under it and a punch image, both far from where the layer puts them by default.
+const char* kHudControls = R"({"name": "Hud", "components": [
+    {"type": "Canvas", "reference_resolution": [1280, 720]},
+    {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]}],
+  "children": [
+    {"name": "Joystick", "components": [
+        {"type": "RectTransform", "anchor_min": [0.3, 0.5], "anchor_max": [0.3, 0.5], "size_delta": [300, 300]},
+        {"type": "Image", "color": "#FFFFFF40"},
+        {"type": "TouchControlView", "control": "Stick"}],
+     "children": [{"name": "Knob", "components": [
+        {"type": "RectTransform", "anchor_min": [0.5, 0.5], "anchor_max": [0.5, 0.5], "size_delta": [100, 100]},
+        {"type": "Image", "color": "#FFFFFFB3"}]}]},
+    {"name": "hitBtn", "components": [
+        {"type": "RectTransform", "anchor_min": [0.6, 0.5], "anchor_max": [0.6, 0.5], "size_delta": [240, 160]},
+        {"type": "Image", "color": "#E4572ECC"},
+        {"type": "TouchControlView", "control": "Fire1"}],
+     "children": [{"name": "Label", "components": [
+        {"type": "RectTransform"}, {"type": "Text", "text": "Punch"}]}]}]})";
+
+TEST_F(LayoutTest, TheInterfacesOwnImagesOfTheControlsAreTheControlsAndAreNotDrawnTwice) {
+    eng::register_input_types(eng::Registry::global());
+    file("hud.json", kHudControls);
+    make("hud.json");
+    eng::TouchControls tc;
+    const Vec2 window{1280, 720};
+    eng::layout_ui(engine, window, layout);
+    auto drawn = eng::fit_touch_controls_to_interface(layout, window, tc);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"Stick", "Fire1"}));
+    // The touch circles are the images': centre, and the circle inside the rectangle.
+    EXPECT_NEAR(tc.stick.centre.x, 0.3f, 1e-4f);
+    EXPECT_NEAR(tc.stick.centre.y, 0.5f, 1e-4f);
+    EXPECT_NEAR(tc.stick.radius * window.y, 150, 1e-3f);
+    EXPECT_NEAR(tc.buttons[0].centre.x, 0.6f, 1e-4f);
+    EXPECT_NEAR(tc.buttons[0].radius * window.y, 80, 1e-3f);
+
+    // The window adds no copy of those two; "Jump" has no image, so it is drawn.
+    eng::UiLayout overlay;
+    eng::layout_touch_controls(tc, window, overlay, drawn);
+    std::vector<std::string> labels;
+    for (auto& d : overlay.draws)
+        if (d.kind == eng::UiDrawKind::Text) labels.push_back(d.text);
+    EXPECT_EQ(labels, std::vector<std::string>{"JUMP"});
+    EXPECT_EQ(overlay.draws.size(), 3u) << "Jump's ring, face and label, nothing of the stick";
+
+    // A press on the punch image's edge, outside the layer's own circle, punches;
+    // a thumb on the stick image's rim, up and right, pushes it that way.
+    eng::Input in;
+    in.set_screen_size(window);
+    in.touch_down(1, {0.6f * 1280 + 70, 360});
+    in.touch_down(2, {0.3f * 1280 + 100, 360 - 100});  // inside the image, outside the layer's own ring
+    in.begin_frame();
+    tc.update(in);
+    in.touch_move(2, {0.3f * 1280 + 110, 360 - 110});
+    in.begin_frame();
+    tc.update(in);
+    EXPECT_TRUE(tc.button("Fire1"));
+    EXPECT_FLOAT_EQ(tc.axis("Horizontal"), 1);
+    EXPECT_FLOAT_EQ(tc.axis("Vertical"), 1);
+
+    // Drawn again, the knob has moved up and right with the stick, by the ring's
+    // radius along the push, and the held punch is a shade darker.
+    eng::layout_ui(engine, window, layout);
+    const Vec2 knob_before = find("Knob")->screen_point(find("Knob")->rect.center());
+    const float red_before = find("hitBtn")->color.r;
+    eng::fit_touch_controls_to_interface(layout, window, tc);
+    const Vec2 knob = find("Knob")->screen_point(find("Knob")->rect.center());
+    EXPECT_NEAR(knob.x - knob_before.x, 150 / std::sqrt(2.0f), 0.01f);
+    EXPECT_NEAR(knob.y - knob_before.y, -150 / std::sqrt(2.0f), 0.01f);
+    EXPECT_LT(find("hitBtn")->color.r, red_before - 0.1f);
+}
+
 // A font whose every character is half a unit wide.
 eng::FontMeasures half_wide() { return {[](char32_t) { return 0.5f; }, 0.8f, 1.2f}; }
 
@@ -187,6 +371,21 @@ TEST(TextLayout, WordsWrapAtTheWidthAndLinesSitWhereTheAlignmentSays) {
         for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i].text == c.lines[i]);
         EXPECT_NEAR(lines[0].baseline.x, c.first_x, 1e-4f);
         for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_NEAR(lines[i - 1].baseline.y - lines[i].baseline.y, 12, 1e-4f);
+    }
+}
+
+TEST(TextLayout, AOneLineFieldNeverWrapsAndKeepsTheEndOfALongTextInSight) {
+    eng::UiRect rect{{10, 0}, {40, 20}};  // eight characters of 5 units
+    struct Case {
+        const char* text;
+        float first_x;
+    };
+    for (const Case& c : {Case{"ab cd", 10}, Case{"abc defg", 10}, Case{"abcd efgh", 50 - 45}, Case{"abcd efgh ijkl", 50 - 70}}) {
+        SCOPED_TRACE(c.text);
+        auto lines = eng::layout_text(c.text, rect, 10, eng::TextAlignment::MiddleLeft, half_wide(), true);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(lines[0].text == eng::decode_utf8(c.text));
+        EXPECT_NEAR(lines[0].baseline.x, c.first_x, 1e-4f);
     }
 }
 
