@@ -83,17 +83,10 @@ BalanceReport run_balance(const BalanceRequest& request, const fs::path& binary)
     ChildJobs jobs;
     jobs.at_once = request.jobs;
     for (std::size_t i = 0; i < matches.size(); ++i) {
-        std::vector<std::string> argv{binary.string(), "match", "--map", std::to_string(request.map), "--level",
-                                      std::to_string(matches[i].level), "--seed", std::to_string(matches[i].seed),
-                                      "--json"};
-        if (request.prefs) {
-            argv.insert(argv.end(), {"--prefs", copy_of(i).string()});
-        } else {
-            argv.push_back("--no-save");
-        }
-        if (request.character) argv.insert(argv.end(), {"--character", *request.character});
-        if (request.max_seconds) argv.insert(argv.end(), {"--max-seconds", *request.max_seconds});
-        if (request.content) argv.insert(argv.end(), {"--content", request.content->string()});
+        std::vector<std::string> argv{binary.string()};
+        const auto more = worker_arguments(request, matches[i].level, matches[i].seed,
+                                           request.prefs ? std::optional<fs::path>(copy_of(i)) : std::nullopt);
+        argv.insert(argv.end(), more.begin(), more.end());
         jobs.argvs.push_back(std::move(argv));
     }
     jobs.starting = [&](std::size_t i, std::string& why) {
@@ -137,6 +130,22 @@ BalanceReport run_balance(const BalanceRequest& request, const fs::path& binary)
     return report;
 }
 
+std::vector<std::string> worker_arguments(const BalanceRequest& request, int level, std::uint64_t seed,
+                                          const std::optional<fs::path>& save_copy) {
+    std::vector<std::string> argv{"match", "--map", std::to_string(request.map), "--level", std::to_string(level),
+                                  "--seed", std::to_string(seed), "--json"};
+    if (save_copy) {
+        argv.insert(argv.end(), {"--prefs", save_copy->string()});
+    } else {
+        argv.push_back("--no-save");
+    }
+    if (request.character) argv.insert(argv.end(), {"--character", *request.character});
+    if (request.max_seconds) argv.insert(argv.end(), {"--max-seconds", *request.max_seconds});
+    if (request.content) argv.insert(argv.end(), {"--content", request.content->string()});
+    if (request.computer) argv.push_back("--computer");
+    return argv;
+}
+
 BalanceReport merge_report_files(const std::vector<std::string>& files) {
     BalanceReport merged;
     for (const std::string& f : files) {
@@ -176,11 +185,13 @@ BalanceCli::BalanceCli(CLI::App& app) {
     auto* max_seconds = cmd_->add_option("--max-seconds", max_seconds_, "Time limit of each match in game seconds "
                                                                         "(default 300)")->check(seconds_check());
     auto* content = cmd_->add_option("--content", content_, "Content folder")->check(CLI::ExistingDirectory);
+    auto* computer = cmd_->add_flag("--computer", computer_, "Every match computer against computer: the player's "
+                                                             "fighter fights by the computer fighters' rule");
     cmd_->add_flag("--json", json_, "Print the report as one JSON object (with every match's length, for --merge)");
     cmd_->add_option("--svg", svg_, "Also draw the report as an SVG chart into FILE")->check(non_empty("chart"));
     auto* merge = cmd_->add_option("--merge", merge_, "Merge these --json reports into one instead of playing")
                       ->expected(1, -1);
-    for (auto* o : {map, levels, seeds, jobs, prefs, character, max_seconds, content}) merge->excludes(o);
+    for (auto* o : {map, levels, seeds, jobs, prefs, character, max_seconds, content, computer}) merge->excludes(o);
 }
 
 int BalanceCli::run(std::ostream& out, std::ostream& err) const {
@@ -211,6 +222,7 @@ int BalanceCli::run(std::ostream& out, std::ostream& err) const {
             if (!character_.empty()) request.character = character_;
             if (!max_seconds_.empty()) request.max_seconds = max_seconds_;
             if (!content_.empty()) request.content = content_;
+            request.computer = computer_;
             char self[4096];
             ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
             if (n <= 0) return refuse("cannot find this program's own file to start the matches with");

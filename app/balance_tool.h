@@ -26,6 +26,7 @@ struct BalanceRequest {
     std::optional<std::filesystem::path> prefs;  // each match plays from a copy
     std::optional<std::string> character, max_seconds;  // handed to every match as given
     std::optional<std::filesystem::path> content;
+    bool computer = false;  // every match computer against computer (`rumble match --computer`)
 };
 
 // A match that did not finish, or a report that could not be read or written.
@@ -38,6 +39,12 @@ struct BalanceError : std::runtime_error {
 // request.jobs at a time, and gathers them in level, then seed order. The first
 // match that fails stops the others and throws BalanceError with its words.
 BalanceReport run_balance(const BalanceRequest& request, const std::filesystem::path& binary);
+
+// The argument list of the worker that plays one match of the request (after
+// the program's own file): `match --map M --level L --seed S --json` and what
+// the request hands on. `save_copy` is the match's copy of the save, if any.
+std::vector<std::string> worker_arguments(const BalanceRequest& request, int level, std::uint64_t seed,
+                                          const std::optional<std::filesystem::path>& save_copy);
 
 // The reports of the files merged; throws BalanceError naming the file.
 BalanceReport merge_report_files(const std::vector<std::string>& files);
@@ -53,7 +60,7 @@ private:
     CLI::App* cmd_;
     std::string map_, levels_, seeds_, jobs_, prefs_, character_, max_seconds_, content_, svg_;
     std::vector<std::string> merge_;
-    bool json_ = false;
+    bool json_ = false, computer_ = false;
 };
 
 }  // namespace rumble

@@ -7,6 +7,7 @@
 
 #include "app/autopilot.h"
 #include "app/command_args.h"
+#include "app/computer_player.h"
 #include "combat/match_stats.h"
 #include "economy/player_sel_manager.h"
 #include "match/game_manager.h"
@@ -142,7 +143,10 @@ void HeadlessMatch::begin() {
             return watch_->game_scene_up;
         }, kLoadSeconds, "the game scene never came up");
     if (!watch_->refused.empty()) throw MatchError(2, watch_->refused);
-    if (!request_.idle) add_autopilot(engine);
+    if (request_.computer)
+        add_computer_player(engine);
+    else if (!request_.idle)
+        add_autopilot(engine);
 }
 
 bool HeadlessMatch::step() {
@@ -195,7 +199,7 @@ MatchResult play_match(const GameOptions& options, const MatchRequest& request) 
 }
 
 MatchCli::MatchCli(CLI::App& app) {
-    cmd_ = app.add_subcommand("match", "Play one match headless with the autopilot and print its summary");
+    cmd_ = app.add_subcommand("match", "Play one match headless with the autopilot (or --computer) and print its summary");
     cmd_->add_option("--map", map_, "Map number (default 0)")->check(whole_check(0, 999));
     cmd_->add_option("--level", level_, "Level number within the map, from 0 (default 0)")->check(whole_check(0, 9999));
     cmd_->add_option("--character", character_, "Character 0..12 (default: the saved \"SelectedPlayer\", else 0)")
@@ -210,7 +214,10 @@ MatchCli::MatchCli(CLI::App& app) {
     cmd_->add_flag("--offline", offline_, "The internet is not reachable");
     cmd_->add_option("--max-seconds", max_seconds_, "Game seconds after which the match ends by the time limit "
                                                     "(default 300)")->check(seconds_check());
-    cmd_->add_flag("--idle", idle_, "Leave the player's controls untouched (no autopilot)");
+    auto* idle = cmd_->add_flag("--idle", idle_, "Leave the player's controls untouched (no autopilot)");
+    cmd_->add_flag("--computer", computer_, "The player's fighter fights by the computer fighters' rule "
+                                            "(no autopilot): a match of computer against computer")
+        ->excludes(idle);
     cmd_->add_flag("--log", log_, "Print the engine log as it comes, as `rumble run` does");
     cmd_->add_flag("--json", json_, "Print the summary as one JSON object");
     cmd_->add_option("--content", content_, "Content folder")->check(CLI::ExistingDirectory);
@@ -230,6 +237,7 @@ int MatchCli::run(std::ostream& out, std::ostream& err) const {
     if (!character_.empty()) request.character = *parse_whole(character_, 0, kCharacters - 1);
     request.max_seconds = *parse_seconds(max_seconds_);
     request.idle = idle_;
+    request.computer = computer_;
     request.log = log_;
     try {
         MatchResult r = play_match(options, request);

@@ -3,8 +3,9 @@
 // player starts it, waits for the main menu, makes the play selection (map,
 // level, chapter, character) as the selection screens would, loads the game
 // scene through the scene manager and lets the autopilot play the player's
-// fighter until the level-complete or the level-failed panel shows, or the
-// time limit passes. Then it prints one summary.
+// fighter (or, with --computer, the computer fighter's own rule) until the
+// level-complete or the level-failed panel shows, or the time limit passes.
+// Then it prints one summary.
 #include <CLI/CLI.hpp>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@ struct MatchRequest {
     std::optional<int> character;  // default: the saved "SelectedPlayer", else 0
     double max_seconds = 300;      // of game time in the game scene
     bool idle = false;             // nobody touches the player's controls
+    bool computer = false;         // the player's fighter fights as a computer fighter does (computer_player.h)
     bool log = false;              // print the engine log as it comes
 };
 
@@ -87,7 +89,7 @@ private:
     CLI::Option* prefs_opt_;
     std::string map_ = "0", level_ = "0", character_, seed_ = "1", max_seconds_ = "300", prefs_, content_;
     std::string ads_ = "fill";
-    bool offline_ = false, idle_ = false, log_ = false, json_ = false, no_save_ = false;
+    bool offline_ = false, idle_ = false, computer_ = false, log_ = false, json_ = false, no_save_ = false;
 };
 
 }  // namespace rumble

@@ -1,7 +1,8 @@
 // What the game's sounds cost and when: loading every clip of content/audio, as
 // a boot does, against loading and synthesising them all (what a boot paid when
 // clips were synthesised as they loaded), and the synthesis of a button sound and
-// of the menu's tune, paid now on their first play. Sides take turns round by round in one process.
+// of the menu's tune, paid now when they are first mixed for a sound device (a
+// headless run on the silent device never pays it). Sides take turns round by round in one process.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -42,7 +42,6 @@ void AudioSource::play() {
         return;
     }
     if (!clip) return;
-    clip->samples();  // synthesised here the first time it plays
     main_ = {clip, 0, 1, loop};
     playing_ = true;
 }
@@ -57,7 +56,6 @@ bool AudioSource::is_playing() const { return playing_ || !shots_.empty(); }
 
 void AudioSource::play_one_shot(std::shared_ptr<const AudioClip> shot, float volume_scale) {
     if (!shot || !is_active_and_enabled()) return;
-    shot->samples();
     shots_.push_back({std::move(shot), 0, std::max(volume_scale, 0.0f), false});
 }
 

@@ -9,6 +9,7 @@
 namespace eng {
 
 void render_layer(const ClipLayer& l, std::vector<float>& out);  // synth.cpp
+std::size_t layer_frames(const ClipLayer& l);                     // synth.cpp
 
 std::shared_ptr<AudioClip> AudioClip::from_samples(std::vector<float> samples, std::string name) {
     auto c = std::make_shared<AudioClip>();
@@ -35,6 +36,19 @@ void AudioClip::render() const {
 const std::vector<float>& AudioClip::samples() const {
     if (!rendered_) render();
     return samples_;
+}
+
+std::size_t AudioClip::sample_count() const {
+    if (rendered_) return samples_.size();
+    if (!counted_) {
+        count_ = 0;
+        if (length_seconds > 0)
+            count_ = static_cast<std::size_t>(length_seconds * kSampleRate);
+        else
+            for (auto& l : layers) count_ = std::max(count_, layer_frames(l));
+        counted_ = true;
+    }
+    return count_;
 }
 
 void register_audio_clip(Registry& r) {

@@ -93,17 +93,22 @@ public:
     // A clip made of samples in code (tests, tools).
     static std::shared_ptr<AudioClip> from_samples(std::vector<float> samples, std::string name = "");
 
-    // Renders the recipe now (a source does it when it first plays the clip).
+    // Renders the recipe now. A clip is rendered the first time its samples
+    // are mixed, so a run on the silent device never pays for synthesis.
     void render() const;
     bool rendered() const { return rendered_; }
     const std::vector<float>& samples() const;  // renders first if needed
-    std::size_t sample_count() const { return samples().size(); }
+    // The length the samples have, worked out from the recipe when they are
+    // not rendered yet (playing and timing a clip need no samples).
+    std::size_t sample_count() const;
     float length() const { return static_cast<float>(sample_count()) / kSampleRate; }
 
 private:
     // Rendering is a cache of the recipe: filled once, then read-only.
     mutable std::vector<float> samples_;
     mutable bool rendered_ = false;
+    mutable std::size_t count_ = 0;
+    mutable bool counted_ = false;
 };
 
 void register_audio_clip(Registry& r);

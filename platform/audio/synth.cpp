@@ -137,15 +137,15 @@ void render_voice(const ClipLayer& l, float f0, float f1, float length, float so
     }
 }
 
-}  // namespace
-
-// Renders one layer, added into `out` (grown as needed).
-void render_layer(const ClipLayer& l, std::vector<float>& out) {
+// Walks the voices of one layer (a tone or noise burst, or each sounding note
+// of a melody) in the order they are rendered. Rendering and counting share
+// this walk, so a clip's length worked out without its samples is exactly the
+// length its samples will have.
+template <class Voice>
+void for_each_voice(const ClipLayer& l, Voice&& voice) {
     const double rate = AudioClip::kSampleRate;
-    NoiseSource noise(l.seed);
     if (l.notes.empty()) {
-        auto first = static_cast<std::size_t>(l.start * rate);
-        render_voice(l, l.frequency, l.frequency_end, l.duration, l.duration, first, out, noise);
+        voice(l.frequency, l.frequency_end, l.duration, l.duration, static_cast<std::size_t>(l.start * rate));
         return;
     }
     auto notes = parse_notes(l.notes);
@@ -155,13 +155,31 @@ void render_layer(const ClipLayer& l, std::vector<float>& out) {
         for (auto& n : notes) {
             double len = n.beats * beat;
             if (n.frequency > 0) {
-                auto first = static_cast<std::size_t>(at * rate);
                 float sounding = static_cast<float>(len * l.legato);
                 float slide_to = l.frequency_end > 0 ? n.frequency * l.frequency_end / l.frequency : 0;
-                render_voice(l, n.frequency, slide_to, static_cast<float>(len), sounding, first, out, noise);
+                voice(n.frequency, slide_to, static_cast<float>(len), sounding, static_cast<std::size_t>(at * rate));
             }
             at += len;
         }
+}
+
+}  // namespace
+
+// Renders one layer, added into `out` (grown as needed).
+void render_layer(const ClipLayer& l, std::vector<float>& out) {
+    NoiseSource noise(l.seed);
+    for_each_voice(l, [&](float f0, float f1, float length, float sounding, std::size_t first) {
+        render_voice(l, f0, f1, length, sounding, first, out, noise);
+    });
+}
+
+// The samples render_layer would leave in an empty buffer, without rendering.
+std::size_t layer_frames(const ClipLayer& l) {
+    std::size_t end = 0;
+    for_each_voice(l, [&](float, float, float length, float, std::size_t first) {
+        end = std::max(end, first + static_cast<std::size_t>(length * static_cast<double>(AudioClip::kSampleRate)));
+    });
+    return end;
 }
 
 }  // namespace eng

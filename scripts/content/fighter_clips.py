@@ -86,7 +86,6 @@ def punch_out(side, variant):
     """The extended pose of punch `variant` (0 straight, 1 hook, 2 uppercut) with hand `side`."""
     s = 1 if side == "R" else -1           # +1: right hand
     o = "L" if side == "R" else "R"
-    lunge = {"Pelvis": {"position": (0, 0.46, 0.26), "rotation": (0, -12 * s, 0)}}
     front, back = ("L", "R") if side == "R" else ("R", "L")
     legs = {"UpperLeg." + front: R(-32), "LowerLeg." + front: R(22), "UpperLeg." + back: R(22), "LowerLeg." + back: R(8)}
     guard_other = {"UpperArm." + o: R(-45, 0, -8 * s), "LowerArm." + o: R(-105)}
@@ -96,13 +95,21 @@ def punch_out(side, variant):
         arm = {"Spine": R(16, -30 * s, 0), "UpperArm." + side: R(-100, 18 * s, 0), "LowerArm." + side: R(-18, 0, 0), "Hand." + side: R()}
     else:               # uppercut: rising from below
         arm = {"Spine": R(22, -18 * s, 0), "UpperArm." + side: R(-96, 0, 0), "LowerArm." + side: R(-22), "Hand." + side: R()}
-    return merge(GUARD, LEGS_REST, lunge, legs, guard_other, arm, {"Head": R(-14)})
+    return merge(GUARD, LEGS_REST, lunge(side), legs, guard_other, arm, {"Head": R(-14)})
+
+# The step in: the pelvis forward and turned, as at full extension.
+def lunge(side):
+    s = 1 if side == "R" else -1
+    return {"Pelvis": {"position": (0, 0.46, 0.26), "rotation": (0, -12 * s, 0)}}
 
 def punch_wind(side, variant):
     s = 1 if side == "R" else -1
     wind = {"Spine": R(8, 12 * s, 0), "UpperArm." + side: R(-25 if variant != 2 else -5, 0, 0),
             "LowerArm." + side: R(-115 if variant != 2 else -95)}
-    return merge(STAND, wind)
+    # The fighter has stepped in by the end of the wind-up, so the body stands
+    # planted while the fist drives: a fighter struck while punching back would
+    # otherwise meet the blow with its whole body moving into it, and barely fly.
+    return merge(STAND, wind, lunge(side))
 
 def legs(l_up, l_low, r_up, r_low, lz=0, rz=0):
     return {"UpperLeg.L": R(l_up, 0, lz), "LowerLeg.L": R(l_low), "UpperLeg.R": R(r_up, 0, rz), "LowerLeg.R": R(r_low)}
@@ -150,7 +157,11 @@ def main():
             out = punch_out(side, v)
             write(f"animation/fighter/punch_{names[v]}_{sname}.json", clip(
                 f"punch_{names[v]}_{sname}", 0.9,
-                [(0.0, STAND), (0.3, punch_wind(side, v)), (0.52, out), (0.8, out), (1.0, STAND)],
+                # The drive starts at 0.4 s, when a computer fighter's fist begins
+                # to count: whatever it meets, it meets moving fast and forward,
+                # not held still at full reach (a fist at rest lands but pushes
+                # nothing).
+                [(0.0, STAND), (0.4, punch_wind(side, v)), (0.52, out), (0.8, out), (1.0, STAND)],
                 events=((0.52, "Hit"),)))
     limp = merge(GUARD, LEGS_REST, {"UpperArm.L": R(0, 0, -10), "LowerArm.L": R(-10), "UpperArm.R": R(0, 0, 10),
                                     "LowerArm.R": R(-10), "Spine": R(0), "Head": R(0)})
@@ -158,7 +169,10 @@ def main():
     crouch = merge(limp, pelvis(0.26, -0.05), legs(-95, 130, -95, 130), {"Spine": R(55), "Head": R(-30),
                    "UpperArm.L": R(-60, 0, -20), "UpperArm.R": R(-60, 0, 20)})
     knee = merge(GUARD, pelvis(0.36, -0.02), legs(-70, 110, -40, 70), {"Spine": R(35), "Head": R(-20)})
-    write("animation/fighter/stand_up.json", clip("stand_up", 1.0,
+    # Up in 0.6 s (in its stance 0.2 s later), sooner than the second a
+    # revived fighter stays out of the computer fighters' sight: one knocked
+    # down can punch back first instead of going down again every time.
+    write("animation/fighter/stand_up.json", clip("stand_up", 0.6,
         [(0.0, crouch), (0.45, knee), (1.0, STAND)]))
     cheer_a = merge(LEGS_REST, pelvis(0.5), {"UpperArm.L": R(-170, 0, -25), "LowerArm.L": R(-20), "UpperArm.R": R(-170, 0, 25),
                     "LowerArm.R": R(-20), "Spine": R(-8), "Head": R(-20), "Hand.L": R(), "Hand.R": R()})

@@ -38,8 +38,12 @@ def bone_entry(bone):
     return e
 
 # The parts' masses above are scaled by this: a punch's push is a fixed
-# impulse, so a lighter ragdoll flies further when knocked out.
-MASS_SCALE = 0.75
+# impulse, so a lighter ragdoll flies further when knocked out. At 0.4 (a 39 kg
+# ragdoll) a duel of two computer fighters sees several knock-outs and ends by
+# a ring-out well within a minute on most arenas; a clean blow on a body that
+# stands still throws it much further than a blow traded in a fight. The
+# standing fighter's weight is its main body's.
+MASS_SCALE = 0.4
 
 def part_entry(name, parent, collider, mass, twist_axis, tw, s1, s2, cont):
     rb = {"type": "Rigidbody", "mass": round(mass * MASS_SCALE, 3), "drag": 0.05, "angular_drag": 0.3}

@@ -251,12 +251,12 @@ def interface():
     # while its object is active, so none shows before the fight starts or after
     # the match is decided.
     controls = {"name": "ControlsPanel", "active": False, "components": [STRETCH], "children": [
-        image("Joystick", "ui/sprites/Circle.json", (0, 0), (540, 540), anchor=(0.16, 0.26), colour="#FFFFFF40",
+        image("Joystick", "ui/sprites/Circle.json", (0, 0), (440, 440), anchor=(0.21, 0.26), colour="#FFFFFF40",
               extra=[{"type": "TouchControlView", "control": "Stick"}],
-              children=[image("Knob", "ui/sprites/Circle.json", (0, 0), (200, 200), colour="#FFFFFFB3")]),
-        image("hitBtn", "ui/sprites/Circle.json", (0, 0), (384, 384), anchor=(0.88, 0.24), colour="#E4572ECC",
+              children=[image("Knob", "ui/sprites/Circle.json", (0, 0), (170, 170), colour="#FFFFFFB3")]),
+        image("hitBtn", "ui/sprites/Circle.json", (0, 0), (320, 320), anchor=(0.84, 0.24), colour="#E4572ECC",
               extra=[{"type": "TouchControlView", "control": "Fire1"}],
-              children=[text("Label", "Punch", 60, box=(384, 120), bold=True)]),
+              children=[text("Label", "Punch", 56, box=(320, 110), bold=True)]),
     ]}
     # The pause panel and the end panels lie over the controls: while one shows,
     # the stick and the punch button take no touches.
@@ -267,9 +267,12 @@ def interface():
         button("RestartButton", "Restart", "RestartBtn", (0, -60)),
         button("HomeButton", "Home", "HomeBtn", (0, -240))]}
     done_path = "Canvas/LevelCompletePanel"
-    stars = [image(f"Star{i}", "ui/sprites/Star.json", ((i - 1.5) * 170, 430), (150, 150), active=False)
+    # The canvas is laid out for a tall phone screen (1080 x 1920) but a
+    # landscape window shows only 1080 of its height, so every panel keeps to
+    # within 520 of the middle and the same layout serves both.
+    stars = [image(f"Star{i}", "ui/sprites/Star.json", ((i - 1.5) * 150, 310), (130, 130), active=False)
              for i in range(4)]
-    stars += [image(f"Star{i}", "ui/sprites/Star.json", ((i - 5) * 260, 640), (90, 90), active=False)
+    stars += [image(f"Star{i}", "ui/sprites/Star.json", ((i - 5) * 110, 195), (70, 70), active=False)
               for i in range(4, 7)]
     complete = {"name": "LevelCompletePanel", "active": False, "components": [STRETCH, cover, {
         "type": "CompletedPanelCo",
@@ -279,23 +282,23 @@ def interface():
         "_innerAnim": None,
         "_rewardsBtn": [f"{done_path}/RewardButtons/Reward{i}" for i in range(2)],
         "NextBtn": f"{done_path}/NextButton"}], "children": [
-        shade(), text("Title", "Level Complete", 96, pos=(0, 620), box=(1000, 140), bold=True),
+        shade(), text("Title", "Level Complete", 80, pos=(0, 450), box=(1000, 110), bold=True),
         {"name": "StarSlots", "components": [STRETCH], "children": [
-            image(f"Slot{i}", "ui/sprites/StarEmpty.json", ((i - 1.5) * 170, 430), (150, 150)) for i in range(4)]},
+            image(f"Slot{i}", "ui/sprites/StarEmpty.json", ((i - 1.5) * 150, 310), (130, 130)) for i in range(4)]},
         {"name": "Stars", "components": [STRETCH], "children": stars},
-        image("Prize", "ui/sprites/Panel.json", (0, 220), (520, 140), colour="#1D2B53CC", children=[
-            image("Coin", "ui/sprites/Coin.json", (-170, 0), (96, 96)),
-            {"name": "TotalPrizeText", "components": [rect(CENTRE, pos=(50, 0), size=(300, 120)),
-                                                      {"type": "Text", "text": "0", "font_size": 72,
+        image("Prize", "ui/sprites/Panel.json", (0, 85), (520, 120), colour="#1D2B53CC", children=[
+            image("Coin", "ui/sprites/Coin.json", (-170, 0), (90, 90)),
+            {"name": "TotalPrizeText", "components": [rect(CENTRE, pos=(50, 0), size=(300, 110)),
+                                                      {"type": "Text", "text": "0", "font_size": 66,
                                                        "color": "#FFD23F", "bold": True}]}]),
-        text("TotalReward", "Total reward", 48, pos=(0, 320), box=(600, 80), colour="#FFD23F") | {"active": False},
+        text("TotalReward", "Total reward", 34, pos=(-400, 85), box=(270, 90), colour="#FFD23F") | {"active": False},
         {"name": "RewardButtons", "components": [STRETCH], "children": [
-            image(f"Reward{i}", "ui/sprites/Gem.json", ((i - 0.5) * 300, 60), (140, 140), active=False)
+            image(f"Reward{i}", "ui/sprites/Gem.json", ((i - 0.5) * 300, -30), (100, 100), active=False)
             for i in range(2)]},
-        text("Continue", "Tap Next to go on", 40, pos=(0, -620), box=(800, 80)) | {"active": False},
-        button("NextButton", "Next", "NextBtn", (0, -120), colour="#6A994E"),
-        button("RestartButton", "Restart", "RestartBtn", (0, -300)),
-        button("HomeButton", "Home", "HomeBtn", (0, -480))]}
+        text("Continue", "Tap Next to go on", 36, pos=(0, -510), box=(800, 50)) | {"active": False},
+        button("NextButton", "Next", "NextBtn", (0, -150), box=(400, 110), colour="#6A994E"),
+        button("RestartButton", "Restart", "RestartBtn", (0, -290), box=(400, 110)),
+        button("HomeButton", "Home", "HomeBtn", (0, -430), box=(400, 110))]}
     failed = {"name": "LevelFailedPanel", "active": False, "components": [STRETCH, cover], "children": [
         shade(), text("Title", "Level Failed", 96, pos=(0, 360), box=(1000, 140), bold=True),
         button("RestartButton", "Restart", "RestartBtn", (0, 60)),

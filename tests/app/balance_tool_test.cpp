@@ -9,10 +9,12 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 
 #include "app/balance_chart.h"
 #include "app/balance_report.h"
+#include "app/balance_tool.h"
 #include "tests/support/rumble_command.h"
 
 namespace fs = std::filesystem;
@@ -180,6 +182,40 @@ TEST(BalanceChart, IsWellFormedSvgWithOneBarAndOneDotPerLevel) {
         << svg;
 }
 
+// What each worker is asked to play: the match, then what the request hands on
+// to every match as given.
+TEST(BalanceWorkers, AreAskedForTheirMatchAndWhatTheRequestHandsOn) {
+    using Args = std::vector<std::string>;
+    const Args base{"match", "--map", "2", "--level", "7", "--seed", "18446744073709551615", "--json"};
+    auto with = [&](Args more) {
+        Args a = base;
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
+    };
+    rumble::BalanceRequest plain;
+    plain.map = 2;
+    rumble::BalanceRequest computer = plain;
+    computer.computer = true;
+    rumble::BalanceRequest everything = computer;
+    everything.character = "5";
+    everything.max_seconds = "90";
+    everything.content = "/c";
+    struct Case {
+        const char* what;
+        const rumble::BalanceRequest& request;
+        std::optional<fs::path> save_copy;
+        Args expected;
+    } cases[] = {
+        {"fresh save", plain, std::nullopt, with({"--no-save"})},
+        {"copy of a save", plain, fs::path("/s/match-3.db"), with({"--prefs", "/s/match-3.db"})},
+        {"computer against computer", computer, std::nullopt, with({"--no-save", "--computer"})},
+        {"all of it", everything, fs::path("/s/m.db"),
+         with({"--prefs", "/s/m.db", "--character", "5", "--max-seconds", "90", "--content", "/c", "--computer"})},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rumble::worker_arguments(c.request, 7, UINT64_MAX, c.save_copy), c.expected) << c.what;
+}
+
 // The command itself: refusals before anything plays, and --merge of files.
 struct BalanceCommand : ::testing::Test {
     fs::path dir = fs::temp_directory_path() / ("rumble-balance-test-" + std::to_string(::getpid()));
@@ -232,7 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "the save file /no/such/rumble/save.db does not exist"},
         Refusal{{"--map", "0", "--levels", "0", "--seeds", "1", "--content", "/no/such/rumble"}, "--content"},
         Refusal{{"--merge", "/no/such/rumble/a.json"}, "cannot read the report /no/such/rumble/a.json"},
-        Refusal{{"--merge", "a.json", "--map", "0"}, "excludes"}));
+        Refusal{{"--merge", "a.json", "--map", "0"}, "excludes"},
+        Refusal{{"--merge", "a.json", "--computer"}, "excludes"}));
 
 TEST_F(BalanceCommand, MergeRefusesAFileThatIsNotAReportNamingIt) {
     auto good = write("good.json", rumble::report_json(first_run()).dump());

@@ -2,10 +2,12 @@
 // order and switched off, spawn points that fit their level's mode, each point
 // standing on its arena's floor with the arena's fall trigger under it, and
 // map 2's opening opponents matching the level cards its buttons show, and the
-// on-screen controls the touch layer shows and the panels that cover them.
+// on-screen controls the touch layer shows and the panels that cover them, and
+// the match's panels fitting a landscape window as well as a phone's screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -21,6 +23,7 @@
 #include "platform/input/touch_control_view.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/ui_layout.h"
 #include "progression/catalogues.h"
 
 using namespace rumble;
@@ -218,6 +221,42 @@ TEST_F(GameScene, TheControlsPanelStandsForTheStickAndPunchAndThePanelsOverItCov
     for (const char* panel : {"Canvas/PausePanel", "Canvas/LevelCompletePanel", "Canvas/LevelFailedPanel"}) {
         SCOPED_TRACE(panel);
         EXPECT_NE(object(panel).get_component<eng::TouchControlsCover>(), nullptr);
+    }
+}
+
+// The interface is laid out for a tall phone screen, but a 16:9 window shows
+// only 1080 canvas units of its height: every panel of the match, with all it
+// may reveal showing, stays inside windows from 16:9 to a phone held upright.
+TEST_F(GameScene, EveryMatchPanelWithAllItsPartsShowingFitsLandscapeWindowsAndAPhone) {
+    std::function<void(eng::Object&)> show_all = [&](eng::Object& o) {
+        o.set_active(true);
+        for (auto& c : o.children()) show_all(*c);
+    };
+    const char* panels[] = {"Canvas/UI", "Canvas/StartPanel", "Canvas/ControlsPanel", "Canvas/PausePanel",
+                            "Canvas/LevelCompletePanel", "Canvas/LevelFailedPanel"};
+    for (const char* panel : panels) show_all(object(panel));
+    auto under_a_panel = [&](const eng::Object* o) {
+        for (; o; o = o->parent())
+            for (const char* panel : panels)
+                if (o == engine.find(panel)) return true;
+        return false;
+    };
+    const eng::Vec2 windows[] = {{1280, 720}, {1920, 1080}, {800, 600}, {1080, 1920}};
+    for (eng::Vec2 window : windows) {
+        SCOPED_TRACE(std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
+        eng::UiLayout layout;
+        eng::layout_ui(engine, window, layout);
+        int checked = 0;
+        for (const eng::UiDraw& d : layout.draws) {
+            if (!under_a_panel(d.object.get())) continue;
+            ++checked;
+            for (eng::Vec2 corner : {d.rect.min, d.rect.max()}) {
+                const eng::Vec2 px = d.screen_point(corner);
+                EXPECT_TRUE(px.x >= -1 && px.y >= -1 && px.x <= window.x + 1 && px.y <= window.y + 1)
+                    << d.object->name() << " reaches (" << px.x << ", " << px.y << ")";
+            }
+        }
+        EXPECT_GT(checked, 40);  // the panels were laid out at all
     }
 }
 

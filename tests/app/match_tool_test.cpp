@@ -1,7 +1,9 @@
 // `rumble match`: its refusals (before anything runs, or as soon as the game
 // scene shows the map or level is not there) and whole matches: the same seed plays the same match to the frame in
 // one process or in many, a player who never touches the controls does not
-// win, and a balance run over worker processes gathers what the matches said.
+// win, a duel of computer against computer ends by a fall with nobody on the
+// controls, and a balance run over worker processes gathers what the matches
+// said.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +11,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/match_tool.h"
+#include "combat/enemy_controller.h"
+#include "combat/fighter_controller.h"
+#include "combat/hit_controller.h"
+#include "combat/redirector.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/input/input_system.h"
 #include "platform/physics/world_hash.h"
 #include "tests/support/crowd_content.h"
 #include "tests/support/rumble_command.h"
@@ -66,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{{"--max-seconds", "nan"}, "--max-seconds"}, Refusal{{"--prefs", ""}, "--prefs"},
                       Refusal{{"--ads", "sometimes"}, "--ads"},
                       Refusal{{"--no-save", "--prefs", "x.db"}, "excludes"},
+                      Refusal{{"--computer", "--idle"}, "excludes"},
                       Refusal{{"--content", "/no/such/rumble"}, "--content"}));
 
 namespace {
@@ -192,6 +202,97 @@ TEST_F(MatchCommand, ABalanceRunStopsAtAMatchThatFailsWithItsWords) {
     EXPECT_NE(o.err.find("the match of map 99 level 0 seed "), std::string::npos) << o.err;
     EXPECT_NE(o.err.find("there is no map 99"), std::string::npos) << o.err;
     EXPECT_EQ(o.out, "");
+}
+
+namespace {
+
+// A duel of computer against computer on map 2's level 13, the tiny round
+// arena, where it ends within seconds.
+rumble::MatchRequest computer_duel() {
+    rumble::MatchRequest request;
+    request.map = 2;
+    request.level = 13;
+    request.computer = true;
+    request.max_seconds = 120;
+    return request;
+}
+constexpr std::uint64_t kDuelSeed = 2;
+
+// The player's fighter: the fighter whose parts carry the "Player" tag.
+const rumble::Redirector* players_fighter(eng::Engine& engine) {
+    const rumble::Redirector* found = nullptr;
+    engine.track<rumble::Redirector>().for_each_active([&](rumble::Redirector& r) {
+        const eng::Object* head = r.Head.get();
+        if (head && head->compare_tag("Player")) found = &r;
+    });
+    return found;
+}
+
+}  // namespace
+
+// Nobody's thumb is on the controls: the player's fighter is played by the
+// computer fighters' rule (it chases its opponent and punches) and the duel
+// ends by a fall, read as victory or defeat as any match; the same seed plays
+// it again to the frame, and it is another match than the autopilot's.
+TEST_F(MatchCommand, AComputerAgainstComputerDuelEndsByAFallWithNobodyOnTheControls) {
+    NEEDS_THE_GAME_SCENE();
+    MatchSummary s;
+    {
+        rumble::HeadlessMatch match(in_memory(kDuelSeed), computer_duel());
+        match.begin();
+        eng::Engine& engine = match.game().engine();
+        bool touched = false, swapped = false, chased = false, punched = false;
+        while (match.step()) {
+            eng::TouchControls& touch = eng::find_input_system()->touch_controls();
+            touched = touched || touch.axis("Horizontal") != 0 || touch.axis("Vertical") != 0 ||
+                      touch.button_down("Fire1");
+            const rumble::Redirector* me = players_fighter(engine);
+            if (!me) continue;
+            const eng::Object& body = me->hitController->object();
+            const auto* brain = body.get_component<rumble::EnemyController>();
+            if (!brain || body.get_component<rumble::FighterController>() || me->enemyController.get() != brain)
+                continue;
+            swapped = true;
+            chased = chased || brain->HasTarget();
+            punched = punched || brain->isAttacking;
+        }
+        s = match.finish().summary;
+        EXPECT_FALSE(touched) << "something worked the touch controls";
+        EXPECT_TRUE(swapped) << "the player's fighter never fought with a computer fighter's brain alone";
+        EXPECT_TRUE(chased) << "it was never given its opponent to chase";
+        EXPECT_TRUE(punched) << "it never threw a punch";
+    }
+    EXPECT_NE(s.outcome, rumble::MatchOutcome::TimeLimit) << rumble::format_summary(s);
+    EXPECT_GE(s.falls, 1) << rumble::format_summary(s);
+    EXPECT_EQ(s.spawned, 2);
+
+    auto same = [](MatchSummary m) {
+        m.wall_seconds = 0;
+        return rumble::summary_json(m);
+    };
+    EXPECT_EQ(same(rumble::play_match(in_memory(kDuelSeed), computer_duel()).summary), same(s));
+    rumble::MatchRequest autopilot = computer_duel();
+    autopilot.computer = false;
+    EXPECT_NE(rumble::play_match(in_memory(kDuelSeed), autopilot).summary.hash, s.hash);
+}
+
+// `rumble balance --computer` hands the duel of computer against computer to
+// its workers: its match lasts what `rumble match --computer` plays.
+TEST_F(MatchCommand, ABalanceRunWithComputerPlaysComputerAgainstComputer) {
+    NEEDS_THE_GAME_SCENE();
+    const std::string seed = std::to_string(kDuelSeed);
+    auto report = rumble({"balance", "--map", "2", "--levels", "13", "--seeds", seed, "--jobs", "1", "--json",
+                          "--max-seconds", "120", "--computer"});
+    ASSERT_EQ(report.code, 0) << report.err;
+    auto one = rumble({"match", "--map", "2", "--level", "13", "--seed", seed, "--json", "--max-seconds", "120",
+                       "--no-save", "--computer"});
+    ASSERT_EQ(one.code, 0) << one.err;
+    auto autopilot = rumble({"match", "--map", "2", "--level", "13", "--seed", seed, "--json", "--max-seconds", "120",
+                             "--no-save"});
+    ASSERT_EQ(autopilot.code, 0) << autopilot.err;
+    const auto seconds = nlohmann::json::parse(report.out)["levels"][0]["seconds"][0];
+    EXPECT_EQ(seconds, nlohmann::json::parse(one.out)["game_seconds"]);
+    EXPECT_NE(seconds, nlohmann::json::parse(autopilot.out)["game_seconds"]) << "the two play alike: no telling";
 }
 
 // The benchmarks' free-for-all: a crowd of five on the square brings in the

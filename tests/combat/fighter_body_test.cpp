@@ -279,8 +279,10 @@ TEST_F(FighterBodyTest, ImpulseOnALimpPartThrowsItAndTheBodyHoldsTogether) {
             flight = std::max(flight, worst_joint());
         }
         float thrown = eng::distance(f.part("Pelvis")->transform().position(), from);
+        // A clean blow on a body that stood still: far further than a blow
+        // traded in a fight, but not out of sight.
         EXPECT_GT(thrown, 1.0f) << c.part << ": visibly thrown";
-        EXPECT_LT(thrown, 6.0f) << c.part;
+        EXPECT_LT(thrown, 20.0f) << c.part;
         EXPECT_LT(flight, c.flight_limit) << c.part;
         EXPECT_LT(worst_joint(), 0.03f) << c.part << ": back in one piece once it lies";
         for (eng::Object* p : f.mixer->parts())

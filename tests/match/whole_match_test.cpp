@@ -360,9 +360,11 @@ TEST_F(WholeMatch, OnMapFourAStruckNeutralJoinsTheStrikersTeamAndWearsItsColour)
         return out;
     };
     const std::string neutral_look = colour_shown();
+    // A fist coming straight down: it lands (knock-out, team switch) but does
+    // not throw the neutral fighter off the arena before it can stand up again.
     auto strike = [&](int team) {
         eng::Object* part = neutral.hitBodyParts.front().get();
-        return neutral.TakeHit(part, part->transform().position(), {0, 0, 1}, team);
+        return neutral.TakeHit(part, part->transform().position(), {0, -1, 0}, team);
     };
     auto team_in_roster = [&] {
         for (const auto& e : roster().Enemies)

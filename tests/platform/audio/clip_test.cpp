@@ -130,21 +130,51 @@ TEST(ClipRecipes, BadRecipesAreContentErrors) {
     }
 }
 
-// Loading a scene's clips synthesises nothing: a clip is rendered the first time
-// a source plays it (as the main clip or a one-shot), and then only once.
-TEST(ClipRecipes, AClipIsSynthesisedOnItsFirstPlayNotWhenItLoads) {
-    audiotest::Fixture f;
+// Loading a scene's clips synthesises nothing, and neither does playing them
+// on the silent device of a headless run: a clip is rendered the first time its
+// samples are mixed (here: the silent device capturing), and then only once.
+TEST(ClipRecipes, AClipIsSynthesisedWhenFirstMixedNotWhenItLoadsOrPlaysSilently) {
+    {
+        audiotest::Fixture f;  // silent, not capturing: what a headless match runs on
+        auto hit = f.content.load_asset<AudioClip>("audio/Hits.json");
+        auto* s = f.source(hit);
+        s->play();
+        s->play_one_shot(hit, 1.0f);
+        f.audio->advance(0.01);
+        EXPECT_TRUE(s->is_playing());
+        f.audio->advance(hit->length());
+        EXPECT_FALSE(s->is_playing());  // it still ends on time
+        EXPECT_FALSE(hit->rendered());
+    }
+    audiotest::Fixture f(/*capture=*/true);
     auto tune = f.content.load_asset<AudioClip>("audio/MainMenu.json");
     auto hit = f.content.load_asset<AudioClip>("audio/Hits.json");
-    EXPECT_FALSE(tune->rendered());
-    EXPECT_FALSE(hit->rendered());
     auto* s = f.source(tune);
-    EXPECT_FALSE(tune->rendered());
     s->play();
-    EXPECT_TRUE(tune->rendered());
-    const float* first = tune->samples().data();
     s->play_one_shot(hit, 1.0f);
+    EXPECT_FALSE(tune->rendered());
+    f.audio->advance(0.05);
+    EXPECT_TRUE(tune->rendered());
     EXPECT_TRUE(hit->rendered());
+    const float* first = tune->samples().data();
     s->play();
+    f.audio->advance(0.05);
     EXPECT_EQ(tune->samples().data(), first);  // not rendered again
+}
+
+// A clip's length is known from its recipe before it is rendered, exactly the
+// length its samples then have, for every clip the game ships.
+TEST(ClipRecipes, TheLengthWorkedOutFromTheRecipeIsTheLengthOfTheSamples) {
+    audiotest::Fixture f;
+    int clips = 0;
+    for (auto& e : std::filesystem::directory_iterator(audiotest::content_root() + "/audio")) {
+        if (e.path().extension() != ".json") continue;
+        auto clip = f.content.load_asset<AudioClip>("audio/" + e.path().filename().string());
+        const std::size_t counted = clip->sample_count();
+        ASSERT_FALSE(clip->rendered());
+        EXPECT_EQ(counted, clip->samples().size()) << e.path().filename();
+        EXPECT_GT(counted, 0u) << e.path().filename();
+        ++clips;
+    }
+    EXPECT_GE(clips, 16);
 }
