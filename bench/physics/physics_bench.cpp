@@ -18,7 +18,13 @@
 // Both sides keep every dynamic body awake each step, so sleeping cannot hide
 // the cost on one side only. The two sides run in alternating blocks of
 // frames inside one benchmark, so a change in the machine's speed hits both:
-// the ratio (x_peer) is the engine's own cost.
+// the ratio (x_peer) is the engine's own cost. Each block is timed by the
+// thread's own CPU clock, so a busy machine that takes the core away for a
+// while charges neither side for the wait.
+//
+// Joints whose two bodies are both kinematic (a standing fighter's) stay in
+// Bullet on both sides, as the game keeps them: switching them off on both
+// would take the same Bullet work off each side, not any of the engine's own.
 //
 //   queries    40 queries a step between frames of standing fighters:
 //              point_velocity on parts, or rays down onto the fighters (next to
@@ -35,6 +41,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 #include "platform/content/content.h"
 #include "platform/core/engine.h"
@@ -69,6 +77,18 @@ Vec3 spot(int i, int n) {
 
 using bullet_peer::bt;
 using bullet_peer::pose_of;
+
+// The time this thread ran: a loaded machine that takes the core away in the
+// middle of one side's block charges neither side for the wait.
+struct ThreadClock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<ThreadClock, duration>;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec));
+    }
+};
 
 // ---- our engine ----------------------------------------------------------------
 
@@ -170,7 +190,7 @@ void side_by_side(benchmark::State& state, bool standing) {
         e.frame(standing);
         p.frame();
     }
-    using clock = std::chrono::steady_clock;
+    using clock = ThreadClock;
     double engine_s = 0, peer_s = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
@@ -208,7 +228,7 @@ void BM_Queries(benchmark::State& state) {
     for (auto& f : e.fighters)
         for (Object* part : f.parts) parts.push_back(part->get_component<Rigidbody>());
     PhysicsWorld& world = *e.engine.system<PhysicsWorld>();
-    using clock = std::chrono::steady_clock;
+    using clock = ThreadClock;
     double engine_s = 0, peer_s = 0;
     std::int64_t queries = 0;
     std::size_t k = 0;

@@ -7,24 +7,15 @@
 
 namespace eng {
 
-namespace {
-std::uint64_t g_stamp = 0;
-std::uint64_t next_stamp() { return ++g_stamp; }
-}  // namespace
-
-std::uint64_t Transform::latest_stamp() { return g_stamp; }
-
-void Transform::touch() {
-    stamp_ = next_stamp();
-    forget_world();
-}
-
 void Transform::forget_world() const {
     // A pose is only ever known with its parent's known, so below a forgotten
     // one everything is forgotten already.
     if (!world_known_) return;
     world_known_ = false;
-    for (auto& child : owner_->children()) child->transform().forget_world();
+    for (auto& child : owner_->children()) {
+        const Transform& t = child->transform();
+        if (t.world_known_) t.forget_world();
+    }
 }
 
 void Transform::compose_world() const {
@@ -43,8 +34,7 @@ void Transform::compose_world() const {
     world_known_ = true;
 }
 
-void Transform::ensure_world() const {
-    if (world_known_) return;
+void Transform::compose_chain() const {
     // Up to the nearest known parent, then compose down from it.
     const Transform* chain[32];
     int n = 0;
@@ -67,11 +57,6 @@ void Transform::set_local_rotation(Quat q) {
     touch();
 }
 
-void Transform::set_local_pose(Vec3 p, Quat q) {
-    local_position_ = p;
-    local_rotation_ = unit_rotation(q);
-    touch();
-}
 void Transform::set_local_scale(Vec3 s) {
     local_scale_ = s;
     touch();
@@ -83,28 +68,6 @@ Transform* Transform::parent() const {
 }
 
 Object* Transform::find(std::string_view path) const { return owner_->find(path); }
-
-void Transform::world_pose(Vec3& position, Quat& rotation, Vec3& scale) const {
-    ensure_world();
-    position = world_position_;
-    rotation = world_rotation_;
-    scale = world_scale_;
-}
-
-Vec3 Transform::position() const {
-    ensure_world();
-    return world_position_;
-}
-
-Quat Transform::rotation() const {
-    ensure_world();
-    return world_rotation_;
-}
-
-Vec3 Transform::lossy_scale() const {
-    ensure_world();
-    return world_scale_;
-}
 
 Vec3 Transform::transform_point(Vec3 local) const {
     Vec3 p, s;
@@ -142,8 +105,7 @@ void Transform::look_at(Vec3 target, Vec3 up) {
     if (length(d) > kNormaliseEpsilon) set_rotation(look_rotation(d, up));
 }
 
-std::uint64_t Transform::world_stamp() const {
-    if (world_known_) return world_stamp_;
+std::uint64_t Transform::stamp_from_parents() const {
     // Only the stamps: up to the nearest parent whose pose is known, without
     // working out the pose (physics asks this of every body every step).
     std::uint64_t s = stamp_;

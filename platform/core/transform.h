@@ -30,14 +30,32 @@ public:
     void set_local_rotation(Quat q);
     void set_local_scale(Vec3 s);
     // Both at once: one change, as setting them one after the other would give.
-    void set_local_pose(Vec3 p, Quat q);
+    void set_local_pose(Vec3 p, Quat q) {
+        local_position_ = p;
+        local_rotation_ = unit_rotation(q);
+        touch();
+    }
     void set_local_euler_angles(Vec3 degrees) { set_local_rotation(euler(degrees)); }
 
     // World position, rotation and scale in one walk of the parents.
-    void world_pose(Vec3& position, Quat& rotation, Vec3& scale) const;
-    Vec3 position() const;
-    Quat rotation() const;
-    Vec3 lossy_scale() const;
+    void world_pose(Vec3& position, Quat& rotation, Vec3& scale) const {
+        ensure_world();
+        position = world_position_;
+        rotation = world_rotation_;
+        scale = world_scale_;
+    }
+    Vec3 position() const {
+        ensure_world();
+        return world_position_;
+    }
+    Quat rotation() const {
+        ensure_world();
+        return world_rotation_;
+    }
+    Vec3 lossy_scale() const {
+        ensure_world();
+        return world_scale_;
+    }
     Vec3 euler_angles() const { return eng::euler_angles(rotation()); }
     void set_position(Vec3 p);
     void set_rotation(Quat q);
@@ -64,17 +82,28 @@ public:
 
     // Highest change stamp of this transform and its parents: compare two reads
     // to learn whether the world pose moved in between.
-    std::uint64_t world_stamp() const;
+    std::uint64_t world_stamp() const { return world_known_ ? world_stamp_ : stamp_from_parents(); }
     std::uint64_t local_stamp() const { return stamp_; }
     // The newest stamp of any transform: unchanged means nothing moved anywhere.
-    static std::uint64_t latest_stamp();
+    static std::uint64_t latest_stamp() { return latest_; }
 
 private:
     friend class Object;
-    void touch();
+    // Physics and the ragdoll write and read dozens of poses a step: the
+    // common paths (a pose already known, nothing below to forget) stay inline.
+    void touch() {
+        stamp_ = ++latest_;
+        if (world_known_) forget_world();
+    }
     void forget_world() const;   // this one and everything below
-    void ensure_world() const;   // the kept world pose is current after this
+    void ensure_world() const {  // the kept world pose is current after this
+        if (!world_known_) compose_chain();
+    }
+    void compose_chain() const;  // up to the nearest known parent, then down
     void compose_world() const;  // from the parent's kept pose
+    std::uint64_t stamp_from_parents() const;  // world_stamp while the pose is not known
+
+    static inline std::uint64_t latest_ = 0;  // the newest stamp handed out
 
     Object* owner_;
     Vec3 local_position_{0};

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -63,11 +64,23 @@ struct ColliderState {
 };
 
 struct BodyState {
+    BodyState() = default;
+    BodyState(const BodyState&) = delete;
+    BodyState& operator=(const BodyState&) = delete;
+    ~BodyState() { body.reset(); }  // before its storage below goes
+
+    // The Bullet body lives inside its state (body_storage), and the states of
+    // a world lie side by side (see StatePool): every step walks all of them,
+    // and Bullet all of its bodies, in creation order.
+    struct InPlace {
+        void operator()(btRigidBody* b) const { b->~btRigidBody(); }
+    };
+
     // What every step reads and writes, together at the front (a few cache
     // lines a body: a standing fighter moves fourteen bodies a step).
     Rigidbody* rb = nullptr;
     Transform* transform = nullptr;  // rb's object's, read and written every step
-    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btRigidBody, InPlace> body;  // in body_storage
     std::uint64_t stamp = 0;  // world stamp after our last write or read
     bool kinematic = false;   // as last given to Bullet
     bool com_turned = false;  // com_local turns, not only shifts (a body of several colliders may)
@@ -81,6 +94,7 @@ struct BodyState {
     // A dynamic body's velocities before the step, for the relative velocity of
     // impacts (a kinematic body's velocity is that of its move all step long).
     btVector3 pre_velocity{0, 0, 0}, pre_angular{0, 0, 0};
+    alignas(16) unsigned char body_storage[sizeof(btRigidBody)];
 
     Ref<Rigidbody> ref;
     std::uint64_t serial = 0;
@@ -101,9 +115,20 @@ struct BodyState {
 };
 
 struct JointState {
+    JointState() = default;
+    JointState(const JointState&) = delete;
+    JointState& operator=(const JointState&) = delete;
+    ~JointState() { constraint.reset(); }  // before its storage below goes
+
+    // The Bullet constraint lives inside its state (constraint_storage), as a
+    // body does in its BodyState: the solver walks every joint every step.
+    struct InPlace {
+        void operator()(btTypedConstraint* c) const { c->~btTypedConstraint(); }
+    };
+
     ConfigurableJoint* joint = nullptr;
     std::uint64_t serial = 0;
-    std::unique_ptr<btTypedConstraint> constraint;
+    std::unique_ptr<btTypedConstraint, InPlace> constraint;  // in constraint_storage
     BodyState* a = nullptr;
     BodyState* b = nullptr;
     int version_a = -1, version_b = -1;
@@ -114,7 +139,49 @@ struct JointState {
     // Anchor in each Bullet body's centre-of-mass frame (B's in the world when
     // joined to the world), for projection.
     btVector3 pivot_a{0, 0, 0}, pivot_b{0, 0, 0};
+    alignas(16) unsigned char constraint_storage[sizeof(btConeTwistConstraint)];
 };
+
+// Where a world's body and joint states live: in chunks, side by side in the
+// order they were made, a freed one taken again by the next that joins. Only
+// the memory: the order of bodies and joints is the world's lists, by serial.
+template <class State>
+class StatePool {
+public:
+    struct Release {
+        StatePool* pool = nullptr;
+        void operator()(State* s) const { pool->release(s); }
+    };
+    using Ptr = std::unique_ptr<State, Release>;
+
+    StatePool() = default;
+    StatePool(const StatePool&) = delete;
+    StatePool& operator=(const StatePool&) = delete;
+
+    Ptr make() {
+        if (free_.empty()) {
+            chunks_.push_back(std::make_unique<Slot[]>(kChunk));
+            for (std::size_t i = kChunk; i-- > 0;) free_.push_back(&chunks_.back()[i]);
+        }
+        Slot* s = free_.back();
+        free_.pop_back();
+        return Ptr(new (s->bytes) State(), Release{this});
+    }
+
+private:
+    static constexpr std::size_t kChunk = 32;
+    struct alignas(State) Slot {
+        unsigned char bytes[sizeof(State)];
+    };
+    void release(State* s) {
+        s->~State();
+        free_.push_back(reinterpret_cast<Slot*>(s));
+    }
+    std::vector<std::unique_ptr<Slot[]>> chunks_;
+    std::vector<Slot*> free_;
+};
+using BodyPool = StatePool<BodyState>;
+using JointPool = StatePool<JointState>;
 
 // The contact of one pair of colliders in one step, as gathered.
 struct PairContact {

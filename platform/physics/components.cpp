@@ -154,6 +154,17 @@ void Rigidbody::move_rotation(Quat q) {
     state_->move_rotation = unit_rotation(q);
 }
 
+void Rigidbody::move_pose(const Vec3& p, const Quat& q) {
+    if (!state_) {
+        transform().set_position(p);
+        transform().set_rotation(q);
+        return;
+    }
+    state_->has_move_position = state_->has_move_rotation = true;
+    state_->move_position = p;
+    state_->move_rotation = unit_rotation(q);
+}
+
 Vec3 Rigidbody::velocity() const { return state_ ? to_vec(state_->body->getLinearVelocity()) : velocity_; }
 Vec3 Rigidbody::angular_velocity() const {
     return state_ ? to_vec(state_->body->getAngularVelocity()) : angular_velocity_;

@@ -163,6 +163,19 @@ void WorldImpl::sync(std::uint32_t layers) {
     refilter.clear();
 }
 
+namespace {
+// The write-back walks the bodies in creation order, but their transforms lie
+// wherever their objects were made: ask for a transform a few bodies ahead,
+// so its cache lines are on the way while this one is written.
+constexpr std::size_t kWriteAhead = 4;
+void prefetch_for_write(const Transform& t) {
+    const char* at = reinterpret_cast<const char*>(&t);
+    __builtin_prefetch(at, 1);
+    __builtin_prefetch(at + 64, 1);
+    __builtin_prefetch(at + sizeof(Transform) + sizeof(void*) - 1);  // and its object's parent link after it
+}
+}  // namespace
+
 void WorldImpl::step(float dt) {
     sync();
     for (auto& b : bodies) {
@@ -207,7 +220,10 @@ void WorldImpl::step(float dt) {
     project_joints();
     // Poses back to the objects, in creation order.
     PoseWriter writer;
-    for (auto& b : bodies) {
+    const std::size_t count = bodies.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kWriteAhead < count) prefetch_for_write(*bodies[i + kWriteAhead]->transform);
+        BodyState* b = bodies[i].get();
         btRigidBody& body = *b->body;
         Transform& t = *b->transform;
         if (b->kinematic) {
@@ -215,7 +231,12 @@ void WorldImpl::step(float dt) {
             writer.set(t, b->moved_position, b->moved_rotation);  // where it was sent
         } else {
             if (!body.isActive()) continue;
-            btTransform pose = body.getWorldTransform() * b->com_local.inverse();
+            // A centre of mass only shifted (one collider, as a ragdoll part
+            // has) shifts the pose back alone: the whole product's sums for
+            // the origin, without turning the basis by one.
+            const btTransform& world = body.getWorldTransform();
+            btTransform pose = b->com_turned ? world * b->com_local.inverse()
+                                             : btTransform(world.getBasis(), world(-b->com_local.getOrigin()));
             writer.set(t, to_vec(pose.getOrigin()), to_quat(pose.getRotation()));
         }
         b->stamp = t.local_stamp();  // just written: the newest stamp there is, so also its world stamp

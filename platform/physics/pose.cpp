@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+
 namespace eng {
 
 namespace {
@@ -43,26 +44,17 @@ void set_world_pose_under(Transform& t, const WorldPose& parent, Vec3 position, 
     set_under(t, parent, glm::inverse(parent.rotation), position, rotation);
 }
 
-void PoseWriter::set(Transform& t, Vec3 position, Quat rotation) {
-    const Transform* parent = t.parent();
-    if (!parent) {
-        t.set_local_pose(position, rotation);
-        return;
-    }
-    std::uint64_t stamp = parent->world_stamp();
-    if (parent != parent_ || stamp != stamp_) {
-        parent_ = parent;
-        stamp_ = stamp;
-        pose_ = compose(parent);
-        inverse_ = glm::inverse(pose_.rotation);
-        inverse_matrix_ = glm::mat3_cast(inverse_);
-        unit_scale_ = pose_.scale == Vec3(1);
-    }
-    if (!unit_scale_) {
-        set_under(t, pose_, inverse_, position, rotation);
-        return;
-    }
-    t.set_local_pose(inverse_matrix_ * (position - pose_.position), inverse_ * rotation);
+void PoseWriter::take_parent(const Transform& parent) {
+    parent_ = &parent;
+    stamp_ = parent.world_stamp();
+    pose_ = compose(&parent);
+    inverse_ = glm::inverse(pose_.rotation);
+    inverse_matrix_ = glm::mat3_cast(inverse_);
+    unit_scale_ = pose_.scale == Vec3(1);
+}
+
+void PoseWriter::set_scaled(Transform& t, const Vec3& position, const Quat& rotation) const {
+    set_under(t, pose_, inverse_, position, rotation);
 }
 
 }  // namespace eng

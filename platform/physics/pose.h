@@ -2,6 +2,7 @@
 // World poses for physics and the ragdoll, which read and write dozens of deep
 // poses every step: the whole pose from one walk of the parents, and a writer
 // that works a shared parent's pose out once for a row of siblings.
+#include "platform/core/object.h"
 #include "platform/core/transform.h"
 #include "platform/math/math.h"
 
@@ -27,9 +28,26 @@ void set_world_pose_under(Transform& t, const WorldPose& parent, Vec3 position, 
 // the parent's pose is worked out once and kept while its world stamp holds.
 class PoseWriter {
 public:
-    void set(Transform& t, Vec3 position, Quat rotation);
+    // Inline: the step writes every moving body through it.
+    void set(Transform& t, const Vec3& position, const Quat& rotation) {
+        const Object* up = t.object().parent();
+        if (!up) {
+            t.set_local_pose(position, rotation);
+            return;
+        }
+        const Transform& parent = up->transform();
+        if (&parent != parent_ || parent.world_stamp() != stamp_) take_parent(parent);
+        if (!unit_scale_) {
+            set_scaled(t, position, rotation);
+            return;
+        }
+        t.set_local_pose(inverse_matrix_ * (position - pose_.position), inverse_ * rotation);
+    }
 
 private:
+    void take_parent(const Transform& parent);
+    void set_scaled(Transform& t, const Vec3& position, const Quat& rotation) const;
+
     const Transform* parent_ = nullptr;
     std::uint64_t stamp_ = 0;
     WorldPose pose_;

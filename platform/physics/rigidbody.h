@@ -91,6 +91,14 @@ public:
     // takes. On a dynamic body these teleport like set_position.
     void move_position(Vec3 p);
     void move_rotation(Quat q);
+    // Both at once, as move_position then move_rotation (a standing ragdoll
+    // sends every part this way every step).
+    void move_pose(const Vec3& p, const Quat& q);
+    // A hint that move_pose comes soon: asks for the memory it writes (a
+    // ragdoll calls it a few parts ahead). No effect on anything else.
+    void prepare_move() const {
+        if (state_) __builtin_prefetch(state_, 1);
+    }
 
     Vec3 velocity() const;
     void set_velocity(Vec3 v);

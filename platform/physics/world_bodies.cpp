@@ -32,7 +32,7 @@ void WorldImpl::refuse_while_stepping(const char* what) {
 
 void WorldImpl::add_body(Rigidbody& rb) {
     refuse_while_stepping("Adding a rigid body");
-    auto b = std::make_unique<BodyState>();
+    BodyPool::Ptr b = body_pool.make();
     b->rb = &rb;
     b->transform = &rb.transform();
     b->ref = Ref<Rigidbody>(&rb);
@@ -40,7 +40,7 @@ void WorldImpl::add_body(Rigidbody& rb) {
     b->serial = rb.serial_;
     b->empty = std::make_unique<btEmptyShape>();
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b->empty.get());
-    b->body = std::make_unique<btRigidBody>(info);
+    b->body.reset(new (b->body_storage) btRigidBody(info));
     b->body->setUserIndex(int(Kind::Body));
     b->body->setUserPointer(b.get());
     b->body->setWorldTransform(object_pose(rb.object()));

@@ -61,10 +61,12 @@ struct WorldImpl {
     PairFilter filter;
     Vec3 gravity{0, -9.81f, 0};
 
+    BodyPool body_pool;    // before `bodies` and `joints`: their memory
+    JointPool joint_pool;
     // Creation order (serial order) throughout.
-    std::vector<std::unique_ptr<BodyState>> bodies;
+    std::vector<BodyPool::Ptr> bodies;
     std::vector<std::unique_ptr<ColliderState>> colliders;
-    std::vector<std::unique_ptr<JointState>> joints;
+    std::vector<JointPool::Ptr> joints;
     // Built joints in projection order: chain depth from the root, then serial.
     // Only those whose body is dynamic: a kinematic body goes where it is sent,
     // so there is nothing to put back (a standing fighter's joints cost nothing).

@@ -14,7 +14,7 @@ namespace eng::physics_detail {
 
 void WorldImpl::add_joint(ConfigurableJoint& j) {
     refuse_while_stepping("Adding a joint");
-    auto s = std::make_unique<JointState>();
+    JointPool::Ptr s = joint_pool.make();
     s->joint = &j;
     if (j.serial_ == 0) j.serial_ = next_serial++;
     s->serial = j.serial_;
@@ -81,21 +81,22 @@ void WorldImpl::build_joint(JointState& j) {
         j.have_rest = true;
     }
     btTransform fa = a->com_local.inverse() * j.frame_a_object;
-    std::unique_ptr<btConeTwistConstraint> c;
+    btConeTwistConstraint* c = nullptr;
     j.pivot_a = fa.getOrigin();
     if (b) {
         btTransform fb = b->com_local.inverse() * j.frame_b_object;
         j.pivot_b = fb.getOrigin();
-        c = std::make_unique<btConeTwistConstraint>(*a->body, *b->body, fa, fb);
+        c = new (j.constraint_storage) btConeTwistConstraint(*a->body, *b->body, fa, fb);
     } else {
         j.pivot_b = j.frame_b_object.getOrigin();
-        c = std::make_unique<btConeTwistConstraint>(*a->body, btTypedConstraint::getFixedBody(), fa, j.frame_b_object);
+        c = new (j.constraint_storage)
+            btConeTwistConstraint(*a->body, btTypedConstraint::getFixedBody(), fa, j.frame_b_object);
     }
+    j.constraint.reset(c);
     c->setLimit(joint.swing1_limit * kDeg2Rad, joint.swing2_limit * kDeg2Rad, joint.twist_limit * kDeg2Rad);
-    world.addConstraint(c.get(), !joint.enable_collision);
+    world.addConstraint(c, !joint.enable_collision);
     j.version_a = a->shape_version;
     j.version_b = b ? b->shape_version : -1;
-    j.constraint = std::move(c);
 }
 
 
@@ -133,7 +134,14 @@ void WorldImpl::order_projection() {
 
 void WorldImpl::project_joints() {
     if (projection_order_dirty) order_projection();
-    for (JointState* j : projection_order) {
+    // The joints' states and components lie wherever they were made: ask for
+    // those a few joints ahead while this one is looked at.
+    constexpr std::size_t kAhead = 4;
+    const std::size_t count = projection_order.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count) __builtin_prefetch(projection_order[i + 2 * kAhead]);
+        if (i + kAhead < count) __builtin_prefetch(&projection_order[i + kAhead]->joint->projection_distance);
+        JointState* j = projection_order[i];
         if (!j->constraint || !j->a || j->a->kinematic) continue;
         const float limit = j->joint->projection_distance;
         if (limit <= 0) continue;

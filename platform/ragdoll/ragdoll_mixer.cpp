@@ -126,6 +126,7 @@ void RagdollMixer::resolve_links() {
     for (Part& p : parts_) {
         p.bone_now = p.bone.get();
         p.body_now = p.body.get();
+        p.object_now = p.object.get();
     }
 }
 
@@ -258,6 +259,10 @@ void RagdollMixer::fixed_update() {
     // Bones the mixer has not written since the animation left them are read
     // fresh; otherwise the pose the animation gave them in late_update stands.
     resolve_links();
+    if (!bones_overwritten_ && weight_ >= 1) {
+        capture_targets(true);
+        return;
+    }
     if (!bones_overwritten_) capture_targets();
     drive_parts();
 }
@@ -267,13 +272,8 @@ void RagdollMixer::drive_parts() {
     for (Part& p : parts_) {
         Rigidbody* rb = p.body_now;
         if (!rb || !p.has_target) continue;
-        if (w >= 1) {
-            rb->move_position(p.target_position);
-            rb->move_rotation(p.target_rotation);
-        } else {
-            rb->move_position(glm::mix(p.from_position, p.target_position, w));
-            rb->move_rotation(slerp(p.from_rotation, p.target_rotation, w));
-        }
+        if (w >= 1) rb->move_pose(p.target_position, p.target_rotation);
+        else rb->move_pose(glm::mix(p.from_position, p.target_position, w), slerp(p.from_rotation, p.target_rotation, w));
     }
 }
 
@@ -294,16 +294,15 @@ void RagdollMixer::update() {
     bones_overwritten_ = left;
 }
 
-void RagdollMixer::capture_targets() {
+void RagdollMixer::capture_targets(bool drive) {
     resolve_links();
     if (limp_) {
         // Limp, nothing follows the animation: its pose is read again once
-        // "default" is asked for.
+        // "default" is asked for (no target, so no stamp to keep either).
         for (Part& p : parts_) {
             Object* bone = p.bone_now;
             if (!bone) continue;
             const Transform& t = bone->transform();
-            p.target_stamp = t.world_stamp();
             p.animated_local_position = t.local_position();
             p.animated_local_rotation = t.local_rotation();
             p.has_target = false;
@@ -315,12 +314,30 @@ void RagdollMixer::capture_targets() {
     // same sums, so the same pose), without a walk up its parents. The physics
     // step moves the main body under the skeleton every step, so the kept
     // poses of the bones are gone by the next read anyway.
-    for (std::size_t k = 0; k < bone_order_.size(); ++k) {
+    const std::size_t count = bone_order_.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        // The bones and bodies lie wherever their objects were made: ask for
+        // those of the parts a little ahead while this one is worked out.
+        if (k + 2 < count) {
+            const Part& ahead = parts_[bone_order_[k + 2]];
+            if (ahead.bone_now) {
+                const char* at = reinterpret_cast<const char*>(&ahead.bone_now->transform());
+                __builtin_prefetch(at);
+                __builtin_prefetch(at + 64);
+                __builtin_prefetch(at + sizeof(Transform) + sizeof(void*) - 1);  // the bone's parent link
+            }
+            if (drive && ahead.body_now) __builtin_prefetch(ahead.body_now);
+        }
+        if (drive && k + 1 < count)
+            if (const Rigidbody* next = parts_[bone_order_[k + 1]].body_now) next->prepare_move();
         Part& p = parts_[bone_order_[k]];
         BonePose& here = bone_poses_[k];
         Object* bone = p.bone_now;
         here.bone = bone;
-        if (!bone) continue;
+        if (!bone) {  // gone: the part keeps its last target
+            if (drive && p.body_now && p.has_target) p.body_now->move_pose(p.target_position, p.target_rotation);
+            continue;
+        }
         const Transform& t = bone->transform();
         const BonePose* up = p.parent_slot >= 0 ? &bone_poses_[std::size_t(p.parent_slot)] : nullptr;
         if (up && up->bone && up->bone == bone->parent()) {
@@ -334,14 +351,16 @@ void RagdollMixer::capture_targets() {
         }
         // Read once per pose: unchanged since the last read (the animation ran
         // before the physics step, or nothing moved it), the target stands.
-        if (p.has_target && here.stamp == p.target_stamp) continue;
-        p.target_stamp = here.stamp;
-        p.animated_local_position = t.local_position();
-        p.animated_local_rotation = t.local_rotation();
-        const Quat q = here.rotation;
-        p.target_rotation = unit_rotation(q * p.offset_rotation);
-        p.target_position = here.position + q * p.offset_position;
-        p.has_target = true;
+        if (!p.has_target || here.stamp != p.target_stamp) {
+            p.target_stamp = here.stamp;
+            p.animated_local_position = t.local_position();
+            p.animated_local_rotation = t.local_rotation();
+            const Quat q = here.rotation;
+            p.target_rotation = unit_rotation(q * p.offset_rotation);
+            p.target_position = here.position + q * p.offset_position;
+            p.has_target = true;
+        }
+        if (drive && p.body_now) p.body_now->move_pose(p.target_position, p.target_rotation);
     }
 }
 
@@ -351,11 +370,17 @@ void RagdollMixer::pose_skeleton_from_parts() {
     // against the pose just given to that one, without a walk up its parents
     // (each bone set forgets the kept poses of those below it). The parts are
     // siblings: the first read works their parent's pose out for the rest.
-    for (std::size_t k = 0; k < bone_order_.size(); ++k) {
+    const std::size_t count = bone_order_.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + 2 < count) {  // as in capture_targets: the next bones and parts on the way
+            const Part& ahead = parts_[bone_order_[k + 2]];
+            if (ahead.bone_now) __builtin_prefetch(&ahead.bone_now->transform(), 1);
+            if (ahead.object_now) __builtin_prefetch(&ahead.object_now->transform());
+        }
         Part& p = parts_[bone_order_[k]];
         BonePose& here = bone_poses_[k];
         Object* bone = p.bone_now;
-        Object* part = p.object.get();
+        Object* part = p.object_now;
         here.bone = nullptr;
         if (!bone || !part) continue;
         const WorldPose w = world_pose(part->transform());

@@ -87,35 +87,40 @@ protected:
 
 private:
     struct Part {
-        Ref<Object> object;
-        Ref<Rigidbody> body;
-        Ref<Object> bone;
-        Quat offset_rotation{1, 0, 0, 0};  // part pose in the bone's frame
-        Quat offset_inverse{1, 0, 0, 0};   // undoes offset_rotation
-        Vec3 offset_position{0};
-        // Animated target (bone pose x offset) seen in the last late_update.
-        Vec3 target_position{0};
-        Quat target_rotation{1, 0, 0, 0};
+        // What a standing step reads and writes, together at the front.
+        // What `bone`, `body` and `object` named at the last look (see resolve_links).
+        Object* bone_now = nullptr;
+        Rigidbody* body_now = nullptr;
+        Object* object_now = nullptr;
+        int parent_slot = -1;  // bone_order_ slot of the part whose bone is this bone's parent
         bool has_target = false;
         std::uint64_t target_stamp = 0;  // the bone's world stamp the target was read at
-        // Pose the parts had when the blend back to the animation began.
-        Vec3 from_position{0};
-        Quat from_rotation{1, 0, 0, 0};
-        int depth = 0;  // bone depth below the skeleton root, parents first
-        int parent_slot = -1;  // bone_order_ slot of the part whose bone is this bone's parent
+        Quat offset_rotation{1, 0, 0, 0};  // part pose in the bone's frame
+        Vec3 offset_position{0};
+        // Animated target (bone pose x offset) seen in the last read.
+        Vec3 target_position{0};
+        Quat target_rotation{1, 0, 0, 0};
         // The bone's local pose as the animation left it, put back each frame
         // before the animator runs (the mixer overwrites the bones while limp).
         Vec3 animated_local_position{0};
         Quat animated_local_rotation{1, 0, 0, 0};
+
+        Ref<Object> object;
+        Ref<Rigidbody> body;
+        Ref<Object> bone;
+        Quat offset_inverse{1, 0, 0, 0};   // undoes offset_rotation
+        // Pose the parts had when the blend back to the animation began.
+        Vec3 from_position{0};
+        Quat from_rotation{1, 0, 0, 0};
+        int depth = 0;  // bone depth below the skeleton root, parents first
         bool bone_overwritten = false;
-        // What `bone` and `body` named at the last look (see resolve_links).
-        Object* bone_now = nullptr;
-        Rigidbody* body_now = nullptr;
     };
 
     void collect_parts();
     void resolve_links();
-    void capture_targets();
+    // Reads the animated targets; `drive`: and sends each part to its target
+    // at once (standing at full weight), in the same pass.
+    void capture_targets(bool drive = false);
     void apply_collision_rules(bool on);
     void set_parts_kinematic(bool kinematic);
     void drive_parts();
