@@ -38,19 +38,19 @@ SKIES = [
 M1, M2, M4, TD = "_1v1", "_2v2", "_4v4", "_Touchdown"
 
 MAP0 = [  # four chapters of ten, each harder than the one before
-    # duels and three-way fights on the big floors, then the small and slippery ones
-    (M1, 2, 1), (M1, 2, 2), (M1, 2, 12), (M1, 2, 8), (M1, 3, 1),
-    (M1, 3, 2), (M1, 3, 8), (M1, 2, 13), (M1, 2, 7), (M2, 4, 1),
-    # four and five fighters, on riskier floors
-    (M1, 4, 1), (M2, 4, 12), (M1, 3, 13), (M1, 4, 3), (M1, 3, 7),
-    (M2, 4, 9), (M1, 4, 13), (M1, 5, 8), (M2, 4, 13), (M1, 5, 13),
-    # crowds of four to eight on the bridge, the ice, the islands, the ring, the pads, the slope
+    # duels on every kind of floor, and two against two on the square and the tiny floor
+    (M1, 2, 1), (M1, 2, 2), (M1, 2, 12), (M1, 2, 8), (M1, 2, 6),
+    (M1, 2, 13), (M2, 4, 1), (M1, 2, 7), (M2, 4, 13), (M1, 2, 9),
+    # teams of two, three-way and four-way fights, a first four against four
+    (M2, 4, 8), (M1, 4, 3), (M2, 4, 4), (M1, 3, 2), (M2, 4, 9),
+    (M2, 4, 12), (M4, 8, 6), (M1, 4, 1), (M1, 3, 1), (M1, 4, 2),
+    # free-for-alls of three to six on the risky floors, teams of two among six
     # (level 22, four against four on the square, is the crowd the match benchmark plays)
-    (M1, 4, 5), (M1, 5, 7), (M4, 8, 1), (M1, 5, 4), (M1, 6, 3),
-    (M2, 6, 9), (M1, 6, 10), (M2, 8, 3), (M2, 6, 11), (M1, 8, 4),
-    # the crowds on the smallest, slipperiest and tilted floors
-    (M1, 7, 13), (M2, 8, 13), (M2, 8, 4), (M1, 8, 9), (M1, 8, 13),
-    (M2, 8, 5), (M2, 8, 7), (M1, 6, 11), (M4, 8, 7), (M1, 8, 7),
+    (M1, 5, 12), (M2, 6, 11), (M4, 8, 1), (M2, 6, 6), (M1, 3, 8),
+    (M1, 3, 7), (M1, 5, 8), (M2, 6, 9), (M1, 6, 10), (M1, 6, 3),
+    # crowds of eight: four against four, then everyone against everyone
+    (M4, 8, 2), (M4, 8, 12), (M4, 8, 9), (M2, 8, 3), (M4, 8, 5),
+    (M1, 8, 11), (M1, 8, 3), (M2, 8, 10), (M1, 8, 8), (M4, 8, 7),
 ]
 MAP1 = [  # team fights and free-for-alls, from the big floors to the risky ones
     # (level 2, two against two on the cross, is the match the window's tests look at)
