@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <optional>
+#include <vector>
 
 #include "combat/enemy_controller.h"
 #include "combat/fighter_controller.h"
@@ -30,6 +32,12 @@ constexpr float kClosePush = 0.3f;      // in punching range: turn to face, bare
 constexpr float kLookAheadWalking = 0.8f, kLookAheadRunning = 1.6f;  // metres of floor it wants ahead
 constexpr float kStepDown = 0.6f;       // a floor lower than this under the feet is a fall
 constexpr float kSwerve = 35;           // degrees between the ways it tries round an edge
+// A fighter this far below the player's feet has fallen out of the arena: its
+// body goes on falling in the scene, upright, but it is out of the fight.
+constexpr float kFallenBelow = 2.0f;
+// A player's eye and thumb: it acts on the scene as it was this long ago, so
+// it reacts to a punch, a turn or an edge as late as a person would.
+constexpr double kReaction = 0.25;
 
 // A fighter as the player sees it.
 struct Seen {
@@ -60,39 +68,30 @@ public:
         if (!in) return;
         eng::TouchControls& touch = in->touch_controls();
 
-        const Redirector* me = nullptr;
-        std::vector<const Redirector*> others;
-        engine_.track<Redirector>().for_each_active([&](Redirector& r) {
-            if (r.fighterController) {
-                if (!me) me = &r;
-            } else if (const CharController* c = r.enemyController.get(); c && c->TeamNum != 1) {
-                others.push_back(&r);  // teammates look like the player's own fighter
-            }
-        });
-        std::optional<Seen> self = me ? look_at(*me) : std::nullopt;
-        if (!self) {
+        const double now = engine_.time().time;
+        std::optional<View> seen = look(now);
+        if (!seen) {
             let_go(touch);
             return;
         }
         steering_ = true;
-
-        const double now = engine_.time().time;
-        if (self->lying) {
+        const Seen& self = seen->self;
+        if (self.lying) {
             stick(touch, eng::Vec2(0));
             press(touch, now);  // stand up (it works once the body lies still)
             return;
         }
 
-        // The nearest opponent on its feet; a lying one only when nobody stands.
-        std::optional<Seen> foe;
+        // The nearest opponent on its feet; a lying one only when nobody
+        // stands. One far below has fallen out: it is nobody to fight.
+        const Seen* foe = nullptr;
         float best = 0;
         for (int pass = 0; pass < 2 && !foe; ++pass)
-            for (const Redirector* r : others) {
-                std::optional<Seen> s = look_at(*r);
-                if (!s || (pass == 0 && s->lying)) continue;
-                float d = eng::length(flat(s->feet - self->feet));
+            for (const Seen& s : seen->others) {
+                if ((pass == 0 && s.lying) || s.feet.y < self.feet.y - kFallenBelow) continue;
+                float d = eng::length(flat(s.feet - self.feet));
                 if (!foe || d < best) {
-                    foe = s;
+                    foe = &s;
                     best = d;
                 }
             }
@@ -101,22 +100,54 @@ public:
             return;
         }
 
-        eng::Vec3 to_foe = flat(foe->feet - self->feet);
+        eng::Vec3 to_foe = flat(foe->feet - self.feet);
         float distance = eng::length(to_foe);
         bool close = distance <= kPunchWithin;
         bool far = distance > kRunBeyond;
-        std::optional<eng::Vec3> way = safe_way(self->feet, eng::normalized(to_foe), far);
+        std::optional<eng::Vec3> way = safe_way(self.feet, eng::normalized(to_foe), far);
         if (!way) {
             stick(touch, eng::Vec2(0));  // floor ends all round: hold still
             return;
         }
         stick(touch, thumb(*way, close ? kClosePush : far ? 1.0f : kWalkPush));
 
-        float off = std::fabs(eng::signed_angle(flat(self->forward), to_foe, eng::kUp));
+        float off = std::fabs(eng::signed_angle(flat(self.forward), to_foe, eng::kUp));
         if (close && off <= kFacingForPunch) press(touch, now);
     }
 
 private:
+    // What the player sees of the fight at one moment.
+    struct View {
+        double time = 0;
+        Seen self;
+        std::vector<Seen> others;  // the opponents; teammates look like the player's own fighter
+    };
+
+    // The fight as the player sees it now, kept, and handed back as it was
+    // kReaction ago (the oldest kept view while the match is younger). None
+    // while the player has no fighter: then nothing is kept either.
+    std::optional<View> look(double now) {
+        const Redirector* me = nullptr;
+        View v;
+        v.time = now;
+        engine_.track<Redirector>().for_each_active([&](Redirector& r) {
+            if (r.fighterController) {
+                if (!me) me = &r;
+            } else if (const CharController* c = r.enemyController.get(); c && c->TeamNum != 1) {
+                if (std::optional<Seen> s = look_at(r)) v.others.push_back(*s);
+            }
+        });
+        std::optional<Seen> self = me ? look_at(*me) : std::nullopt;
+        if (!self) {
+            views_.clear();
+            return std::nullopt;
+        }
+        v.self = *self;
+        views_.push_back(std::move(v));
+        while (views_.size() > 1 && views_[1].time <= now - kReaction) views_.pop_front();
+        return views_.front();
+    }
+
     // The stick position that sends the fighter along world `way`, as the
     // player would push it: relative to the camera's heading, out to `push` of
     // a full push on its larger axis (the stick reads square).
@@ -177,6 +208,7 @@ private:
 
     eng::Engine& engine_;
     bool steering_ = false;
+    std::deque<View> views_;  // what it saw over the last kReaction seconds, oldest first
     double last_press_ = -1;
 };
 

@@ -7,7 +7,10 @@
 // punch button ("Fire1"). It walks to the nearest standing opponent, runs
 // (stick fully up) while far, punches when close, steers away from the edge
 // of the floor when it can, and presses "Fire1" to stand up when knocked out.
-// It calls nothing of the game and draws no random numbers.
+// Fighters that fell out of the arena (their bodies go on falling far below)
+// are out of the fight to it. It sees as a person does, a quarter of a second
+// late: every move answers the scene as it was that long ago. It calls
+// nothing of the game and draws no random numbers.
 namespace eng {
 class Engine;
 }

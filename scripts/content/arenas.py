@@ -15,11 +15,14 @@ MIN_SPACING = 1.0          # between two spawn points of one level
 ICE = {"friction": 0.05, "bounciness": 0}
 GROUND = {"friction": 0.7, "bounciness": 0}
 # The fall trigger: its top this far below the lowest floor top, this deep,
-# and this much wider than the floor on every side, so a fighter knocked far
-# out still falls into it.
+# and this much wider than the floor on every side. A knocked-out fighter can
+# be flung hundreds of metres, even kilometres, before it drops: the trigger
+# reaches far enough that every fighter that leaves the floor falls into it
+# and leaves the match; one that missed it would fall forever and the match
+# could never end.
 TRIGGER_GAP = 3.0
 TRIGGER_DEPTH = 4.0
-TRIGGER_MARGIN = 15.0
+TRIGGER_MARGIN = 5000.0
 
 
 # ---- geometry ---------------------------------------------------------------
@@ -317,7 +320,11 @@ STEP = 0.03
 TIER = 0.0
 
 ARENAS = [
-    Arena(1, "Square", 1, [slab("Ground", 0, 0, 12, 12)], Layouts(4.5, duel_radius=3.0),
+    # Touchdown's neutral fighters stand nearer the middle than the corners'
+    # pull: the duellist who walks over to win one over is not left with its
+    # back to the edge for the other to push it off.
+    Arena(1, "Square", 1, [slab("Ground", 0, 0, 12, 12)],
+          Layouts(4.5, duel_radius=3.0, neutrals=[_polar(a, 3.5) for a in (90, 270, 45, 225)]),
           "12 x 12 m square"),
     Arena(2, "Round", 1, [Disc("Ground", (0, 0), 6.5)], Layouts(4.5, duel_radius=3.5),
           "round, radius 6.5 m"),
@@ -329,12 +336,12 @@ ARENAS = [
                             slab("Bridge", 0, 0, 7.4, 2.0)], Islands(7.0),
           "two 7 m islands joined by a 2 m wide bridge"),
     Arena(5, "Bridge", 5, [slab("PadWest", -10, 0, 4, 4), slab("PadEast", 10, 0, 4, 4),
-                           slab("Span", 0, 0, 16.2, 2.4)], Line(10.0),
-          "a 2.4 m wide span between two 4 m pads"),
+                           slab("Span", 0, 0, 16.2, 2.2)], Line(10.0),
+          "a 2.2 m wide span between two 4 m pads"),
     Arena(6, "Steps", 2, _steps(), Layouts(4.0, duel_radius=3.0),
           f"five terraces rising {STEP:g} m each"),
-    Arena(7, "Ice", 5, [slab("Ground", 0, 0, 7.5, 7.5, material=ICE)], Layouts(2.5, duel_radius=2.2),
-          "small slippery square, 7.5 m, friction 0.05"),
+    Arena(7, "Ice", 5, [slab("Ground", 0, 0, 6.5, 6.5, material=ICE)], Layouts(2.5, duel_radius=2.2),
+          "small slippery square, 6.5 m, friction 0.05"),
     Arena(8, "Cross", 2, [slab("ArmsNorthSouth", 0, 0, 4, 15), slab("ArmsEastWest", 0, 0, 15, 4)], Cross(3.0, side=0.6),
           "a cross of 15 x 4 m arms"),
     Arena(9, "Strip", 3, [slab("Ground", 0, 0, 22, 5)], Line(9.0, neutrals=[(-3, -1.2), (3, 1.2), (0, 0), (-3, 1.2)]),
@@ -346,8 +353,8 @@ ARENAS = [
     Arena(12, "Tiers", 2, [Disc("Low", (0, 0), 6.0), Disc("Middle", (0, 0), 4.0, top=TIER),
                            Disc("High", (0, 0), 2.0, top=2 * TIER)], Layouts(4.5, duel_radius=3.2),
           "three round tiers, flush"),
-    Arena(13, "Tiny", 5, [Disc("Ground", (0, 0), 3.6)], Layouts(2.3, duel_radius=2.0),
-          "tiny round, radius 3.6 m"),
+    Arena(13, "Tiny", 5, [Disc("Ground", (0, 0), 3.2)], Layouts(2.3, duel_radius=2.0),
+          "tiny round, radius 3.2 m"),
 ]
 
 

@@ -87,6 +87,49 @@ TEST_F(AutopilotTest, KeepsOffTheEdgeOfTheFloor) {
     EXPECT_LT(nearest_edge, 1.2f) << "it did go towards the opponent";
 }
 
+TEST_F(AutopilotTest, TurnsToAnOpponentThatMovedAQuarterSecondLateAsAPersonWould) {
+    floor({0, 0, 0}, {16, 16});
+    Fighter me = fighter(Side::Player, {0, 0, 0});
+    Fighter foe = opponent({0, 0, 5});
+    look(feet(me), 0);
+    frames(frames_for(0.5f));
+    ASSERT_GT(touch().axis("Vertical"), 0) << "on its way to the opponent ahead";
+    // The opponent is behind all at once: the thumb pulls back only once it
+    // has seen it there.
+    foe.body.main_body->set_position(feet(me) + eng::Vec3(0, 0, -4));
+    float waited = 0;
+    while (touch().axis("Vertical") > 0 && waited < 2) {
+        frames(1);
+        waited += seconds(1);
+    }
+    EXPECT_LT(touch().axis("Vertical"), 0) << "it did turn";
+    EXPECT_GE(waited, 0.2f) << "no person turns at once";
+    EXPECT_LE(waited, 0.35f) << "nor this late";
+}
+
+TEST_F(AutopilotTest, PaysNoHeedToAFighterThatFellOutOfTheArena) {
+    // A fallen fighter keeps falling, upright, far below: it is out of the
+    // fight. The one left lies knocked out ahead; the thumb waits for it and
+    // fights it, and never runs off towards the fallen one behind.
+    floor({0, 0, 0}, {8, 8});
+    Fighter me = fighter(Side::Player, {0, 0, 0});
+    Fighter foe = opponent({0, 0, 2.5f});
+    Fighter fallen = opponent({0, -30, -20});
+    look(feet(me), 0);
+    frames(5);
+    foe.hit->Die();
+    float furthest_back = 0, closest = 100;
+    for (int i = 0; i < frames_for(8); ++i) {
+        frames(1);
+        furthest_back = std::min(furthest_back, feet(me).z);
+        closest = std::min(closest, eng::distance(feet(me), feet(foe)));
+    }
+    EXPECT_LT(feet(fallen).y, -30.0f) << "the fallen one went on falling";
+    EXPECT_GT(furthest_back, -0.5f) << "it went after the fallen fighter";
+    EXPECT_LT(closest, 1.0f) << "it went to the one still in the fight";
+    EXPECT_GT(feet(me).y, -0.1f);
+}
+
 TEST_F(AutopilotTest, PressesFire1ToStandUpWhenKnockedDown) {
     floor({0, 0, 0}, {12, 12});
     Fighter me = fighter(Side::Player, {0, 0, 0});

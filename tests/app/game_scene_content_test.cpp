@@ -6,6 +6,7 @@
 // the match's panels fitting a landscape window as well as a phone's screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -133,6 +134,9 @@ TEST_F(GameScene, EverySpawnPointStandsOnItsArenasFloorWithTheFallTriggerWellBel
                 EXPECT_TRUE(hit.collider->object().is_child_of(*arena.find("Floor")));
                 EXPECT_LT(p.y - hit.point.y, 0.2f) << "a fighter would drop onto the floor from high up";
                 EXPECT_TRUE(p.x > lo.x && p.x < hi.x && p.z > lo.z && p.z < hi.z) << "off the fall trigger's reach";
+                // A knocked-out fighter may be flung kilometres before it drops.
+                EXPECT_GT(std::min({p.x - lo.x, hi.x - p.x, p.z - lo.z, hi.z - p.z}), 1000.0f)
+                    << "a fighter flung far from here would miss the fall trigger and fall for ever";
                 EXPECT_LT(hi.y, hit.point.y - 2.0f) << "the fall trigger would touch a standing fighter";
                 for (std::size_t j = 0; j < k; ++j)
                     EXPECT_GE(eng::distance(p, spawns[j]->transform().position()), 0.8f)
@@ -140,6 +144,32 @@ TEST_F(GameScene, EverySpawnPointStandsOnItsArenasFloorWithTheFallTriggerWellBel
             }
         }
         arena.set_active(false);
+    }
+}
+
+TEST_F(GameScene, FightsGrowAlongTheMaps) {
+    // Difficulty rises along a map: more fighters to the fight later on.
+    // Map 0 in its chapters of ten, the team maps in halves; map 2 is duels
+    // throughout and map 4's Touchdown counts neutral fighters besides.
+    auto fighters = [&](int map, std::size_t from, std::size_t to) {
+        std::vector<eng::Object*> ls = levels(map);
+        double sum = 0;
+        for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(setup(ls[i]).GetSpawnPos().size());
+        return sum / static_cast<double>(to - from);
+    };
+    double before = 0;
+    for (std::size_t chapter = 0; chapter < 4; ++chapter) {
+        const double here = fighters(0, chapter * 10, chapter * 10 + 10);
+        SCOPED_TRACE("map 0, chapter " + std::to_string(chapter + 1) + ": " + std::to_string(here) + " fighters");
+        EXPECT_GT(here, before) << "no more fighters than the chapter before";
+        before = here;
+    }
+    EXPECT_LE(fighters(0, 0, 10), 3.0) << "the first chapter is duels and three-way fights";
+    EXPECT_GE(fighters(0, 30, 40), 7.0) << "the last chapter is crowds";
+    for (int m : {1, 3, 4}) {
+        SCOPED_TRACE("map " + std::to_string(m));
+        const std::size_t n = levels(m).size();
+        EXPECT_LT(fighters(m, 0, n / 2), fighters(m, n / 2, n));
     }
 }
 
