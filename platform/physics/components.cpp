@@ -4,11 +4,13 @@
 #include <LinearMath/btTransformUtil.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/statics.h"
+#include "platform/physics/pose.h"
 #include "platform/physics/world_impl.h"
 
 namespace eng {
@@ -120,18 +122,39 @@ void Rigidbody::set_center_of_mass(Vec3 local) {
 Vec3 Rigidbody::position() const { return transform().position(); }
 Quat Rigidbody::rotation() const { return transform().rotation(); }
 
-void Rigidbody::set_position(Vec3 p) {
-    transform().set_position(p);
-    if (state_) {
-        state_->has_move_position = false;
-        if (auto* w = PhysicsWorld::current()) w->impl_->teleport(*state_);
-    }
-}
+void Rigidbody::set_position(Vec3 p) { set_pose_by_hand(&p, nullptr); }
+void Rigidbody::set_rotation(Quat q) { set_pose_by_hand(nullptr, &q); }
 
-void Rigidbody::set_rotation(Quat q) {
-    transform().set_rotation(q);
+// Physics owns the world pose of a dynamic body: a parent body moved by hand
+// does not drag it (the step keeps the same rule for Bullet's side). Its
+// transform is put back where it was, so it does not slide with the parent
+// until the next step writes it back: a knocked-out fighter's main body
+// following its pelvis frame after frame would otherwise carry the limp
+// ragdoll along with it each frame of a slow motion.
+void Rigidbody::set_pose_by_hand(const Vec3* position, const Quat* rotation) {
+    struct Held {
+        Transform* transform;
+        physics_detail::BodyState* state;
+        WorldPose pose;
+    };
+    std::vector<Held> held;
+    auto hold = [&](auto& self, const Object& o) -> void {
+        for (auto& c : o.children()) {
+            if (auto* rb = c->get_component<Rigidbody>(); rb && rb->state_ && !rb->state_->kinematic)
+                held.push_back({&c->transform(), rb->state_, world_pose(c->transform())});
+            self(self, *c);
+        }
+    };
+    if (state_) hold(hold, object());
+    if (position) transform().set_position(*position);
+    if (rotation) transform().set_rotation(*rotation);
+    for (Held& h : held) {
+        set_world_pose(*h.transform, h.pose.position, h.pose.rotation);
+        h.state->stamp = h.transform->local_stamp();  // where physics has it: no teleport
+    }
     if (state_) {
-        state_->has_move_rotation = false;
+        if (position) state_->has_move_position = false;
+        if (rotation) state_->has_move_rotation = false;
         if (auto* w = PhysicsWorld::current()) w->impl_->teleport(*state_);
     }
 }

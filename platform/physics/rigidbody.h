@@ -130,6 +130,9 @@ private:
     friend void register_physics_types(Registry&);
     void settings_changed();
     physics_detail::BodyState* synced() const;
+    // set_position / set_rotation: moves the transform and teleports the
+    // body, leaving the dynamic bodies below it where physics has them.
+    void set_pose_by_hand(const Vec3* position, const Quat* rotation);
 
     float mass_ = 1;
     float drag_ = 0;

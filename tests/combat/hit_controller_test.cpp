@@ -182,6 +182,36 @@ TEST_F(HitControllerTest, AKnockOutAndStandUpLeaveTheFighterWholeUprightAndHitta
     EXPECT_TRUE(all_finite());
 }
 
+// While a fighter lies knocked out its main body follows the pelvis, and the
+// ragdoll hangs under that body. In slow motion many frames pass between two
+// physics steps; the body's move must not drag the limp parts along with it,
+// or each frame moves the pelvis on by its offset from the body and the
+// fighter slides away far faster than it flies.
+TEST_F(HitControllerTest, AKnockedOutFighterInSlowMotionLiesWherePhysicsPutsItNotWhereTheBodyDragsIt) {
+    float travelled[2] = {0, 0};
+    for (int slow = 0; slow < 2; ++slow) {
+        HitFighter f = fighters.spawn(3, false, {8.0f * static_cast<float>(slow), 0, 0});
+        frames(10);
+        const eng::Vec3 start = f.part("Pelvis")->transform().position();
+        ASSERT_TRUE(f.hit->TakeHit(f.part("Spine"), f.part("Spine")->transform().position(), {0, 0, 1}, 2));
+        engine.set_time_scale(slow ? 0.1f : 1.0f);
+        // Half a second of game time either way: five seconds of frames in slow motion.
+        const int n = static_cast<int>((slow ? 5.0f : 0.5f) / kFrame);
+        float furthest = 0;
+        for (int k = 0; k < n; ++k) {
+            frames(1);
+            const eng::Vec3 at = f.part("Pelvis")->transform().position();
+            furthest = std::max(furthest, eng::length(eng::Vec3(at.x - start.x, 0, at.z - start.z)));
+        }
+        travelled[slow] = furthest;
+        engine.set_time_scale(1);
+        eng::destroy(f.root);
+        frames(1);
+    }
+    EXPECT_LT(travelled[1], travelled[0] + 0.5f) << "slow motion carried the body " << travelled[1] << " m against "
+                                                 << travelled[0] << " m at full speed";
+}
+
 TEST_F(HitControllerTest, StandingUpItFacesAwayFromThePelvisOrKeepsItsHeadingWhenThePelvisPointsUp) {
     struct Case {
         const char* what;
