@@ -166,6 +166,7 @@ void AdNetwork::show(std::shared_ptr<FullScreenAd> ad, std::function<void(Reward
     showing_reward_ = std::move(on_reward);
     const std::uint64_t id = ++show_id_;
     const AdValue value = draw_value(ad->format_);
+    showing_ends_ = now_ + watch_time(ad->format_);
     post(0, [ad] { ad->on_ad_full_screen_content_opened.raise(); });
     post(0, [ad] { ad->on_ad_impression_recorded.raise(); });
     post(0, [ad, value] { ad->on_ad_paid.raise(value); });
@@ -201,11 +202,15 @@ void AdNetwork::track(const std::shared_ptr<BannerView>& banner) {
     banners_.push_back(banner);
 }
 
-int AdNetwork::banners_on_screen() const {
-    int n = 0;
+int AdNetwork::banners_on_screen() const { return static_cast<int>(visible_banners().size()); }
+
+std::vector<std::shared_ptr<BannerView>> AdNetwork::visible_banners() const {
+    std::vector<std::shared_ptr<BannerView>> out;
     for (auto& w : banners_)
-        if (auto b = w.lock(); b && b->is_visible()) ++n;
-    return n;
+        if (auto b = w.lock(); b && b->is_visible()) out.push_back(std::move(b));
+    return out;
 }
+
+double AdNetwork::showing_time_left() const { return showing_ ? std::max(showing_ends_ - now_, 0.0) : 0.0; }
 
 }  // namespace eng

@@ -88,9 +88,13 @@ public:
     std::shared_ptr<FullScreenAd> showing_ad() const { return showing_; }
     bool click_showing_ad();  // false when nothing is on screen
     bool close_showing_ad();  // closes it now, before the end: no reward
+    // Seconds until the showing ad ends by itself (0 when none shows).
+    double showing_time_left() const;
 
     // What is on screen and what was asked, for tests and the headless report.
     int banners_on_screen() const;
+    // The banners on screen, in the order they were created (for drawing).
+    std::vector<std::shared_ptr<BannerView>> visible_banners() const;
     int loads_requested(AdFormat f) const { return loads_[static_cast<int>(f)]; }
     bool initialized() const { return initialized_; }
 
@@ -125,6 +129,7 @@ private:
     std::shared_ptr<FullScreenAd> showing_;
     std::function<void(Reward)> showing_reward_;
     std::uint64_t show_id_ = 0;
+    double showing_ends_ = 0;  // network time the showing ad ends by itself
     int loads_[5] = {0, 0, 0, 0, 0};
     int next_response_ = 1;
     std::vector<std::weak_ptr<BannerView>> banners_;

@@ -167,17 +167,28 @@ void Window::pump(Engine& engine, Input& input, UiPointer* pointer) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;  // fingers come as touches
-                input.mouse_move(to_pixels(window_, static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            {
+                const Vec2 at = to_pixels(window_, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                input.mouse_move(at);
                 input.mouse_in_window(true);
-                if (int b = mouse_button_of(e.button.button); b >= 0)
-                    input.mouse_button_event(b, e.type == SDL_MOUSEBUTTONDOWN);
+                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                // The left button is the mouse's touch (pointer 0) on an ad.
+                if (e.button.button == SDL_BUTTON_LEFT &&
+                    (down ? ads_.press(0, drawable_size(), at) : ads_.release(0, drawable_size(), at)))
+                    break;
+                if (int b = mouse_button_of(e.button.button); b >= 0) input.mouse_button_event(b, down);
                 break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
                 Vec2 size = drawable_size();
                 Vec2 p{e.tfinger.x * size.x, e.tfinger.y * size.y};
                 int id = 1 + static_cast<int>(e.tfinger.fingerId & 0x3fffffff);
+                if (e.type == SDL_FINGERDOWN ? ads_.press(id, size, p)
+                    : e.type == SDL_FINGERUP ? ads_.release(id, size, p)
+                                             : ads_.holds(id))
+                    break;
                 if (e.type == SDL_FINGERDOWN) input.touch_down(id, p);
                 else if (e.type == SDL_FINGERMOTION) input.touch_move(id, p);
                 else input.touch_up(id, p);

@@ -14,12 +14,16 @@
 //   - losing focus or being minimised as the app going to the background (the
 //     engine's pause, which the ad service hears), coming back as the foreground;
 //   - closing the window as a request to quit.
+// A press on one of the simulated network's ads (a full-screen ad takes every
+// press while it shows, a banner those on it) goes to the ads instead of the
+// input room, until that button or finger comes up (see ad_overlay.h).
 // F12 asks for a screenshot, F3 switches the frame-time overlay.
 #include <array>
 #include <memory>
 #include <string>
 
 #include "platform/math/math.h"
+#include "platform/render/ad_overlay.h"
 
 struct SDL_Window;
 
@@ -73,6 +77,7 @@ private:
     bool screenshot_ = false;
     bool overlay_ = false;
     bool minimised_ = false, focused_ = true;
+    AdPointer ads_;
     std::array<int, 4> pad_axes_{};  // SDL's raw left x, left y, right x, right y
     std::string renderer_, version_;
     bool gles_ = false;

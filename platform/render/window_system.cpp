@@ -3,13 +3,12 @@
 #include <chrono>
 #include <cstdio>
 
-#include "platform/ads/ad_network.h"
-#include "platform/ads/full_screen_ad.h"
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/input/input_system.h"
+#include "platform/render/ad_overlay.h"
 #include "platform/render/gl.h"
 #include "platform/render/scene_pass.h"
 #include "platform/render/screenshot.h"
@@ -97,23 +96,9 @@ void WindowSystem::draw() {
         auto drawn = fit_touch_controls_to_interface(ui_, size, input->touch_controls());
         layout_touch_controls(input->touch_controls(), size, ui_, drawn);
     }
-    // A full-screen ad covers everything while it plays.
-    if (auto ad = AdNetwork::current().showing_ad()) {
-        UiDraw shade;
-        shade.to_screen = glm::mat3(1);
-        shade.rect = {Vec2(0), size};
-        shade.color = {0.05f, 0.05f, 0.08f, 0.94f};
-        shade.blocks_pointer = false;
-        ui_.draws.push_back(shade);
-        UiDraw label = shade;
-        label.kind = UiDrawKind::Text;
-        label.text = std::string("Advertisement\n") + ad_format_name(ad->format());
-        label.font_size = size.y * 0.06f;
-        label.color = {1, 1, 1, 0.9f};
-        label.to_screen[1] = {0, -1, 0};
-        label.to_screen[2] = {0, size.y, 1};
-        ui_.draws.push_back(label);
-    }
+    // The ads sit over the game's interface: banners, and a full-screen ad
+    // covering everything while it plays.
+    layout_ads(size, ui_);
     if (window_.overlay()) {
         char line[128];
         std::snprintf(line, sizeof line, "frame %.1f ms  (%.0f fps)", times_.frame_ms,

@@ -2,8 +2,9 @@
 // The window's room in the frame loop. After every physics step it keeps the
 // bodies' poses (for drawing between steps); in the frame's draw phase it draws
 // the sky and the scene through the main camera, the interface over it, the
-// touch controls over a match (when a main camera is up) and, with F3, the
-// frame times; a screenshot asked for is written before the frame is shown.
+// touch controls over a match (when a main camera is up), the simulated
+// network's ads over all that (ad_overlay.h) and, with F3, the frame times;
+// a screenshot asked for is written before the frame is shown.
 // Everything here only reads the scene.
 #include <memory>
 #include <string>

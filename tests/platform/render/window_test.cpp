@@ -1,6 +1,7 @@
 // The window itself, under a display of the test's own: what a frame shows
 // (the sky at the top, a lit shape where the camera looks, the interface where
-// its layout puts it) and a click made of SDL mouse events pressing a button.
+// its layout puts it), a click made of SDL mouse events pressing a button, and
+// a full-screen ad over it all taking the clicks.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -10,9 +11,13 @@
 
 #include "platform/ads/ad_network.h"
 #include "platform/ads/ads_system.h"
+#include "platform/ads/banner_view.h"
+#include "platform/ads/full_screen_ad.h"
+#include "platform/device/device.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/register_camera.h"
 #include "platform/input/input_system.h"
+#include "platform/render/ad_overlay.h"
 #include "platform/render/renderer.h"
 #include "platform/render/ui_pointer.h"
 #include "platform/render/window.h"
@@ -229,6 +234,91 @@ TEST_F(WindowTest, LosingFocusOrBeingMinimisedSendsTheAppToTheBackgroundAndClosi
     push_window_event(SDL_WINDOWEVENT_CLOSE);
     frame();
     EXPECT_TRUE(engine.quit_requested());
+}
+
+}  // namespace
+
+namespace {
+
+// A rewarded ad of the simulated network over a menu: the panel covers the
+// window, a click on it reaches the ad and not the button beneath, and the
+// close button ends the ad early with no reward.
+TEST_F(WindowTest, AFullScreenAdCoversTheMenuTakesItsClicksAndClosesEarlyWithNoReward) {
+    eng::Device device{"com.example.window-ad-test"};
+    eng::Installed<eng::Device> device_in_use{device};
+    engine.add_system<eng::AdsSystem>();
+    eng::AdNetworkSettings settings;
+    settings.load_delay_min = settings.load_delay_max = 0.1f;
+    eng::AdNetwork::current().configure(settings);
+    file("menu.json", kMenu);
+    auto* menu = make("menu.json")->get_component<uitest::Menu>();
+    std::shared_ptr<eng::RewardedAd> ad;
+    eng::RewardedAd::load("window-test-rewarded", eng::AdRequest{},
+                          [&ad](std::shared_ptr<eng::RewardedAd> a, const eng::LoadAdError*) { ad = std::move(a); });
+    for (int i = 0; i < 12 && !ad; ++i) frame();
+    ASSERT_TRUE(ad);
+    std::vector<std::string> seen;
+    ad->on_ad_clicked.add([&seen] { seen.push_back("clicked"); });
+    ad->on_ad_full_screen_content_closed.add([&seen] { seen.push_back("closed"); });
+    ad->show([&seen](eng::Reward) { seen.push_back("reward"); });
+    frame();
+    drawing->request_capture();
+    frame();
+    if (std::getenv("RUMBLE_WINDOW_TEST_SHOTS")) drawing->request_screenshot("rewarded-ad.png");
+    const Vec2 size = window->drawable_size();
+    const eng::AdPanelLayout l = eng::full_screen_ad_layout(size, eng::AdFormat::Rewarded, 0);
+    // The panel is light where the scene and the menu were; the button dark.
+    Rgb middle = pixel(static_cast<int>(size.x * 0.3f), static_cast<int>(size.y * 0.7f));
+    EXPECT_GT(middle.r, 190) << middle.r << "," << middle.g << "," << middle.b;
+    EXPECT_GT(middle.b, 190);
+    Rgb button = pixel(static_cast<int>(l.close.center().x), static_cast<int>(l.close.center().y + l.close.size.y * 0.3f));
+    EXPECT_LT(button.r, 90) << button.r << "," << button.g << "," << button.b;
+
+    // The menu's Play button is under the panel: a click there is the ad's.
+    const float s = size.x / 640.0f;
+    Vec2 on_play{size.x - 80 * s, size.y - 50 * s};
+    ASSERT_TRUE(l.panel.contains(on_play));
+    push_mouse(SDL_MOUSEBUTTONDOWN, on_play);
+    frame();
+    push_mouse(SDL_MOUSEBUTTONUP, on_play);
+    frame();
+    frame();
+    EXPECT_TRUE(menu->calls.empty());
+    EXPECT_EQ(seen, std::vector<std::string>{"clicked"});
+
+    push_mouse(SDL_MOUSEBUTTONDOWN, l.close.center());
+    frame();
+    push_mouse(SDL_MOUSEBUTTONUP, l.close.center());
+    frame();
+    frame();
+    EXPECT_FALSE(eng::AdNetwork::current().showing());
+    EXPECT_EQ(seen, (std::vector<std::string>{"clicked", "closed"}));
+    for (int i = 0; i < 360; ++i) frame();  // past the watch time
+    EXPECT_EQ(seen, (std::vector<std::string>{"clicked", "closed"})) << "closed early: no reward";
+
+    // With the ad gone the menu has its clicks again.
+    push_mouse(SDL_MOUSEBUTTONDOWN, on_play);
+    frame();
+    push_mouse(SDL_MOUSEBUTTONUP, on_play);
+    frame();
+    frame();
+    EXPECT_EQ(menu->calls, std::vector<std::string>{"Play"});
+
+    // A banner anchored at the bottom is drawn there, over the scene.
+    auto banner = eng::BannerView::create("window-test-banner", eng::AdSize::banner(), eng::AdPosition::Bottom);
+    banner->load_ad(eng::AdRequest{});
+    for (int i = 0; i < 12; ++i) frame();
+    ASSERT_EQ(eng::AdNetwork::current().banners_on_screen(), 1);
+    drawing->request_capture();
+    frame();
+    if (std::getenv("RUMBLE_WINDOW_TEST_SHOTS")) drawing->request_screenshot("banner-ad.png");
+    const eng::UiRect strip = eng::banner_rect(size, eng::AdSize::banner(), eng::AdPosition::Bottom);
+    Rgb on_strip = pixel(static_cast<int>(strip.min.x + 3), static_cast<int>(strip.center().y));
+    EXPECT_GT(on_strip.r, 200) << on_strip.r << "," << on_strip.g << "," << on_strip.b;
+    EXPECT_LT(on_strip.b, 140);
+    Rgb above = pixel(static_cast<int>(strip.min.x + 3), static_cast<int>(strip.min.y - 4));
+    EXPECT_FALSE(above.r > 200 && above.b < 140) << "the strip keeps to its height: " << above.r << "," << above.b;
+    frame();  // the screenshot asked for
 }
 
 }  // namespace
