@@ -109,8 +109,7 @@ void WorldImpl::sync_poses(std::uint32_t layers) {
     if (latest == poses_seen) return;
     // Nor since a query looked for no more layers than these (the next ray of a frame).
     if (latest == layers_poses_seen && (layers & ~layers_seen_for) == 0) return;
-    for (auto& c : colliders)
-        if (c->object) update_own_pose(*c, false);
+    for (ColliderState* c : own_objects) update_own_pose(*c, false);
     // A body with a move pending goes there, whatever its transform says; a
     // kinematic one has the pose it was sent to written back after the step,
     // which takes its stamp then.
@@ -147,8 +146,7 @@ void WorldImpl::sync(std::uint32_t layers) {
         refilter_all = false;
         refilter.clear();
         for (auto& b : bodies) refilter.push_back(b->body.get());
-        for (auto& c : colliders)
-            if (c->object) refilter.push_back(c->object.get());
+        for (ColliderState* c : own_objects) refilter.push_back(c->object.get());
     }
     if (refilter.empty()) return;
     // Refreshing a proxy gives it a new broadphase id, and ids order Bullet's

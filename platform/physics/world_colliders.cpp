@@ -120,6 +120,7 @@ void WorldImpl::detach_collider(ColliderState& c) {
     if (c.object) {
         world.removeCollisionObject(c.object.get());
         std::erase(refilter, c.object.get());
+        std::erase(own_objects, &c);
         c.object.reset();
     }
     c.in_body_shape = false;
@@ -168,6 +169,9 @@ void WorldImpl::attach_collider(ColliderState& c) {
     c.object->setRestitution(col.material.bounciness);
     if (body) c.object->setActivationState(DISABLE_DEACTIVATION);
     else c.object->setActivationState(ISLAND_SLEEPING);
+    own_objects.insert(std::lower_bound(own_objects.begin(), own_objects.end(), c.serial,
+                                        [](const ColliderState* x, std::uint64_t v) { return x->serial < v; }),
+                       &c);
     update_own_pose(c, true);
     world.addCollisionObject(c.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }

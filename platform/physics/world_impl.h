@@ -66,6 +66,10 @@ struct WorldImpl {
     // Creation order (serial order) throughout.
     std::vector<BodyPool::Ptr> bodies;
     std::vector<std::unique_ptr<ColliderState>> colliders;
+    // Those of `colliders` with a Bullet object of their own (static ones and
+    // triggers), by serial: every step looks at their poses, and a fighter's
+    // many parts have none.
+    std::vector<ColliderState*> own_objects;
     std::vector<JointPool::Ptr> joints;
     // Built joints in projection order: chain depth from the root, then serial.
     // Only those whose body is dynamic: a kinematic body goes where it is sent,

@@ -339,6 +339,9 @@ TEST_F(BodiesTest, QueriesBetweenStepsSeeChangesMadeBeforeThem) {
     ball->set_use_gravity(false);
     Rigidbody* other = sphere_body("Other", {5, 3, 0}, 0.5f);
     other->set_use_gravity(false);
+    Object* crate = engine.create_object("Crate");  // static: a Bullet object of its own
+    crate->transform().set_position({-5, 3, 0});
+    crate->add_component<BoxCollider>()->size = Vec3(1);
     run_steps(1);
     struct Case {
         const char* what;
@@ -369,6 +372,14 @@ TEST_F(BodiesTest, QueriesBetweenStepsSeeChangesMadeBeforeThem) {
              RaycastHit hit;
              ASSERT_TRUE(world.raycast({2, 10, 0}, {0, -1, 0}, 20, &hit));
              EXPECT_EQ(hit.rigidbody, other);
+         }},
+        {"a static collider moved by hand, then a ray at it",
+         [&] { crate->transform().set_position({-2, 3, 0}); },
+         [&] {
+             RaycastHit hit;
+             ASSERT_TRUE(world.raycast({-2, 10, 0}, {0, -1, 0}, 20, &hit));
+             EXPECT_EQ(hit.collider->object().name(), "Crate");
+             EXPECT_NEAR(hit.point.y, 3.5f, 1e-3f);
          }},
         {"its layer left out of the ray's mask",
          [&] { other->object().set_layer(5); },
