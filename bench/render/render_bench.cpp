@@ -3,7 +3,9 @@
 // the fighters, animation, the hooks) and drawing (the draw list, the shadow
 // map, the lit scene, the sky, the interface and the swap), with 2, 8 and 32
 // fighters as the game ships them on a floor, half of them limp, seen from a
-// match camera, under a real-time frame of 1/60 s.
+// match camera, under a real-time frame of 1/60 s; and a real `_4v4` match
+// (map 0, level 22, eight fighters, the autopilot on the player's controls)
+// as `rumble play` runs it at 1280x720, its frames split the same way.
 //
 // Counters: sim_ms and draw_ms per frame; shapes drawn per frame. Drawing is
 // measured by the window's own clock round its draw phase (it ends with the
@@ -31,6 +33,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/render/window_system.h"
+#include "app/play.h"
 #include "tests/support/display.h"
 #include "tests/support/fighter_body.h"
 
@@ -97,6 +100,51 @@ void BM_Frame(benchmark::State& state) {
     engine.shutdown();
 }
 BENCHMARK(BM_Frame)->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The game's own frame loop on a whole 4 v 4 match: booted through the launch
+// and the ad gate, started straight in the match, played by the autopilot in
+// fixed frames of 1/60 s from the moment the fight starts (12 s of game time
+// in: every fighter has spawned) and measured until a panel shows or the
+// fighters are down to the last few.
+void BM_Match4v4InWindow(benchmark::State& state) {
+    if (std::string why = rumble::test::ensure_display(); !why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    rumble::PlayOptions options;
+    options.map = 0;
+    options.level = 22;
+    options.autopilot = true;
+    options.fixed_frame = true;
+    options.game.prefs_in_memory = true;
+    options.game.ads = "nofill";  // nothing covers the match
+    options.game.content_dir = content_root();
+    rumble::PlaySession session(options);
+    if (!session.boot()) {
+        state.SkipWithError("the game did not boot");
+        return;
+    }
+    Engine& engine = session.engine();
+    session.window().set_vsync(0);
+    while (engine.time().time < 12) session.frame(1.0 / 60);
+    double sim = 0, draw = 0;
+    std::size_t shapes = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        session.frame(1.0 / 60);
+        double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        double d = session.drawing().last_draw_ms();
+        draw += d;
+        sim += total - d;
+        shapes += session.drawing().draw_list().items.size();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["sim_ms"] = sim / frames;
+    state.counters["draw_ms"] = draw / frames;
+    state.counters["shapes"] = static_cast<double>(shapes) / frames;
+    state.counters["game_s"] = engine.time().time;
+}
+BENCHMARK(BM_Match4v4InWindow)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
