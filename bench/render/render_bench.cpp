@@ -46,6 +46,29 @@ const char* content_root() {
     return env && *env ? env : RUMBLE_BENCH_CONTENT;
 }
 
+// Times each frame `step` plays and splits it into drawing (the window's own
+// clock round its draw phase) and simulation (the rest); `step` returns
+// whether the frame time still has to be reported to the window.
+template <class Step>
+void measure_frames(benchmark::State& state, WindowSystem& drawing, Step step) {
+    double sim = 0, draw = 0;
+    std::size_t shapes = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        const bool report = step();
+        double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (report) drawing.report_frame(total);
+        double d = drawing.last_draw_ms();
+        draw += d;
+        sim += total - d;
+        shapes += drawing.draw_list().items.size();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["sim_ms"] = sim / frames;
+    state.counters["draw_ms"] = draw / frames;
+    state.counters["shapes"] = static_cast<double>(shapes) / frames;
+}
+
 void BM_Frame(benchmark::State& state) {
     if (std::string why = rumble::test::ensure_display(); !why.empty()) {
         state.SkipWithError(why.c_str());
@@ -81,22 +104,10 @@ void BM_Frame(benchmark::State& state) {
     }
     for (int i = 0; i < 30; ++i) engine.step(1.0f / 60);  // settle
 
-    double sim = 0, draw = 0;
-    std::size_t shapes = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+    measure_frames(state, drawing, [&] {
         engine.step(1.0f / 60);
-        double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        drawing.report_frame(total);
-        double d = drawing.last_draw_ms();
-        draw += d;
-        sim += total - d;
-        shapes += drawing.draw_list().items.size();
-    }
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["sim_ms"] = sim / frames;
-    state.counters["draw_ms"] = draw / frames;
-    state.counters["shapes"] = static_cast<double>(shapes) / frames;
+        return true;
+    });
     engine.shutdown();
 }
 BENCHMARK(BM_Frame)->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -127,21 +138,10 @@ void BM_Match4v4InWindow(benchmark::State& state) {
     Engine& engine = session.engine();
     session.window().set_vsync(0);
     while (engine.time().time < 12) session.frame(1.0 / 60);
-    double sim = 0, draw = 0;
-    std::size_t shapes = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        session.frame(1.0 / 60);
-        double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        double d = session.drawing().last_draw_ms();
-        draw += d;
-        sim += total - d;
-        shapes += session.drawing().draw_list().items.size();
-    }
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["sim_ms"] = sim / frames;
-    state.counters["draw_ms"] = draw / frames;
-    state.counters["shapes"] = static_cast<double>(shapes) / frames;
+    measure_frames(state, session.drawing(), [&] {
+        session.frame(1.0 / 60);  // reports its own frame time
+        return false;
+    });
     state.counters["game_s"] = engine.time().time;
 }
 BENCHMARK(BM_Match4v4InWindow)->Iterations(600)->Unit(benchmark::kMillisecond);
