@@ -21,8 +21,10 @@
 // Both sides run one after the other inside each round, so a change in the
 // machine's speed hits both: x_frame and x_physics are the engine's costs
 // over the peer's. Fighters that fell into the fall trigger (their parts'
-// colliders switched off) are left out of the peer: engine_bodies and
-// peer_bodies say how many bodies each side held. The peer is new every round, so its first step in each
+// colliders switched off) are out of the match but would go on falling in the
+// engine's world: each round starts by switching them off (untimed), so both
+// sides hold the same bodies at its start; engine_bodies and peer_bodies say
+// how many bodies each side held. The peer is new every round, so its first step in each
 // round pays for new contact pairs: with kRound frames a round that is at most
 // a few per cent of the peer's time, in the peer's disfavour.
 #include <benchmark/benchmark.h>
@@ -104,6 +106,20 @@ Crowd crowd_of(eng::Engine& engine) {
     return c;
 }
 
+// Fighters gone into the fall trigger (every part's collider off) leave the
+// engine's world, as they are left out of the peer's.
+void set_fallen_aside(eng::Engine& engine) {
+    std::vector<eng::Object*> fallen;
+    engine.track<rumble::Redirector>().for_each_active([&](rumble::Redirector& r) {
+        rumble::HitController* hc = r.hitController.get();
+        if (!hc || !hc->mixer()) return;
+        for (eng::Object* p : hc->mixer()->parts())
+            if (p->active_in_hierarchy() && p->get_component<eng::Collider>()->enabled()) return;
+        fallen.push_back(&r.object());
+    });
+    for (eng::Object* o : fallen) o->set_active(false);
+}
+
 // The rest pose of the fighter body, part by part name: a fresh body's parts.
 std::map<std::string, btTransform> rest_poses() {
     auto body = eng::Content::current().load_template("templates/fighter_body.json");
@@ -173,6 +189,7 @@ void BM_CrowdFight(benchmark::State& state) {
         double standing = 0, limp = 0, punching = 0, rounds = 0, peer_bodies = 0, engine_bodies = 0;
         std::int64_t frames = 0;
         for (auto _ : state) {
+            set_fallen_aside(engine);
             const Crowd crowd = crowd_of(engine);
             BulletPeer peer;
             build_peer(peer, engine, crowd, rest);
