@@ -32,6 +32,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "tests/support/display.h"
+#include "tests/support/sdl_events.h"
 
 namespace {
 
@@ -145,16 +146,7 @@ protected:
     }
 
     // SDL's own mouse events, as a player's hand makes them.
-    static void mouse_button(Uint32 type, Vec2 at) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = static_cast<Sint32>(at.x);
-        e.button.y = static_cast<Sint32>(at.y);
-        SDL_PushEvent(&e);
-    }
+    static void mouse_button(Uint32 type, Vec2 at) { rumble::test::push_mouse_button(type, at); }
     static void mouse_motion(Vec2 at, Vec2 by) {
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;

@@ -24,6 +24,7 @@
 #include "platform/render/window_system.h"
 #include "tests/platform/ui/fixture.h"
 #include "tests/support/display.h"
+#include "tests/support/sdl_events.h"
 
 namespace {
 
@@ -78,16 +79,7 @@ protected:
         e.window.event = what;
         SDL_PushEvent(&e);
     }
-    void push_mouse(Uint32 type, Vec2 at) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = static_cast<Sint32>(at.x);
-        e.button.y = static_cast<Sint32>(at.y);
-        SDL_PushEvent(&e);
-    }
+    void push_mouse(Uint32 type, Vec2 at) { rumble::test::push_mouse_button(type, at); }
 };
 
 const char* kScene = R"({"name": "Stage", "components": [], "children": [
