@@ -262,11 +262,19 @@ void EnemyCollectiveController::RemoveEnemy(EnemyController* EC) {
     if (it == Enemies.end()) return;  // not (or no longer) in the match
     ++MatchStats::falls;
     if (EC->TeamNum == 1) --MyTeamMateCount;
+    start_sequence(PutAwayCo(it->gameObj));
     for (const Enemy& e : Enemies)
         if (EnemyController* ec = e.EC.get()) ec->RemoveTarget(id);
     Enemies.erase(it);
     CheckCondition();
     VictoryTest();
+}
+
+Sequence EnemyCollectiveController::PutAwayCo(Ref<Object> fighter) {
+    // Long enough to watch it drop out of view (some 40 m below the trigger).
+    constexpr float kPutAwaySeconds = 3.0f;
+    co_await seconds(kPutAwaySeconds);
+    if (Object* o = fighter.get()) o->set_active(false);
 }
 
 void EnemyCollectiveController::CheckCondition() {

@@ -110,6 +110,9 @@ private:
     eng::Sequence SpawnENemiesCo(std::vector<eng::Ref<eng::Object>> SpawnPos, int TotalTeams, int TeamSize,
                                  int SkinIndex, PlayerType PT);
     eng::Sequence SetEnemyTargets();
+    // A fighter out of the match falls on below the arena for ever; once it is
+    // out of sight it is switched off, so its body stops costing a step.
+    eng::Sequence PutAwayCo(eng::Ref<eng::Object> fighter);
 
     bool _allEnemiesDead = false;
     bool allSpawned_ = false;

@@ -425,6 +425,25 @@ TEST_F(TeamTest, FourAgainstFourIsWonByTheLastOpponentsFallWhateverTheTeammates)
     EXPECT_TRUE(gm->_isGamecEnded);
 }
 
+// A fallen body drops below the arena for the rest of the match: once out of
+// sight it is switched off, and only the fallen one.
+TEST_F(TeamTest, AFallenFighterIsSwitchedOffThreeSecondsAfterItsFall) {
+    load();
+    begin({Mode::_4v4, 8, 2, 4});
+    spawn_all();
+    frames(8);
+    eng::Ref<eng::Object> fallen = &fighter(4)->object().root();
+    eng::Ref<eng::Object> standing = &fighter(5)->object().root();
+    fall(4);
+    run_seconds(2.8);
+    EXPECT_TRUE(fallen->active_in_hierarchy());
+    fall(4);  // a second part of the same body: nothing more to do
+    run_seconds(0.4);
+    ASSERT_TRUE(fallen.get());
+    EXPECT_FALSE(fallen->active_in_hierarchy());
+    EXPECT_TRUE(standing->active_in_hierarchy());
+}
+
 // The only fighter in so far falls: a teammate before the first opponent
 // arrives, or the first of two opponents.
 struct HeldVictory : TeamTest, ::testing::WithParamInterface<Shape> {};
