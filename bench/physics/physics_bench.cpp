@@ -122,10 +122,13 @@ struct EngineSide {
 
     void sway() {
         const int phase = int(engine.time().frame_count % kSwayFrames);
+        // The same two turns for every fighter, worked out once a frame, as an
+        // animation samples its clip once and writes the bones it keys.
         const float a = 10.0f * std::sin(6.2831853f * float(phase) / kSwayFrames);
+        const Quat spine_turn = angle_axis(a, Vec3(0, 0, 1)), arm_turn = angle_axis(-4 * a, Vec3(1, 0, 0));
         for (auto [spine, arm] : swayed) {
-            spine->set_local_rotation(angle_axis(a, Vec3(0, 0, 1)));
-            arm->set_local_rotation(angle_axis(-4 * a, Vec3(1, 0, 0)));
+            spine->set_local_rotation(spine_turn);
+            arm->set_local_rotation(arm_turn);
         }
     }
     void frame(bool standing) {
