@@ -60,6 +60,10 @@ struct ColliderState {
     std::uint64_t stamp = 0;         // world stamp of the pose given to `object`
     int layer = 0;
     std::uint32_t group = 0;         // the collider's collision group, 0 none
+    // Serials of the colliders this one is told to ignore: a copy of the
+    // world's list for it, a few long (a ragdoll part's main body and joined
+    // neighbours), scanned where a set lookup would cost more.
+    std::vector<std::uint64_t> ignores;
     bool needs_attach = true;        // attachment and shape to be (re)worked
 };
 

@@ -288,16 +288,20 @@ void PhysicsWorld::ignore_collision(Collider& a, Collider& b, bool ignore) {
     auto& w = *impl_;
     for (Collider* c : {&a, &b})
         if (c->serial_ == 0) c->serial_ = w.next_serial++;
-    auto key = physics_detail::ordered(a.serial_, b.serial_);
-    if (ignore) w.ignored.insert(key);
-    else w.ignored.erase(key);
+    for (auto [self, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+        std::vector<std::uint64_t>& list = w.ignored[self->serial_];
+        auto at = std::find(list.begin(), list.end(), other->serial_);
+        if (ignore && at == list.end()) list.push_back(other->serial_);
+        if (!ignore && at != list.end()) list.erase(at);
+        if (auto* s = self->state_) s->ignores = list;
+    }
     for (Collider* c : {&a, &b})
         if (auto* s = c->state_) w.refilter_collider(*s);
 }
 
 bool PhysicsWorld::is_ignoring(const Collider& a, const Collider& b) const {
     if (a.collision_group_ != 0 && a.collision_group_ == b.collision_group_) return true;
-    return impl_->ignored.count(physics_detail::ordered(a.serial_, b.serial_)) > 0;
+    return impl_->ignoring(a.serial_, b.serial_);
 }
 
 std::uint32_t PhysicsWorld::new_collision_group() { return impl_->next_group++; }

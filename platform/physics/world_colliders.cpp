@@ -92,6 +92,7 @@ void WorldImpl::add_collider(Collider& c) {
     if (c.serial_ == 0) c.serial_ = next_serial++;
     s->serial = c.serial_;
     s->group = c.collision_group_;
+    if (auto it = ignored.find(s->serial); it != ignored.end()) s->ignores = it->second;
     c.state_ = s.get();
     auto pos = std::lower_bound(colliders.begin(), colliders.end(), s->serial,
                                 [](const auto& x, std::uint64_t v) { return x->serial < v; });

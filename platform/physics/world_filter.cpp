@@ -1,5 +1,7 @@
 // Which pairs of Bullet objects Bullet may even look at: layers, ignored pairs,
 // static against static, kinematic against static.
+#include <algorithm>
+
 #include "platform/physics/world_impl.h"
 
 namespace eng::physics_detail {
@@ -12,7 +14,14 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 bool WorldImpl::colliders_pair_allowed(const ColliderState& a, const ColliderState& b) const {
     if (a.group != 0 && a.group == b.group) return false;
     if (!(layer_masks[unsigned(a.layer) & 31] & (1u << (unsigned(b.layer) & 31)))) return false;
-    return !ignored.count(ordered(a.serial, b.serial));
+    for (std::uint64_t s : a.ignores)
+        if (s == b.serial) return false;
+    return true;
+}
+
+bool WorldImpl::ignoring(std::uint64_t a, std::uint64_t b) const {
+    auto it = ignored.find(a);
+    return it != ignored.end() && std::find(it->second.begin(), it->second.end(), b) != it->second.end();
 }
 
 void WorldImpl::tag_group(BodyState& b) {

@@ -1,7 +1,8 @@
 #pragma once
 // Private to the physics room: the world's inner state and the operations the
 // components call. Bullet comes in through bullet_world.h.
-#include <unordered_set>
+#include <unordered_map>
+#include <vector>
 #include <utility>
 
 #include "platform/physics/bullet_world.h"
@@ -13,16 +14,6 @@
 namespace eng::physics_detail {
 
 struct WorldImpl;
-
-struct SerialPairHash {
-    std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& p) const {
-        return std::size_t((p.first * 0x9e3779b97f4a7c15ull) ^ (p.second + 0x632be59bd9b4e019ull + (p.first << 6)));
-    }
-};
-
-inline std::pair<std::uint64_t, std::uint64_t> ordered(std::uint64_t a, std::uint64_t b) {
-    return a < b ? std::pair{a, b} : std::pair{b, a};
-}
 
 // Creation serial of a Bullet object of ours (a body, or a collider's own object).
 inline std::uint64_t serial_of(const btCollisionObject* o) {
@@ -79,10 +70,12 @@ struct WorldImpl {
     std::uint64_t next_serial = 1;
 
     std::array<std::uint32_t, 32> layer_masks;
-    // Collider serials, low first. Asked for membership only, never walked, so
-    // its order cannot reach the game; Bullet asks for every overlapping pair
-    // it turns away on every step, so the lookup is on the hot path.
-    std::unordered_set<std::pair<std::uint64_t, std::uint64_t>, SerialPairHash> ignored;
+    // By collider serial, the serials it ignores (both ways round). Looked up
+    // by key only, never walked, so its order cannot reach the game. Each
+    // collider in the world carries a copy of its own list (ColliderState),
+    // since Bullet asks about every overlapping pair on every step.
+    std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> ignored;
+    bool ignoring(std::uint64_t a, std::uint64_t b) const;
     std::uint32_t next_group = 1;
 
     bool structure_dirty = false;  // something joined or left

@@ -221,6 +221,25 @@ TEST_F(PhysicsTest, LayerMatrixAndIgnoredPairsLetBodiesPassThrough) {
     ghost->set_velocity({0, 0, 0});
     run_steps(60);
     EXPECT_NEAR(ghost->position().y, 0.25f, 0.02f);
+
+    // An ignored pair holds while its colliders leave the world and come
+    // back, and ends when it is lifted.
+    Collider& ball = *ignored->object().get_component<Collider>();
+    Collider& floor_box = *ground->get_component<Collider>();
+    auto drop = [&] {
+        ignored->set_position({3, 1, 0});
+        ignored->set_velocity({0, 0, 0});
+        run_steps(60);
+        return ignored->position().y;
+    };
+    for (bool on : {false, true}) {
+        ball.set_enabled(on);
+        floor_box.set_enabled(on);
+        run_steps(1);
+    }
+    EXPECT_LT(drop(), -1.0f);
+    world.ignore_collision(ball, floor_box, false);
+    EXPECT_NEAR(drop(), 0.25f, 0.02f);
 }
 
 // Colliders of one collision group pass through each other, as ignored pairs
