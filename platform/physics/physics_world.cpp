@@ -294,6 +294,7 @@ void PhysicsWorld::ignore_collision(Collider& a, Collider& b, bool ignore) {
         if (ignore && at == list.end()) list.push_back(other->serial_);
         if (!ignore && at != list.end()) list.erase(at);
         if (auto* s = self->state_) s->ignores = list;
+        if (list.empty()) w.ignored.erase(self->serial_);  // fighters come and go all session
     }
     for (Collider* c : {&a, &b})
         if (auto* s = c->state_) w.refilter_collider(*s);
