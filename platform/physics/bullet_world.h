@@ -94,6 +94,13 @@ struct BodyState {
     Quat move_rotation{1, 0, 0, 0};
     Vec3 moved_position{0};  // a kinematic body's pose sent this step
     Quat moved_rotation{1, 0, 0, 0};
+    // A kinematic body's turn as Bullet holds it from the last step (its
+    // interpolation pose, centre-of-mass frame included), while `sent_known`:
+    // the step's velocity comes from this and the turn sent, without reading
+    // the turn back out of Bullet's matrices. Any other write of the pose
+    // (a teleport, a new shape, turning kinematic) forgets it.
+    btQuaternion sent_rotation{0, 0, 0, 1};
+    bool sent_known = false;
     btTransform com_local = btTransform::getIdentity();  // centre-of-mass frame in object space
     // A dynamic body's velocities before the step, for the relative velocity of
     // impacts (a kinematic body's velocity is that of its move all step long).

@@ -116,6 +116,7 @@ void WorldImpl::rebuild_body_shape(BodyState& b) {
     }
     b.body->setWorldTransform(object_pose(rb.object()) * b.com_local);
     b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+    b.sent_known = false;
     b.stamp = rb.transform().world_stamp();
     b.shape_dirty = false;
     ++b.shape_version;
@@ -188,6 +189,7 @@ void WorldImpl::apply_settings(BodyState& b, bool force) {
         add_to_world(b);
         if (b.kinematic) {
             body.setInterpolationWorldTransform(body.getWorldTransform());
+            b.sent_known = false;
         }
     } else {
         body.setGravity(b.use_gravity && !b.kinematic ? to_bt(gravity) : btVector3(0, 0, 0));
@@ -218,9 +220,50 @@ void WorldImpl::teleport(BodyState& b) {
     btTransform t = object_pose(b.rb->object()) * b.com_local;
     b.body->setWorldTransform(t);
     b.body->setInterpolationWorldTransform(t);
+    b.sent_known = false;
     if (!b.kinematic) b.body->activate(true);
     if (b.body->getBroadphaseHandle()) world.updateSingleAabb(b.body.get());
     b.stamp = b.transform->world_stamp();
+}
+
+// Bullet's own pass reads each kinematic body's turn back out of its old and
+// new matrices (an inverse, a product and a matrix-to-quaternion a body); we
+// sent the new turn as a quaternion and kept the old one. The same velocity:
+// the move's shift over the step, and its turn's axis times its angle (the
+// short way round) over the step. A body whose old turn we do not hold, or
+// that was not sent anywhere this step, takes Bullet's own pass.
+void DynamicsWorld::saveKinematicState(btScalar dt) {
+    if (dt == btScalar(0)) return;
+    for (auto& state : owner_.bodies) {
+        BodyState& b = *state;
+        btRigidBody& body = *b.body;
+        if (!b.kinematic || !body.isInWorld() || body.getActivationState() == ISLAND_SLEEPING) continue;
+        if (!b.moved_this_step) {
+            body.saveKinematicState(dt);
+            b.sent_known = false;
+            continue;
+        }
+        const btTransform& now = body.getWorldTransform();
+        const btTransform& before = body.getInterpolationWorldTransform();
+        btQuaternion turn = to_bt(b.moved_rotation);
+        if (b.com_turned) turn = turn * b.com_local.getRotation();
+        btQuaternion old_turn = b.sent_rotation;
+        if (!b.sent_known) before.getBasis().getRotation(old_turn);
+        btQuaternion delta = turn * old_turn.inverse();
+        if (delta.w() < 0) delta = -delta;
+        const btVector3 axis(delta.x(), delta.y(), delta.z());
+        const btScalar sine = axis.length();  // sin of half the angle
+        const btVector3 linear = (now.getOrigin() - before.getOrigin()) / dt;
+        const btVector3 angular = sine > SIMD_EPSILON ? axis * (2 * std::atan2(sine, delta.w()) / (sine * dt))
+                                                      : btVector3(0, 0, 0);
+        body.setLinearVelocity(linear);
+        body.setAngularVelocity(angular);
+        body.setInterpolationLinearVelocity(linear);
+        body.setInterpolationAngularVelocity(angular);
+        body.setInterpolationWorldTransform(now);
+        b.sent_rotation = turn;
+        b.sent_known = true;
+    }
 }
 
 // What a query about this one body needs: the world's structure, the body's

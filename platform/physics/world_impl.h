@@ -32,6 +32,25 @@ struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Bullet's world with two of its passes done the way our bodies allow: a
+// kinematic part's velocity for the step from the turn we sent it (the same
+// sums on quaternions we hold, where Bullet inverts and multiplies matrices
+// and reads a quaternion back out of them, for every standing part a step),
+// and no motion states to bring up to date (we never give a body one).
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    DynamicsWorld(WorldImpl& owner, btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+                  btCollisionConfiguration* c)
+        : btDiscreteDynamicsWorld(d, b, s, c), owner_(owner) {}
+    void synchronizeMotionStates() override {}
+
+protected:
+    void saveKinematicState(btScalar dt) override;
+
+private:
+    WorldImpl& owner_;
+};
+
 struct Notice {
     Ref<Collider> a, b;  // a has the lower serial
     bool trigger = false;
@@ -48,7 +67,7 @@ struct WorldImpl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{*this, &dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     Vec3 gravity{0, -9.81f, 0};
 

@@ -87,6 +87,68 @@ TEST_F(BodiesTest, TorqueImpulseTurnsAndKinematicBodiesIgnoreForces) {
     EXPECT_EQ(k->position(), Vec3(3, 5, 0));
 }
 
+
+// A kinematic body sent somewhere moves at that move's velocity for the step:
+// its shift over the step, and its turn's axis times its angle (the short way
+// round) over the step. So for the first move, for the moves after it, from
+// where a teleport put it and with its collider turned on a child object (the
+// body's frame then turns against the object's).
+TEST_F(BodiesTest, KinematicMovesGiveTheStepsVelocity) {
+    constexpr float dt = Time::kFixedStep;
+    for (bool turned_collider : {false, true}) {
+        SCOPED_TRACE(turned_collider ? "collider turned on a child" : "collider on the body");
+        Object* o = engine.create_object("Paddle");
+        o->transform().set_position({0, 5, 0});
+        auto* rb = o->add_component<Rigidbody>();
+        rb->set_is_kinematic(true);
+        Object* holder = o;
+        if (turned_collider) {
+            holder = engine.create_object("Blade");
+            holder->set_parent(o, false);
+            holder->transform().set_local_rotation(angle_axis(90, {1, 0, 0}));
+        }
+        holder->add_component<BoxCollider>()->size = Vec3(0.2f, 1, 0.5f);
+        run_steps(1);
+
+        struct Move {
+            const char* what;
+            Vec3 shift;
+            float degrees;
+            Vec3 axis;
+            float expected_degrees;  // the turn taken the short way
+            bool teleport_first = false;
+        };
+        const Vec3 tilted = normalized(Vec3(1, 2, -1));
+        for (Move m : {Move{"first move", {0.1f, 0, 0}, 3, {0, 1, 0}, 3},
+                       Move{"the next", {0, -0.05f, 0.02f}, -7, tilted, -7},
+                       Move{"and the next", {0, 0, 0}, 40, {0, 0, 1}, 40},
+                       Move{"past a half turn", {0.02f, 0, 0}, 200, {0, 1, 0}, -160},
+                       Move{"after a teleport", {0, 0.03f, 0}, 5, tilted, 5, true}}) {
+            SCOPED_TRACE(m.what);
+            if (m.teleport_first) {  // put by hand, and a query takes it there before the move
+                rb->set_position(rb->position() + Vec3(2, 0, 0));
+                rb->set_rotation(angle_axis(30, {0, 0, 1}) * rb->rotation());
+                (void)rb->point_velocity(rb->position());
+            }
+            const Vec3 from = rb->position();
+            const Quat turn = angle_axis(m.degrees, m.axis);
+            rb->move_pose(from + m.shift, turn * rb->rotation());
+            run_steps(1);
+            const Vec3 v = rb->velocity(), w = rb->angular_velocity();
+            const Vec3 expected_w = m.axis * (m.expected_degrees * kDeg2Rad / dt);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_NEAR(v[i], m.shift[i] / dt, 1e-3f) << "axis " << i;
+                EXPECT_NEAR(w[i], expected_w[i], 2e-3f * (1 + length(expected_w))) << "axis " << i;
+            }
+        }
+        // Not sent anywhere this step: still.
+        run_steps(1);
+        EXPECT_NEAR(length(rb->velocity()), 0, 1e-4f);
+        EXPECT_NEAR(length(rb->angular_velocity()), 0, 0.05f);
+        destroy(o);
+        run_steps(1);
+    }
+}
 // Settings take effect whenever they change: gravity off, drag, frozen axes.
 TEST_F(BodiesTest, SettingsChangedAtRunTimeApply) {
     Rigidbody* rb = floating_box({0, 5, 0}, 1);
