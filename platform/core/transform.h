@@ -36,6 +36,18 @@ public:
         touch();
     }
     void set_local_euler_angles(Vec3 degrees) { set_local_rotation(euler(degrees)); }
+    // The same, for a writer that holds the parent's known world pose (of
+    // scale 1) and the world pose this local pose makes under it: that pose is
+    // kept as it is, so the next read does not compose it again. Physics
+    // writes every moving body this way, and the ragdoll reads them at once.
+    void set_local_pose_at(Vec3 p, Quat q, Vec3 world_position, Quat world_rotation) {
+        set_local_pose(p, q);
+        world_position_ = world_position;
+        world_rotation_ = unit_rotation(world_rotation);
+        world_scale_ = local_scale_;
+        world_stamp_ = stamp_;  // the newest stamp there is
+        world_known_ = true;
+    }
 
     // World position, rotation and scale in one walk of the parents.
     void world_pose(Vec3& position, Quat& rotation, Vec3& scale) const {

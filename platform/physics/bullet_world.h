@@ -84,6 +84,9 @@ struct BodyState {
     // lines a body: a standing fighter moves fourteen bodies a step).
     Rigidbody* rb = nullptr;
     Transform* transform = nullptr;  // rb's object's, read and written every step
+    // Its one collider when its shape is that collider's own (no compound):
+    // every contact of the step is traced back to its colliders through this.
+    ColliderState* sole = nullptr;
     std::unique_ptr<btRigidBody, InPlace> body;  // in body_storage
     std::uint64_t stamp = 0;  // world stamp after our last write or read
     bool kinematic = false;   // as last given to Bullet
@@ -123,6 +126,9 @@ struct BodyState {
     bool auto_com = true;
     Vec3 com{0};
     bool settings_dirty = true;
+
+    // After `colliders` or `compound` change.
+    void refresh_sole() { sole = !compound && colliders.size() == 1 ? colliders.front() : nullptr; }
 };
 
 struct JointState {

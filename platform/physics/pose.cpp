@@ -18,9 +18,14 @@ WorldPose compose(const Transform* t) {
 WorldPose world_pose(const Transform& t) { return compose(&t); }
 
 namespace {
-// `inv` is the inverse of p.rotation.
+// `inv` is the inverse of p.rotation. World rotations are kept of unit length
+// (unit_rotation), so their inverse is their conjugate: no division a bone.
 void set_under(Transform& t, const WorldPose& p, const Quat& inv, Vec3 position, Quat rotation) {
     Vec3 d = inv * (position - p.position);
+    if (p.scale == Vec3(1)) {  // a fighter's bones: nothing to divide
+        t.set_local_pose(d, inv * rotation);
+        return;
+    }
     auto safe = [](float v, float k) { return std::fabs(k) > 1e-12f ? v / k : 0.0f; };
     t.set_local_pose({safe(d.x, p.scale.x), safe(d.y, p.scale.y), safe(d.z, p.scale.z)}, inv * rotation);
 }
@@ -33,7 +38,7 @@ void set_world_pose(Transform& t, Vec3 position, Quat rotation) {
         return;
     }
     WorldPose p = compose(parent);
-    set_under(t, p, glm::inverse(p.rotation), position, rotation);
+    set_under(t, p, glm::conjugate(p.rotation), position, rotation);
 }
 
 void set_world_pose_under(Transform& t, const WorldPose& parent, Vec3 position, Quat rotation) {
@@ -41,7 +46,7 @@ void set_world_pose_under(Transform& t, const WorldPose& parent, Vec3 position, 
         t.set_local_pose(position, rotation);
         return;
     }
-    set_under(t, parent, glm::inverse(parent.rotation), position, rotation);
+    set_under(t, parent, glm::conjugate(parent.rotation), position, rotation);
 }
 
 void PoseWriter::take_parent(const Transform& parent) {

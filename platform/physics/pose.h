@@ -41,7 +41,7 @@ public:
             set_scaled(t, position, rotation);
             return;
         }
-        t.set_local_pose(inverse_matrix_ * (position - pose_.position), inverse_ * rotation);
+        t.set_local_pose_at(inverse_matrix_ * (position - pose_.position), inverse_ * rotation, position, rotation);
     }
 
 private:

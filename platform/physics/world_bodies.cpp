@@ -108,6 +108,7 @@ void WorldImpl::rebuild_body_shape(BodyState& b) {
             shape = b.compound.get();
         }
     }
+    b.refresh_sole();
     b.com_turned = !(b.com_local.getBasis() == btMatrix3x3::getIdentity());
     b.body->setCollisionShape(shape);
     if (!b.colliders.empty()) {

@@ -114,6 +114,7 @@ void WorldImpl::remove_collider(Collider& c) {
 void WorldImpl::detach_collider(ColliderState& c) {
     if (c.in_body_shape && c.body) {
         std::erase(c.body->colliders, &c);
+        c.body->refresh_sole();
         tag_group(*c.body);
         c.body->shape_dirty = true;
         structure_dirty = true;
@@ -153,6 +154,7 @@ void WorldImpl::attach_collider(ColliderState& c) {
         auto pos = std::lower_bound(body->colliders.begin(), body->colliders.end(), c.serial,
                                     [](const ColliderState* x, std::uint64_t v) { return x->serial < v; });
         body->colliders.insert(pos, &c);
+        body->refresh_sole();
         tag_group(*body);
         body->shape_dirty = true;
         return;

@@ -15,8 +15,9 @@ ColliderState* WorldImpl::resolve(const btCollisionObject* o, int index) const {
     if (o->getUserIndex() == int(Kind::OwnCollider)) return static_cast<ColliderState*>(o->getUserPointer());
     if (o->getUserIndex() != int(Kind::Body)) return nullptr;
     auto* b = static_cast<BodyState*>(o->getUserPointer());
+    if (b->sole) return b->sole;
     if (b->compound) return index >= 0 && std::size_t(index) < b->colliders.size() ? b->colliders[index] : nullptr;
-    return b->colliders.size() == 1 ? b->colliders[0] : nullptr;
+    return nullptr;
 }
 
 void WorldImpl::gather_contacts() {
@@ -36,7 +37,7 @@ void WorldImpl::gather_contacts() {
         if (!c0 || !c1 || c0 == c1) continue;
         // The broadphase already turned away ignored pairs of whole bodies;
         // a compound's parts share one Bullet object, so ask for them here.
-        const bool compound = (c0->body && c0->body->compound) || (c1->body && c1->body->compound);
+        const bool compound = c0->child_index >= 0 || c1->child_index >= 0;  // a child of a compound
         if (compound && !colliders_pair_allowed(*c0, *c1)) continue;
         PairContact pc;
         pc.manifold = m;

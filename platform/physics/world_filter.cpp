@@ -51,6 +51,13 @@ bool WorldImpl::pair_allowed(const btCollisionObject* o0, const btCollisionObjec
     if (o0->getUserIndex() == int(Kind::Body) && o1->getUserIndex() == int(Kind::Body) && o0->getUserIndex2() != 0 &&
         o0->getUserIndex2() == o1->getUserIndex2())
         return false;
+    // Two bodies of one collider each (a limp fighter's parts, among others):
+    // the pair is that of their colliders. (Neither is static: both are bodies.)
+    if (o0->getUserIndex() == int(Kind::Body) && o1->getUserIndex() == int(Kind::Body)) {
+        const auto* b0 = static_cast<const BodyState*>(o0->getUserPointer());
+        const auto* b1 = static_cast<const BodyState*>(o1->getUserPointer());
+        if (b0->sole && b1->sole && b0 != b1) return colliders_pair_allowed(*b0->sole, *b1->sole);
+    }
     Side s0 = side(o0), s1 = side(o1);
     if (!s0.body && !s1.body) return false;                // nothing here moves
     if (s0.body && s0.body == s1.body) return false;       // a body and its own trigger

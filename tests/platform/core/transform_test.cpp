@@ -80,6 +80,15 @@ TEST(TransformTest, KeptWorldPosesFollowEveryChangeAboveThem) {
         {"reparenting, keeping the world pose", [&] { c->set_parent(d, true); }},
         {"reparenting, keeping the local pose", [&] { b->set_parent(e, false); }},
         {"to the root", [&] { d->set_parent(nullptr, true); }},
+        {"a local pose written with the world pose it makes (physics writing a body back)",
+         [&] {
+             Transform& t = all[10]->transform();
+             const Transform& up = all[9]->transform();
+             const Vec3 to{1, 2, 3};
+             const Quat turn = angle_axis(20, normalized(Vec3(1, 1, 0)));
+             const Quat inv = glm::inverse(up.rotation());
+             t.set_local_pose_at(inv * (to - up.position()), inv * turn, to, turn);
+         }},
         {"moving the deep chain's top", [&] { e->transform().set_local_rotation(angle_axis(45, Vec3(0, 0, 1))); }},
         {"moving the deep chain's middle", [&] { all[25]->transform().set_local_position({0, 0.5f, 0}); }},
     };
