@@ -87,6 +87,7 @@ struct BodyState {
     // Its one collider when its shape is that collider's own (no compound):
     // every contact of the step is traced back to its colliders through this.
     ColliderState* sole = nullptr;
+    std::uint64_t sole_serial = 0;  // its serial, read here with the rest
     std::unique_ptr<btRigidBody, InPlace> body;  // in body_storage
     std::uint64_t stamp = 0;  // world stamp after our last write or read
     bool kinematic = false;   // as last given to Bullet
@@ -128,8 +129,13 @@ struct BodyState {
     bool settings_dirty = true;
 
     // After `colliders` or `compound` change.
-    void refresh_sole() { sole = !compound && colliders.size() == 1 ? colliders.front() : nullptr; }
+    void refresh_sole();
 };
+
+inline void BodyState::refresh_sole() {
+    sole = !compound && colliders.size() == 1 ? colliders.front() : nullptr;
+    sole_serial = sole ? sole->serial : 0;
+}
 
 struct JointState {
     JointState() = default;

@@ -20,6 +20,17 @@ ColliderState* WorldImpl::resolve(const btCollisionObject* o, int index) const {
     return nullptr;
 }
 
+// One side of a contact: its collider and what the gathering asks of it,
+// read from the body itself for a body of one collider (a fighter's part).
+WorldImpl::Side WorldImpl::side_of(const btCollisionObject* o, int index) const {
+    if (o->getUserIndex() == int(Kind::Body))
+        if (const auto* b = static_cast<const BodyState*>(o->getUserPointer()); b->sole)
+            return {b->sole, b->sole_serial, false};
+    ColliderState* c = resolve(o, index);
+    if (!c) return {};
+    return {c, c->serial, c->child_index >= 0};
+}
+
 void WorldImpl::gather_contacts() {
     std::vector<PairContact>& now = gathered;
     now.clear();
@@ -32,19 +43,18 @@ void WorldImpl::gather_contacts() {
         // solves them this step: so a pair with points is a pair that touches,
         // and its velocities before this step are those of the impact.
         const btManifoldPoint& first = m->getContactPoint(0);
-        ColliderState* c0 = resolve(m->getBody0(), first.m_index0);
-        ColliderState* c1 = resolve(m->getBody1(), first.m_index1);
-        if (!c0 || !c1 || c0 == c1) continue;
+        Side s0 = side_of(m->getBody0(), first.m_index0), s1 = side_of(m->getBody1(), first.m_index1);
+        if (!s0.collider || !s1.collider || s0.collider == s1.collider) continue;
         // The broadphase already turned away ignored pairs of whole bodies;
         // a compound's parts share one Bullet object, so ask for them here.
-        const bool compound = c0->child_index >= 0 || c1->child_index >= 0;  // a child of a compound
-        if (compound && !colliders_pair_allowed(*c0, *c1)) continue;
+        if ((s0.compound_child || s1.compound_child) && !colliders_pair_allowed(*s0.collider, *s1.collider)) continue;
         PairContact pc;
         pc.manifold = m;
-        if (c0->serial < c1->serial) pc.a = c0, pc.b = c1, pc.a_is_body0 = true;
-        else pc.a = c1, pc.b = c0, pc.a_is_body0 = false;
-        pc.first = pc.a->serial;
-        pc.second = pc.b->serial;
+        pc.a_is_body0 = s0.serial < s1.serial;
+        const Side& a = pc.a_is_body0 ? s0 : s1;
+        const Side& b = pc.a_is_body0 ? s1 : s0;
+        pc.a = a.collider, pc.b = b.collider;
+        pc.first = a.serial, pc.second = b.serial;
         now.push_back(pc);
     }
     auto key_less = [](const PairContact& x, const PairContact& y) {

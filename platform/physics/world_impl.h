@@ -154,6 +154,12 @@ struct WorldImpl {
     void teleport(BodyState& b);
     void gather_contacts();
     ColliderState* resolve(const btCollisionObject* o, int index) const;
+    struct Side {
+        ColliderState* collider = nullptr;
+        std::uint64_t serial = 0;
+        bool compound_child = false;
+    };
+    Side side_of(const btCollisionObject* o, int index) const;
     bool colliders_pair_allowed(const ColliderState& a, const ColliderState& b) const;
     void tag_group(BodyState& b);
     bool pair_allowed(const btCollisionObject* o0, const btCollisionObject* o1) const;

@@ -242,6 +242,30 @@ TEST_F(PhysicsTest, LayerMatrixAndIgnoredPairsLetBodiesPassThrough) {
     EXPECT_NEAR(drop(), 0.25f, 0.02f);
 }
 
+// A body of two colliders is one Bullet shape, so the broadphase cannot turn
+// one of them away: an ignored pair of one of its colliders is still never
+// reported, while its other collider's contact is.
+TEST_F(PhysicsTest, AnIgnoredColliderOfABodyOfSeveralIsNotReported) {
+    Object* ground = floor();
+    auto* heard = ground->add_component<NoticeRecorder>();
+    Object* body = engine.create_object("Dumbbell");
+    body->transform().set_position({0, 0.6f, 0});
+    body->add_component<Rigidbody>();
+    Collider* ends[2];
+    for (int i = 0; i < 2; ++i) {
+        Object* end = engine.create_object(i == 0 ? "Left" : "Right", body);
+        end->transform().set_local_position({i == 0 ? -0.5f : 0.5f, 0, 0});
+        auto* ball = end->add_component<SphereCollider>();
+        ball->radius = 0.25f;
+        ends[i] = ball;
+    }
+    world.ignore_collision(*ends[0], *ground->get_component<Collider>());
+    run_steps(60);
+    std::vector<std::string> others;
+    for (const Noticed& n : heard->seen) others.push_back(n.other);
+    EXPECT_EQ(others, std::vector<std::string>{"Right"});
+}
+
 // Colliders of one collision group pass through each other, as ignored pairs
 // do: a ball in the floor's group drops through it, balls in another group or
 // in none land. Two overlapping kinematic bodies of one group are never
