@@ -31,11 +31,24 @@ WorldImpl::Side WorldImpl::side_of(const btCollisionObject* o, int index) const 
     return {c, c->serial, c->child_index >= 0};
 }
 
+namespace {
+constexpr int kManifoldsAhead = 6;
+}  // namespace
+
 void WorldImpl::gather_contacts() {
     std::vector<PairContact>& now = gathered;
     now.clear();
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
+        // Most manifolds of a pile of limp fighters hold no point, but each
+        // must be asked, and each is large (its point cache first): ask for
+        // the tail of one a few ahead, where its bodies and its count lie.
+        if (i + kManifoldsAhead < n) {
+            const char* end = reinterpret_cast<const char*>(dispatcher.getManifoldByIndexInternal(i + kManifoldsAhead)) +
+                              sizeof(btPersistentManifold);
+            __builtin_prefetch(end - 40);
+            __builtin_prefetch(end - 24);
+        }
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
         if (points == 0) continue;
@@ -65,8 +78,11 @@ void WorldImpl::gather_contacts() {
                           [](const PairContact& x, const PairContact& y) { return x.first == y.first && x.second == y.second; }),
               now.end());
 
+    // Both lists are sorted: walk them side by side for the pairs that are new.
+    auto was = touching.begin();
     for (const PairContact& pc : now) {
-        if (std::binary_search(touching.begin(), touching.end(), pc, key_less)) continue;
+        while (was != touching.end() && key_less(*was, pc)) ++was;
+        if (was != touching.end() && !key_less(pc, *was)) continue;  // touching already
         Notice nt;
         nt.a = pc.a->ref;
         nt.b = pc.b->ref;
