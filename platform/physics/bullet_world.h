@@ -48,22 +48,25 @@ enum class Kind { Body = 1, OwnCollider = 2 };
 struct BodyState;
 
 struct ColliderState {
+    // What the pair filter and the gathering of contacts read, together at
+    // the front (one cache line): Bullet asks about pairs all step long.
     Collider* collider = nullptr;
-    Ref<Collider> ref;
     std::uint64_t serial = 0;
-    std::unique_ptr<btCollisionShape> shape;
-    BodyState* body = nullptr;       // body it is attached to (also for triggers on bodies)
-    bool in_body_shape = false;      // a solid part of body's shape
-    int child_index = -1;            // in the body's compound, or -1
-    btTransform local;               // shape pose in the body's object frame (or own object frame)
-    std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
-    std::uint64_t stamp = 0;         // world stamp of the pose given to `object`
     int layer = 0;
     std::uint32_t group = 0;         // the collider's collision group, 0 none
     // Serials of the colliders this one is told to ignore: a copy of the
     // world's list for it, a few long (a ragdoll part's main body and joined
     // neighbours), scanned where a set lookup would cost more.
     std::vector<std::uint64_t> ignores;
+    int child_index = -1;            // in the body's compound, or -1
+
+    Ref<Collider> ref;
+    std::unique_ptr<btCollisionShape> shape;
+    BodyState* body = nullptr;       // body it is attached to (also for triggers on bodies)
+    bool in_body_shape = false;      // a solid part of body's shape
+    btTransform local;               // shape pose in the body's object frame (or own object frame)
+    std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
+    std::uint64_t stamp = 0;         // world stamp of the pose given to `object`
     bool needs_attach = true;        // attachment and shape to be (re)worked
 };
 
