@@ -22,11 +22,15 @@ ColliderState* WorldImpl::resolve(const btCollisionObject* o, int index) const {
 
 // One side of a contact: its collider and what the gathering asks of it,
 // read from the body itself for a body of one collider (a fighter's part).
-WorldImpl::Side WorldImpl::side_of(const btCollisionObject* o, int index) const {
+// The manifold's first point says which child of a compound touched: read
+// only for such a body, as the point lies apart from the rest.
+WorldImpl::Side WorldImpl::side_of(const btPersistentManifold& m, bool body0) const {
+    const btCollisionObject* o = body0 ? m.getBody0() : m.getBody1();
     if (o->getUserIndex() == int(Kind::Body))
         if (const auto* b = static_cast<const BodyState*>(o->getUserPointer()); b->sole)
             return {b->sole, b->sole_serial, false};
-    ColliderState* c = resolve(o, index);
+    const btManifoldPoint& first = m.getContactPoint(0);
+    ColliderState* c = resolve(o, body0 ? first.m_index0 : first.m_index1);
     if (!c) return {};
     return {c, c->serial, c->child_index >= 0};
 }
@@ -55,8 +59,7 @@ void WorldImpl::gather_contacts() {
         // Bullet keeps points only within a hair of touching, and already
         // solves them this step: so a pair with points is a pair that touches,
         // and its velocities before this step are those of the impact.
-        const btManifoldPoint& first = m->getContactPoint(0);
-        Side s0 = side_of(m->getBody0(), first.m_index0), s1 = side_of(m->getBody1(), first.m_index1);
+        Side s0 = side_of(*m, true), s1 = side_of(*m, false);
         if (!s0.collider || !s1.collider || s0.collider == s1.collider) continue;
         // The broadphase already turned away ignored pairs of whole bodies;
         // a compound's parts share one Bullet object, so ask for them here.

@@ -46,14 +46,12 @@ bool WorldImpl::pair_allowed(const btCollisionObject* o0, const btCollisionObjec
         return s;
     };
     if (o0->getUserIndex() == 0 || o1->getUserIndex() == 0) return true;  // a query shape
-    // Two bodies all of whose colliders share one group (a standing fighter's
-    // parts, met by the broadphase on every step): nothing to look up.
-    if (o0->getUserIndex() == int(Kind::Body) && o1->getUserIndex() == int(Kind::Body) && o0->getUserIndex2() != 0 &&
-        o0->getUserIndex2() == o1->getUserIndex2())
-        return false;
-    // Two bodies of one collider each (a limp fighter's parts, among others):
-    // the pair is that of their colliders. (Neither is static: both are bodies.)
     if (o0->getUserIndex() == int(Kind::Body) && o1->getUserIndex() == int(Kind::Body)) {
+        // Two bodies all of whose colliders share one group (a standing
+        // fighter's parts, met by the broadphase on every step): nothing to look up.
+        if (o0->getUserIndex2() != 0 && o0->getUserIndex2() == o1->getUserIndex2()) return false;
+        // Two bodies of one collider each (a limp fighter's parts, among
+        // others): the pair is that of their colliders (neither is static).
         const auto* b0 = static_cast<const BodyState*>(o0->getUserPointer());
         const auto* b1 = static_cast<const BodyState*>(o1->getUserPointer());
         if (b0->sole && b1->sole && b0 != b1) return colliders_pair_allowed(*b0->sole, *b1->sole);

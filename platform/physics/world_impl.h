@@ -159,7 +159,7 @@ struct WorldImpl {
         std::uint64_t serial = 0;
         bool compound_child = false;
     };
-    Side side_of(const btCollisionObject* o, int index) const;
+    Side side_of(const btPersistentManifold& m, bool body0) const;
     bool colliders_pair_allowed(const ColliderState& a, const ColliderState& b) const;
     void tag_group(BodyState& b);
     bool pair_allowed(const btCollisionObject* o0, const btCollisionObject* o1) const;
