@@ -168,6 +168,11 @@ private:
     // The scene's or the game's say over one control, then whether it shows.
     template <class Say>
     void say(std::string_view control, Say&& change);
+    // update() in its two jobs: the fingers on the controls, then the named
+    // axes and buttons made from them and every other source.
+    void assign_touches(const Input& input);
+    void compose_axes(const Input& input, float frame_seconds);
+    void compose_buttons(const Input& input);
 
     int blocks_ = 0;
     bool covered_ = false;
