@@ -16,13 +16,14 @@ std::unique_ptr<AdNetwork>& network_slot() {
     static std::unique_ptr<AdNetwork> n;
     return n;
 }
-const bool kReset = on_reset_statics([] { network_slot().reset(); });
 }  // namespace
 
 AdNetwork& AdNetwork::current() {
-    (void)kReset;
     auto& n = network_slot();
     if (!n) {
+        // Made on first use; reset_statics() puts it back to none, and the
+        // next use makes a fresh one.
+        on_reset_statics("eng::AdNetwork", [] { network_slot().reset(); });
         n = std::make_unique<AdNetwork>();
         n->configure({});
     }
