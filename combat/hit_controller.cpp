@@ -134,7 +134,7 @@ bool HitController::TakeHit(eng::Object* go, eng::Vec3 point, eng::Vec3 impulse,
 bool HitController::CanHitThisTarget(const HitController* targetHitController) const {
     const CharController* own = controller();
     const CharController* other = targetHitController ? targetHitController->controller() : nullptr;
-    if (!own || !other || !own->isAttacking || dead) return false;
+    if (!own || !other || !own->isAttacking || DownBeforeThisStep()) return false;
     if (own->TeamNum == other->TeamNum) return false;
     return std::none_of(hitTargets.begin(), hitTargets.end(),
                         [&](const eng::Ref<HitController>& t) { return t == targetHitController; });
@@ -147,9 +147,16 @@ void HitController::GiveHit(HitController* targetRedirector) {
 
 void HitController::Attack() { hitTargets.clear(); }
 
+bool HitController::DownBeforeThisStep() const {
+    // The step's count goes up before its notices: a knock-out in this step's
+    // notices carries the count they read.
+    return dead && downStep_ != engine().time().physics_steps;
+}
+
 void HitController::Die() {
     fetch();
     dead = true;
+    downStep_ = engine().time().physics_steps;
     CanHitMe = false;
     deadTimer = deadTime;
     if (ragdollMixer) ragdollMixer->begin_transition("dead");
