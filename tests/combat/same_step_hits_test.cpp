@@ -2,7 +2,8 @@
 // two computer fighters of one character, neither the one made first nor the
 // one made last wins the first knock-out more often than chance says. Each
 // seed plays one exchange, from a metre and a half apart to the first
-// knock-out; one in which both go down in the same step is a draw.
+// knock-out; one in which both go down in the same step (both fists landed in
+// it) is a draw, half a win to each side.
 #include <gtest/gtest.h>
 
 #include "combat/enemy_collective_controller.h"
@@ -28,7 +29,7 @@ struct SameStepHitsTest : ::testing::Test, rumble::test::FightFixture {
 
 TEST_F(SameStepHitsTest, MirroredDuelIsWonByEachSideAboutHalfTheTime) {
     int first_won = 0, last_won = 0, draws = 0, undecided = 0;
-    const int seeds = 80;
+    const int seeds = 120;
     for (int seed = 1; seed <= seeds; ++seed) {
         eng::random().set_seed(static_cast<std::uint64_t>(seed));
         Fighter first = fighter(Side::Computer, {0, 0, -0.75f}, 0);
@@ -49,14 +50,13 @@ TEST_F(SameStepHitsTest, MirroredDuelIsWonByEachSideAboutHalfTheTime) {
         eng::destroy(last.body.root);
         frames(1);
     }
-    const int decided = first_won + last_won;
     const std::string tally = "made first won " + std::to_string(first_won) + ", made last won " +
                               std::to_string(last_won) + ", draws " + std::to_string(draws) + ", undecided " +
                               std::to_string(undecided);
-    EXPECT_LE(undecided, seeds / 10) << tally;
-    ASSERT_GE(decided, seeds / 2) << "most exchanges have a winner: " << tally;
-    const double share = double(first_won) / decided;
-    EXPECT_NEAR(share, 0.5, 0.12) << tally;
+    EXPECT_LE(undecided, seeds / 20) << tally;
+    const double played = first_won + last_won + draws;
+    ASSERT_GT(played, 0) << tally;
+    EXPECT_NEAR((first_won + 0.5 * draws) / played, 0.5, 0.08) << tally;
 }
 
 }  // namespace

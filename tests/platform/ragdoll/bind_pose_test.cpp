@@ -64,7 +64,7 @@ struct Record {
     BindPose bind;
     std::map<std::string, Seen> fighters;  // by fighter name
 };
-Record* record = nullptr;
+Record* g_record = nullptr;
 
 // Makes a fighter in its first-frame hook ("start") or from a sequence a few
 // frames on ("sequence": after the timed waits, so the animator poses the new
@@ -102,15 +102,15 @@ protected:
         engine().track<eng::RagdollMixer>().for_each_active([&](eng::RagdollMixer& mixer) {
             Object& body = mixer.object();
             if (body.destroy_pending() || !mixer.root_bone()) return;  // not started yet
-            Seen& seen = record->fighters[body.root().name()];
+            Seen& seen = g_record->fighters[body.root().name()];
             auto* animator = body.get_component<eng::Animator>();
             const bool punching = animator->current_state_info().is_tag("attack");
             (punching ? seen.punching : seen.standing)++;
             if (seen.standing == 10 && !punching && seen.punching == 0) animator->set_trigger("attack");
             Object* skeleton = body.find("Skeleton");
             for (auto& part : body.find("Ragdoll")->children()) {
-                auto at = record->bind.find(part->name());
-                if (at == record->bind.end()) continue;
+                auto at = g_record->bind.find(part->name());
+                if (at == g_record->bind.end()) continue;
                 const eng::Transform& bone = find_below(*skeleton, part->name())->transform();
                 Vec3 want = bone.position() + bone.rotation() * at->second.position;
                 Quat want_rotation = bone.rotation() * at->second.rotation;
@@ -152,9 +152,9 @@ struct BindPoseTest : ::testing::Test, rumble::test::GameFixture {
         Object* reference = eng::instantiate(*t);
         seen.bind = bind_pose_of(*reference->find("Body"));
         eng::destroy(reference);
-        record = &seen;
+        g_record = &seen;
     }
-    ~BindPoseTest() override { record = nullptr; }
+    ~BindPoseTest() override { g_record = nullptr; }
 };
 
 TEST_F(BindPoseTest, EveryPartSitsOnItsBoneFromTheFirstStepStandingAndPunching) {
