@@ -129,6 +129,8 @@ int rumble_main(int argc, char** argv) {
                        "The autopilot works the player's controls, as in rumble match");
     std::string play_seed = "1";
     play_cmd->add_option("--seed", play_seed, "Seed of the gameplay random source (default 1)")->check(seed_check());
+    play_cmd->add_flag("--hash", play_options.print_hash,
+                       "With --map: at the match's end print its outcome and hash as rumble match does, then quit");
     play_cmd->add_flag("--fixed-frame", play_options.fixed_frame,
                        "Every frame is one fixed frame of game time however long it takes to draw: with a seed "
                        "and the autopilot, the match plays as rumble match plays it");

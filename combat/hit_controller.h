@@ -62,7 +62,9 @@ public:
     bool DownBeforeThisStep() const;
     bool CanGetHit() const { return CanHitMe; }
 
-    bool TakeHit(eng::Object* go, eng::Vec3 point, eng::Vec3 impulse, int TeamNum1);
+    // `striker`: any object of the fighter (or the blades) that struck, for the match log.
+    bool TakeHit(eng::Object* go, eng::Vec3 point, eng::Vec3 impulse, int TeamNum1,
+                 const eng::Object* striker = nullptr);
     bool CanHitThisTarget(const HitController* targetHitController) const;
     void GiveHit(HitController* targetRedirector);
     void Attack();
