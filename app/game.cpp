@@ -5,8 +5,12 @@
 #include <cstdlib>
 
 #include "app/registration.h"
+<<<<<<< HEAD
 #include "match/game_manager.h"
 #include "match/ui_manager.h"
+=======
+#include "match/content_check.h"
+>>>>>>> main
 #include "platform/ads/ad_network.h"
 #include "platform/ads/ads_system.h"
 #include "platform/animation/animation_system.h"
@@ -77,7 +81,11 @@ Game::Game(const GameOptions& options, const GameIdentity& identity) : options_(
     engine_->add_system<eng::PhysicsWorld>();
     engine_->add_system<eng::AnimationSystem>();
     eng::Content& content = services_->content;
-    engine_->add_system<eng::SceneManager>(*engine_, content, eng::SceneManager::read_build_list(content));
+    auto& scenes =
+        engine_->add_system<eng::SceneManager>(*engine_, content, eng::SceneManager::read_build_list(content));
+    // The game's rules over a whole scene, so content that would crash or play
+    // nonsense fails its load with a content error instead.
+    scenes.set_scene_check(check_game_scene);
     engine_->add_system<eng::AudioSystem>(
         eng::AudioConfig{options.silent_audio ? eng::AudioOutput::Silent : eng::AudioOutput::Auto});
     engine_->add_system<eng::PrefsSystem>();
