@@ -5,12 +5,9 @@
 #include <cstdlib>
 
 #include "app/registration.h"
-<<<<<<< HEAD
+#include "match/content_check.h"
 #include "match/game_manager.h"
 #include "match/ui_manager.h"
-=======
-#include "match/content_check.h"
->>>>>>> main
 #include "platform/ads/ad_network.h"
 #include "platform/ads/ads_system.h"
 #include "platform/animation/animation_system.h"
