@@ -3,7 +3,9 @@
 // lit by one sun and a sky-coloured ambient, with soft-edged shadows from a
 // shadow map fitted to the shapes that cast them within sight of the camera, a
 // little haze towards the horizon colour far away, and the particles as soft
-// round billboards facing the camera.
+// round billboards facing the camera. What it spends on that follows its
+// RenderOptions (render_options.h): the shadow filter's taps, the shadow
+// map's size, faces turned away culled, the sky's turn, the round shapes' detail.
 #include <array>
 #include <memory>
 

@@ -1,7 +1,8 @@
 // The 3D pass's shadows: the sun's box wraps what casts in view and holds
 // still shadows still, and a shadow's edge on the floor comes out soft and
-// straight (no staircase of shadow-map texels, no speckles on lit floor), in
-// the desktop and the phone's dialect alike.
+// straight (no staircase of shadow-map texels, no speckles on lit floor) with
+// each filter the options offer, in the desktop and the phone's dialect alike;
+// and what the pass leaves out to save work leaves the picture as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,7 +1,8 @@
 // The window itself, under a display of the test's own: what a frame shows
 // (the sky at the top, a lit shape where the camera looks, the interface where
-// its layout puts it), a click made of SDL mouse events pressing a button, and
-// a full-screen ad over it all taking the clicks.
+// its layout puts it, at full and at half the render scale), a click made of
+// SDL mouse events pressing a button, a full-screen ad over it all taking the
+// clicks, and the scene held (or not drawn) under a panel over the window.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
