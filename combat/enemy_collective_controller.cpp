@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <string>
 
 #include "combat/enemy_controller.h"
 #include "combat/fighter_controller.h"
 #include "combat/hit_controller.h"
+#include "combat/match_face.h"
 #include "combat/match_stats.h"
+#include "combat/nearest_target.h"
 #include "combat/redirector.h"
-#include "match/game_manager.h"
-#include "match/lvl_manager.h"
 #include "platform/content/reflect.h"
 #include "platform/content/template.h"
 #include "platform/core/log.h"
@@ -52,6 +53,7 @@ void EnemyCollectiveController::Enemy::SetTargets(Object* fighter, int teamNum, 
     tr = &ec->object();
 
     red->hitController->isNeutral = isNeutral;
+    red->hitController->match = thisOne->match_;
 }
 
 void EnemyCollectiveController::Enemy::SwitchTeam(int teamNum) {
@@ -67,21 +69,24 @@ void EnemyCollectiveController::awake() {
 
 void EnemyCollectiveController::on_enable() {
     MyTeamMateCount = 0;
-    GameManager::OnDie.add(this, &EnemyCollectiveController::RemoveEnemy);
-    GameManager::gameEnd.add(this, &EnemyCollectiveController::GameEnded);
+    MatchFace::OnDie.add(this, &EnemyCollectiveController::RemoveEnemy);
+    MatchFace::gameEnd.add(this, &EnemyCollectiveController::GameEnded);
     OnTeamSwitch.add(this, &EnemyCollectiveController::UpdateRegistrations);
 }
 
 void EnemyCollectiveController::on_disable() {
-    GameManager::OnDie.remove(this, &EnemyCollectiveController::RemoveEnemy);
-    GameManager::gameEnd.remove(this, &EnemyCollectiveController::GameEnded);
+    MatchFace::OnDie.remove(this, &EnemyCollectiveController::RemoveEnemy);
+    MatchFace::gameEnd.remove(this, &EnemyCollectiveController::GameEnded);
     OnTeamSwitch.remove(this, &EnemyCollectiveController::UpdateRegistrations);
 }
 
 // ---- spawning -------------------------------------------------------------
 
-void EnemyCollectiveController::SpawnEnemies(const std::vector<Ref<Object>>& SpawnPos, Redirector* PlayerRedirector,
-                                             int TotalTeams, int TeamSize, int SkinIndex, PlayerType PT) {
+void EnemyCollectiveController::SpawnEnemies(MatchFace* match, const std::vector<Ref<Object>>& SpawnPos,
+                                             Redirector* PlayerRedirector, int TotalTeams, int TeamSize,
+                                             int SkinIndex, PlayerType PT) {
+    match_ = match;
+    if (HitController* hc = PlayerRedirector->hitController.get()) hc->match = match_;
     // The player's entry keeps the identity number it was loaded with (0).
     TempEnemy.myData.Body = PlayerRedirector->Body;
     TempEnemy.myData.Head = PlayerRedirector->Head;
@@ -124,25 +129,29 @@ Sequence EnemyCollectiveController::SpawnENemiesCo(std::vector<Ref<Object>> Spaw
     std::vector<int> SkinTypeIndxes{SkinIndex};
     // A specific enemy plays every computer fighter of the level; otherwise
     // each team has the character drawn for it.
-    auto skin = [&](int row) { return TemplateList->GetEnemy(PT == PlayerType::None ? row : static_cast<int>(PT)); };
+    // A row the catalogue lacks gives no template, and no fighter is made of
+    // it (the game scene's content check keeps shipped levels from that).
+    auto skin = [&](int row) {
+        const int r = PT == PlayerType::None ? row : static_cast<int>(PT);
+        return r >= 0 && r < N ? TemplateList->GetEnemy(r) : nullptr;
+    };
     std::shared_ptr<const Template> ThisTeamSkin = skin(SkinIndex);
 
     for (int i = 0; i < TotalTeams; ++i) {
         for (int j = i == 0 ? 1 : 0; j < TeamSize; ++j) {
             co_await seconds(0.5f);
             const int k = i * TeamSize + j;
-            Spawn(*ThisTeamSkin, *SpawnPos[static_cast<std::size_t>(k)], i + 1, k, false);
-            if (i == 0) ++MyTeamMateCount;
+            if (Spawn(ThisTeamSkin.get(), SpawnPos, k, i + 1, false) && i == 0) ++MyTeamMateCount;
         }
         const int r = GetRandomIndex(SkinTypeIndxes, N);
         SkinTypeIndxes.push_back(r);
         ThisTeamSkin = skin(r);  // after the last team: the neutral fighters' character
     }
 
-    if (LvlManager* lvl = LvlManager::Instance.get(); lvl && lvl->Mode == ModeManager::_mode::_Touchdown) {
+    if (MatchFace* match = match_.get(); match && match->Mode() == MatchMode::_Touchdown) {
         for (std::size_t k = 2; k < SpawnPos.size(); ++k) {
             co_await seconds(0.5f);
-            Spawn(*ThisTeamSkin, *SpawnPos[k], 0, static_cast<int>(k), true);
+            Spawn(ThisTeamSkin.get(), SpawnPos, static_cast<int>(k), 0, true);
         }
     }
 
@@ -175,12 +184,28 @@ Sequence EnemyCollectiveController::SpawnENemiesCo(std::vector<Ref<Object>> Spaw
     start_sequence(SetEnemyTargets());
 }
 
-void EnemyCollectiveController::Spawn(const Template& skin, Object& point, int teamNum, int id, bool neutral) {
-    Object* fighter = instantiate(skin, point.transform().position(), point.transform().rotation());
+bool EnemyCollectiveController::Spawn(const Template* skin, const std::vector<Ref<Object>>& points, int id,
+                                      int teamNum, bool neutral) {
+    Object* point = static_cast<std::size_t>(id) < points.size() ? points[static_cast<std::size_t>(id)].get() : nullptr;
+    if (!skin || !point) {
+        log_error("EnemyCollectiveController: no " + std::string(skin ? "spawn point" : "character template") +
+                  " for fighter " + std::to_string(id) + ", so it does not join the match; give the level a spawn "
+                  "point for every fighter and the catalogue a row for every character");
+        return false;
+    }
+    Object* fighter = instantiate(*skin, point->transform().position(), point->transform().rotation());
+    const Redirector* red = fighter->get_component<Redirector>();
+    if (!red || !red->enemyController || !red->hitController) {
+        log_error("the computer fighter \"" + skin->file() + "\" has no Redirector naming its EnemyController and "
+                  "HitController on its root, so it does not join the match; add them to the template");
+        destroy(fighter);
+        return false;
+    }
     ++MatchStats::spawned;
     Enemy entry;
     entry.SetTargets(fighter, teamNum, id, this, neutral);
     Enemies.push_back(entry);
+    return true;
 }
 
 const EnemyCollectiveController::Enemy* EnemyCollectiveController::FindEntry(int Id) const {
@@ -221,18 +246,10 @@ void EnemyCollectiveController::AimNearest(Enemy& E) {
     EnemyController* ec = E.EC.get();
     Object* body = E.myData.Body.get();
     if (!ec || !body) return;
-    const Vec3 from = body->transform().position();
-    for (const MyData& target : ec->AllTargets) {
-        HitController* hc = target.HitController.get();
-        Object* tb = target.Body.get();
-        if (!hc || !tb || !hc->CanGetHit()) continue;
-        const float d = glm::distance(from, tb->transform().position());
-        if (d < Dist) {  // strictly: of equal distances the earlier target stays
-            NearestTarget = target;
-            Dist = d;
-            hasTarget = true;
-        }
-    }
+    const NearestPick nearest = nearest_hittable(body->transform().position(), ec->AllTargets);
+    NearestTarget = nearest.target;
+    Dist = nearest.distance;
+    hasTarget = nearest.found;
     ec->SetCurrentTarget(NearestTarget, hasTarget);
     E.CurrentTarget = NearestTarget;
 }
@@ -300,14 +317,13 @@ void EnemyCollectiveController::VictoryTest() {
 }
 
 void EnemyCollectiveController::DeclareVictory() {
-    GameManager* gm = GameManager::Instance.get();
-    if (!gm || gm->_isGamecEnded) return;
+    MatchFace* match = match_.get();
+    if (!match || match->Decided()) return;
     if (!allSpawned_) {
         victoryHeld_ = true;  // fighters are still to come: decided once they are all here
         return;
     }
-    gm->LvlComplete();
-    GameManager::gameEnd.raise();
+    match->DeclareVictory();
 }
 
 void EnemyCollectiveController::UpdateRegistrations(int NewTeamNum, int Id) {

@@ -8,17 +8,16 @@
 #include "combat/enemy_controller.h"
 #include "combat/fighter_layers.h"
 #include "combat/lookatcamera.h"
+#include "combat/match_face.h"
 #include "combat/match_stats.h"
 #include "combat/redirector.h"
 #include "frontend/audio_manager.h"
-#include "match/game_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/content/reflect.h"
 #include "platform/content/template.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/core/statics.h"
 #include "platform/particles/particle_effect.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ragdoll/ragdoll_mixer.h"
@@ -30,8 +29,6 @@ bool HitController::hit = false;
 
 namespace {
 
-const bool reset_registered = eng::on_reset_statics([] { HitController::hit = false; });
-
 constexpr float kPlayerPartImpulse = 300;    // a punch on the player's fighter
 constexpr float kComputerPartImpulse = 500;  // on a computer fighter: it flies further
 constexpr float kBodyImpulse = 350;          // the whole fighter, sideways
@@ -41,9 +38,12 @@ constexpr float kFlatHeading = 0.1f;         // horizontal length below which th
 constexpr int kMarkerMap = 4;                // the map whose fighters wear their team's colour
 constexpr float kEffectFallback = 2;         // seconds an effect without a ParticleEffect is kept
 
-// The match is decided: sounds stop, the fight goes on. No match controller
-// (a fight outside the game scene) is never decided.
-bool match_decided() { return GameManager::Instance && GameManager::Instance->_isGamecEnded; }
+// The match is decided: sounds stop, the fight goes on. A fighter handed no
+// match (a fight outside the game scene) fights in one never decided.
+bool match_decided(const eng::Ref<MatchFace>& match) {
+    const MatchFace* m = match.get();
+    return m && m->Decided();
+}
 
 // The identity number of a computer fighter (0 for the player's, who has no EnemyController).
 int identity_number(const Redirector* fighter) {
@@ -61,7 +61,6 @@ bool moving(const eng::Rigidbody& root) {
 }  // namespace
 
 void HitController::awake() {
-    (void)reset_registered;
     apply_fighter_collisions();
     if (AppController::SelectedEnvironment != kMarkerMap || !ColourCanvasTemplate) return;
     // The marker hangs under this object, so it finds this HitController (and
@@ -125,7 +124,7 @@ bool HitController::TakeHit(eng::Object* go, eng::Vec3 point, eng::Vec3 impulse,
         const auto* p = fx->get_component<eng::ParticleEffect>();
         eng::destroy(fx, p && !p->looping ? p->duration + p->lifetime : kEffectFallback);
     }
-    if (!match_decided()) play("Pits");
+    if (!match_decided(match)) play("Pits");
     if (!IsPlayer) start_sequence(TimeScaleCo());
     ++MatchStats::hits;
     return true;
@@ -142,7 +141,7 @@ bool HitController::CanHitThisTarget(const HitController* targetHitController) c
 
 void HitController::GiveHit(HitController* targetRedirector) {
     hitTargets.emplace_back(targetRedirector);
-    if (!match_decided()) play("Hits");
+    if (!match_decided(match)) play("Hits");
 }
 
 void HitController::Attack() { hitTargets.clear(); }

@@ -6,8 +6,12 @@
 // victory (LvlComplete) and defeat (LvlFailed) sequences: progress, the win
 // shot, the prize into the wallet, the interstitial and the end panels.
 //
-// It declares the two match events (it raises neither): OnDie, a computer
-// fighter fell out of the arena, and gameEnd, the match ended.
+// It is the match the fighters see (MatchFace): whether it is decided, the
+// victory the team coordinator declares, the level's mode and the pause. It
+// hands itself to the coordinator and the fight camera at the spawn. The two
+// match events the fighters hear (OnDie, gameEnd) are declared there and read
+// as GameManager::OnDie and GameManager::gameEnd; the match raises gameEnd
+// with its victory, the fall trigger (arena/) raises both.
 //
 // The game scene always starts at time scale 1 (awake), whatever the scene
 // before left. A selection the scene does not hold is said on the error
@@ -18,8 +22,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/event.h"
+#include "combat/match_face.h"
 #include "platform/core/handle.h"
 #include "platform/core/sequence.h"
 #include "progression/player_type.h"
@@ -34,16 +37,11 @@ class VirtualCamera;
 namespace rumble {
 
 class EnemyCollectiveController;
-class EnemyController;
 class Modes;
 struct PlayerCardList;
 
-class GameManager : public eng::Component {
+class GameManager : public MatchFace {
 public:
-    using Die = eng::Event<EnemyController*>;
-    using GameEnd = eng::Event<>;
-    static Die OnDie;
-    static GameEnd gameEnd;
     static eng::Ref<GameManager> Instance;
 
     eng::Ref<EnemyCollectiveController> My_EnemyCollectiveController;
@@ -59,7 +57,14 @@ public:
     void LvlFailed();
     eng::Sequence Starting();
 
-    int PaidCoins() const { return TotalCoins; }
+    // What the fighters see of the match.
+    bool Decided() const override { return _isGamecEnded; }
+    void DeclareVictory() override;  // LvlComplete and gameEnd, once
+    MatchMode Mode() const override;  // the active level's, _1v1 before one is set up
+    bool Paused() const override;     // the interface's pause flag
+
+    // The coins the victory paid (0 before one).
+    std::int64_t PaidCoins() const { return TotalCoins; }
     // The Modes of the map being played (its levels), or null without one.
     Modes* SelectedMap() const;
     // The map objects by map number (a headless match checks its map exists).
@@ -74,6 +79,7 @@ private:
     eng::Object* MapObject() const;  // the selected map's object, or null
     void KeepSelectionOnTheMaps();  // a map or level the scene lacks: said, and the nearest played
     void _checkLevelCompletePref();
+    void PayPrize();  // the victory's coins into the wallet, in the commit of the progress
     eng::Sequence _levelCompleteCo();
     eng::Sequence _levelFailed();
 
@@ -81,7 +87,7 @@ private:
     std::shared_ptr<const PlayerCardList> My_PlayerCardList;
     eng::Ref<eng::Object> ActivePlayerBody;
     std::vector<eng::Ref<eng::Object>> _gameModes;
-    std::int32_t TotalCoins = 0;
+    std::int64_t TotalCoins = 0;
     eng::Ref<eng::VirtualCamera> vcamera1;
     eng::Ref<eng::Object> Wincam;
 };
