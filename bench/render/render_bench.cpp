@@ -12,9 +12,8 @@
 //   timed), once per row of renderer options (option_rows(): as shipped, as
 //   drawn before the savings, then one choice changed at a time): drawing
 //   and simulation per frame, draw calls and fragments shaded per frame in
-//   the shadow pass, the scene and the interface.
-// - BM_Match4v4DrawingBeforeAfter: every frame of that fight drawn both ways,
-//   as shipped and as before, the order swapped each frame; their ratio.
+//   the shadow pass, the scene and the interface, and each row's drawing
+//   against the shipped options' on the same frames, drawn in turns.
 //
 // Without a display (no Xvfb, no DISPLAY) each says so and skips.
 #include <benchmark/benchmark.h>
@@ -208,14 +207,22 @@ struct Fight {
 // interface (GL_ARB_pipeline_statistics_query; samples passed where the
 // driver has only occlusion queries; none on OpenGL ES). The frame that shows
 // the end panel is not counted.
+//
+// Every row but the first draws each frame a second time as the game ships
+// (the same scene: drawing changes nothing), the two in turns that swap
+// every frame, so `vs_shipped` (this row's drawing over the shipped one's) is
+// a like-for-like ratio whatever else the machine is doing meanwhile; row 1's
+// is the whole saving.
 void BM_Match4v4InWindow(benchmark::State& state) {
     const int threads = rasteriser_threads();
     if (std::string why = rumble::test::ensure_display(); !why.empty()) {
         state.SkipWithError(why.c_str());
         return;
     }
-    const OptionRow& row = option_rows()[static_cast<std::size_t>(state.range(0))];
-    double sim = 0, draw = 0, calls = 0, shadow = 0, scene = 0, ui = 0, frames = 0;
+    const std::size_t index = static_cast<std::size_t>(state.range(0));
+    const OptionRow& row = option_rows()[index];
+    const bool compare = index > 0;
+    double sim = 0, draw = 0, shipped = 0, calls = 0, shadow = 0, scene = 0, ui = 0, frames = 0;
     gl::FragmentCount kind = gl::FragmentCount::None;
     std::string renderer;
     for (auto _ : state) {
@@ -226,18 +233,30 @@ void BM_Match4v4InWindow(benchmark::State& state) {
             return;
         }
         WindowSystem& drawing = fight.session->drawing();
-        drawing.set_render_options(row.options);
         drawing.set_counting(true);
         renderer = fight.session->window().renderer_name();
         state.ResumeTiming();
-        while (true) {
+        for (bool row_first = true;; row_first = !compare || !row_first) {
+            drawing.set_render_options(row_first ? row.options : RenderOptions{});
             auto t0 = std::chrono::steady_clock::now();
             fight.session->frame(1.0 / 60);
             const double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             if (fight.over()) break;
-            const DrawCounts& c = drawing.last_counts();
-            draw += drawing.last_draw_ms();
-            sim += total - drawing.last_draw_ms();
+            double mine = drawing.last_draw_ms();
+            DrawCounts c = drawing.last_counts();
+            sim += total - mine;
+            if (compare) {
+                const double first = mine;
+                const DrawCounts first_counts = c;
+                drawing.set_render_options(row_first ? RenderOptions{} : row.options);
+                drawing.draw();  // the same scene again
+                const double second = drawing.last_draw_ms();
+                mine = row_first ? first : second;
+                shipped += row_first ? second : first;
+                if (!row_first) c = drawing.last_counts();
+                else c = first_counts;
+            }
+            draw += mine;
             calls += c.draw_calls;
             shadow += static_cast<double>(c.shadow_fragments);
             scene += static_cast<double>(c.scene_fragments);
@@ -253,6 +272,10 @@ void BM_Match4v4InWindow(benchmark::State& state) {
     state.counters["frames"] = frames / static_cast<double>(state.iterations());
     state.counters["draw_ms"] = draw / frames;
     state.counters["sim_ms"] = sim / frames;
+    if (compare) {
+        state.counters["shipped_ms"] = shipped / frames;
+        state.counters["vs_shipped"] = draw / std::max(shipped, 1e-9);
+    }
     state.counters["lp_threads"] = threads;
     state.counters["draw_calls"] = calls / frames;
     if (kind != gl::FragmentCount::None) {
@@ -269,50 +292,6 @@ BENCHMARK(BM_Match4v4InWindow)
     ->DenseRange(0, 9)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-
-// The same fight drawn twice a frame, once as the game ships and once as it
-// drew before these savings, the order swapped every frame: drawing per frame
-// each way on the very same scenes, and their ratio.
-void BM_Match4v4DrawingBeforeAfter(benchmark::State& state) {
-    const int threads = rasteriser_threads();
-    if (std::string why = rumble::test::ensure_display(); !why.empty()) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    double before = 0, after = 0, frames = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Fight fight;
-        if (!fight.failure.empty()) {
-            state.SkipWithError(fight.failure.c_str());
-            return;
-        }
-        WindowSystem& drawing = fight.session->drawing();
-        state.ResumeTiming();
-        for (bool old_first = true;; old_first = !old_first) {
-            drawing.set_render_options(old_first ? before_savings() : RenderOptions{});
-            fight.session->frame(1.0 / 60);
-            if (fight.over()) break;
-            const double first = drawing.last_draw_ms();
-            drawing.set_render_options(old_first ? RenderOptions{} : before_savings());
-            drawing.draw();  // the same scene again
-            const double second = drawing.last_draw_ms();
-            before += old_first ? first : second;
-            after += old_first ? second : first;
-            ++frames;
-        }
-        state.PauseTiming();
-        fight.session.reset();
-        state.ResumeTiming();
-    }
-    frames = std::max(frames, 1.0);
-    state.counters["frames"] = frames / static_cast<double>(state.iterations());
-    state.counters["before_ms"] = before / frames;
-    state.counters["after_ms"] = after / frames;
-    state.counters["before/after"] = before / std::max(after, 1e-9);
-    state.counters["lp_threads"] = threads;
-}
-BENCHMARK(BM_Match4v4DrawingBeforeAfter)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -51,8 +51,9 @@ void main() {
 //   16  scattered over a disk a few texels wide; four on the rim and the
 //       middle one decide first, and where they agree the pixel is wholly
 //       lit or wholly shaded and the rest are skipped;
-//   4   on the corners of a square three texels across: the straightest
-//       edge of the four-tap patterns tried, close to the disk's;
+//   4   on a square turned so that across and down they fall three
+//       quarters of a texel apart: each blends into the next (taps further
+//       apart show as parallel bands along an edge);
 //   1   the sampler's filtering alone.
 const char* kLitFragment = R"(
 in vec3 v_world;
@@ -78,7 +79,7 @@ const vec2 kDisk[16] = vec2[16](
     vec2(-0.3828, 0.2768), vec2(0.4432, -0.9751), vec2(0.5374, -0.4737), vec2(-0.2650, -0.4189),
     vec2(0.7920, 0.1909), vec2(-0.2419, 0.9971), vec2(-0.8141, 0.9144), vec2(0.1998, 0.7864));
 #elif SHADOW_TAPS >= 4
-const vec2 kSquare[4] = vec2[4](vec2(-1.5, -1.5), vec2(1.5, -1.5), vec2(-1.5, 1.5), vec2(1.5, 1.5));
+const vec2 kSquare[4] = vec2[4](vec2(-0.375, -1.125), vec2(1.125, -0.375), vec2(0.375, 1.125), vec2(-1.125, 0.375));
 #endif
 float lit_fraction(float n_dot_l) {
     if (u_has_shadows == 0) return 1.0;
@@ -230,9 +231,14 @@ ScenePass::ScenePass(Dialect dialect, int shadow_size)
 }
 
 void ScenePass::make_shadow_map() {
-    if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
-    if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
+    // Kept per size once made, so switching sizes back and forth costs nothing.
     shadow_size_ = std::clamp(options_.shadow_map_size, 256, 4096);
+    for (const ShadowMap& m : shadow_maps_)
+        if (m.size == shadow_size_) {
+            shadow_fbo_ = m.fbo;
+            shadow_tex_ = m.tex;
+            return;
+        }
     glGenTextures(1, &shadow_tex_);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_size_, shadow_size_, 0, GL_DEPTH_COMPONENT,
@@ -251,6 +257,7 @@ void ScenePass::make_shadow_map() {
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadow_maps_.push_back({shadow_size_, shadow_fbo_, shadow_tex_});
 }
 
 void ScenePass::use_lit_program() {
@@ -269,8 +276,10 @@ void ScenePass::set_options(const RenderOptions& options) {
 }
 
 ScenePass::~ScenePass() {
-    glDeleteFramebuffers(1, &shadow_fbo_);
-    glDeleteTextures(1, &shadow_tex_);
+    for (const ShadowMap& m : shadow_maps_) {
+        glDeleteFramebuffers(1, &m.fbo);
+        glDeleteTextures(1, &m.tex);
+    }
     glDeleteVertexArrays(1, &empty_vao_);
     glDeleteVertexArrays(1, &particle_vao_);
     glDeleteBuffers(1, &particle_vbo_);

@@ -8,6 +8,7 @@
 // map's size, faces turned away culled, the sky's turn, the round shapes' detail.
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/render/draw_list.h"
 #include "platform/render/gl_meshes.h"
@@ -74,6 +75,11 @@ private:
     Dialect dialect_;
     unsigned shadow_fbo_ = 0, shadow_tex_ = 0, empty_vao_ = 0, particle_vao_ = 0, particle_vbo_ = 0;
     int shadow_size_ = 0;
+    struct ShadowMap {
+        int size;
+        unsigned fbo, tex;
+    };
+    std::vector<ShadowMap> shadow_maps_;  // every size asked for so far; the one in use above
     int draw_calls_ = 0;
     GpuCounters* counters_ = nullptr;
     std::vector<float> particle_vertices_;

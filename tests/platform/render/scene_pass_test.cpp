@@ -194,13 +194,16 @@ TEST_P(ShadowPixels, AnEdgeFallsSoftAndStraightAndLitFloorStaysClean) {
     ASSERT_GT(ys.size(), 50u) << "the shade's right edge is not in view";
     std::sort(soft.begin(), soft.end());
     // One tap is the cheapest filter and the hardest edge: the sampler's own
-    // blend between texels, still no staircase a texel high.
+    // blend between texels, still no staircase a texel high. Four taps close
+    // enough together to blend without bands smooth the steps less than
+    // sixteen spread over a disk, but well within a pixel.
     const bool one_tap = taps() == 1;
+    const float straight = one_tap ? 0.8f : taps() == 4 ? 0.6f : 0.45f;
     EXPECT_GE(soft[soft.size() / 2], one_tap ? 2 : 3) << "a hard edge: the light stops within a pixel or two";
 
     // The 50 % line is straight: off its best-fitting line by well under one
     // shadow-map texel (about four pixels here), where a texel staircase
-    // swings by half a texel either way.
+    // swings by half a texel either way (some 1.15 pixels rms).
     const float n = static_cast<float>(ys.size());
     const float my = std::accumulate(ys.begin(), ys.end(), 0.0f) / n, mx = std::accumulate(xs.begin(), xs.end(), 0.0f) / n;
     float sxy = 0, syy = 0;
@@ -215,7 +218,7 @@ TEST_P(ShadowPixels, AnEdgeFallsSoftAndStraightAndLitFloorStaysClean) {
         sq += off * off;
     }
     const float rms = std::sqrt(sq / n);
-    EXPECT_LT(rms, one_tap ? 0.8f : 0.45f) << "the edge wanders off a straight line by " << rms << " pixels (rms)";
+    EXPECT_LT(rms, straight) << "the edge wanders off a straight line by " << rms << " pixels (rms)";
     EXPECT_GT(std::fabs(slope), 0.15f) << "the edge should run slanted across the texel rows";
 }
 
