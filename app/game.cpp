@@ -66,6 +66,7 @@ Game::Game(const GameOptions& options, const GameIdentity& identity) : options_(
     ads.seed = options.seed;
     eng::AdNetwork::current().configure(ads);
     eng::AdNetwork::current().set_test_ad_units(identity.test_ad_units);
+    eng::AdNetwork::current().set_names(identity.ad_names);
 
     // Systems run in the order added; the ad network is pumped at the start of
     // the frame, sound advances at its end, and the preference store goes last

@@ -23,16 +23,9 @@ int clamp_to_int(long long v) {
     return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-const bool reset_registered = on_reset_statics([] {
-    CurrencyManager::instance.reset();
-    CurrencyManager::coinsChangedEvent.clear();
-    CurrencyManager::gemsChangedEvent.clear();
-});
 }  // namespace
 
-CurrencyManager::CurrencyManager() : _coinsPref(saved::Coins().text), _gemsPref(saved::Crystals().text) {
-    (void)reset_registered;
-}
+CurrencyManager::CurrencyManager() : _coinsPref(saved::Coins().text), _gemsPref(saved::Crystals().text) {}
 
 void CurrencyManager::awake() {
     claim_single_instance(*this, instance);
@@ -81,6 +74,11 @@ void CurrencyManager::SubtractCurrency(const std::string& _pref, int _value) {
 }
 
 void register_currency_manager(Registry& registry) {
+    on_reset_statics("rumble::CurrencyManager", [] {
+        CurrencyManager::instance.reset();
+        CurrencyManager::coinsChangedEvent.clear();
+        CurrencyManager::gemsChangedEvent.clear();
+    });
     reflect<CurrencyManager>(registry, "CurrencyManager")
         .field("_coinsPref", &CurrencyManager::_coinsPref)
         .field("_gemsPref", &CurrencyManager::_gemsPref)

@@ -37,15 +37,12 @@ namespace rumble {
 Ref<GameManager> GameManager::Instance;
 
 namespace {
-const bool reset_registered = on_reset_statics([] { GameManager::Instance = {}; });
-
 void show(const Ref<Object>& o, bool on) {
     if (o) o->set_active(on);
 }
 }  // namespace
 
 void GameManager::awake() {
-    (void)reset_registered;
     // A scene left while paused or in a punch's slow motion must not start
     // this match frozen or slowed.
     engine().set_time_scale(1);
@@ -239,6 +236,7 @@ Sequence GameManager::_levelFailed() {
 }
 
 void register_game_manager(Registry& registry) {
+    on_reset_statics("rumble::GameManager", [] { GameManager::Instance = {}; });
     reflect<GameManager>(registry, "GameManager")
         .field("MainCam", &GameManager::MainCam)
         .field("My_PlayerCardList", &GameManager::My_PlayerCardList)
