@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/registration.h"
+#include "match/content_check.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/ads_system.h"
 #include "platform/animation/animation_system.h"
@@ -76,7 +77,11 @@ Game::Game(const GameOptions& options, const GameIdentity& identity) : options_(
     engine_->add_system<eng::PhysicsWorld>();
     engine_->add_system<eng::AnimationSystem>();
     eng::Content& content = *services_->content;
-    engine_->add_system<eng::SceneManager>(*engine_, content, eng::SceneManager::read_build_list(content));
+    auto& scenes =
+        engine_->add_system<eng::SceneManager>(*engine_, content, eng::SceneManager::read_build_list(content));
+    // The game's rules over a whole scene, so content that would crash or play
+    // nonsense fails its load with a content error instead.
+    scenes.set_scene_check(check_game_scene);
     engine_->add_system<eng::AudioSystem>(
         eng::AudioConfig{options.silent_audio ? eng::AudioOutput::Silent : eng::AudioOutput::Auto});
     engine_->add_system<eng::PrefsSystem>();
