@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "app/match_tool.h"
@@ -195,6 +196,52 @@ TEST_F(MatchCommand, ABalanceRunGathersWhatItsWorkerMatchesPlayedAndLeavesTheSav
     EXPECT_EQ(report["levels"][1]["seconds"][1], nlohmann::json::parse(one.out)["game_seconds"]);
 }
 
+// A worker plays its matches one after another in one process: four matches
+// there give the summaries (hashes too) that four `rumble match` processes give.
+TEST_F(MatchCommand, FourMatchesInOneWorkerAreTheMatchesOfFourProcesses) {
+    NEEDS_THE_GAME_SCENE();
+    const std::pair<const char*, const char*> plays[] = {{"0", "1"}, {"3", "7"}, {"0", "1"}, {"7", "2"}};
+    auto worker = rumble({"balance-worker", "--map", "0", "--plays", "0:1,3:7,0:1,7:2", "--max-seconds", kShortMatch});
+    ASSERT_EQ(worker.code, 0) << worker.err;
+    std::istringstream lines(worker.out);
+    for (const auto& [level, seed] : plays) {
+        SCOPED_TRACE(std::string("level ") + level + " seed " + seed);
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line));
+        auto one = rumble({"match", "--no-save", "--json", "--map", "0", "--level", level, "--seed", seed,
+                           "--max-seconds", kShortMatch});
+        ASSERT_EQ(one.code, 0) << one.err;
+        auto in_worker = nlohmann::json::parse(line), alone = nlohmann::json::parse(one.out);
+        in_worker.erase("wall_seconds");
+        alone.erase("wall_seconds");
+        EXPECT_EQ(in_worker, alone);
+    }
+}
+
+// However many matches each worker plays in a row, the report is the same to
+// the byte; one match a worker is how every match was once played.
+TEST_F(MatchCommand, ABalanceReportIsTheSameWhateverEachWorkerPlaysInARow) {
+    NEEDS_THE_GAME_SCENE();
+    ASSERT_EQ(rumble({"prefs", "set", "uLevels0", "1", "--prefs", save()}).code, 0);
+    for (bool with_save : {false, true}) {
+        SCOPED_TRACE(with_save ? "each match on a copy of a save" : "fresh saves");
+        std::vector<std::string> args{"balance", "--map", "0",    "--levels",      "0-1", "--seeds", "1-2",
+                                      "--jobs",  "2",     "--json", "--max-seconds", "8"};
+        if (with_save) args.insert(args.end(), {"--prefs", save()});
+        std::string first;
+        for (const char* in_a_row : {"1", "3", ""}) {
+            SCOPED_TRACE(in_a_row);
+            auto more = args;
+            if (*in_a_row) more.insert(more.end(), {"--matches-per-worker", in_a_row});
+            auto o = rumble(more);
+            ASSERT_EQ(o.code, 0) << o.err;
+            if (first.empty()) first = o.out;
+            EXPECT_EQ(o.out, first);
+        }
+    }
+    EXPECT_FALSE(players_save_touched());
+}
+
 TEST_F(MatchCommand, ABalanceRunStopsAtAMatchThatFailsWithItsWords) {
     NEEDS_THE_GAME_SCENE();
     auto o = rumble({"balance", "--map", "99", "--levels", "0", "--seeds", "1-3", "--jobs", "2"});
@@ -306,4 +353,48 @@ TEST_F(MatchCommand, ACrowdOfFiveOnTheSquareBringsInFiveFighters) {
     request.idle = true;
     request.max_seconds = 8;  // the coordinator brings one in every 0.5 s
     EXPECT_EQ(rumble::play_match(options, request).summary.spawned, 5);
+}
+
+// One seed is one match however the launch went: every answer of the ad
+// network and no internet at all take the launch and the menu different
+// lengths of time, and the match the game scene plays is the same.
+TEST_F(MatchCommand, OneSeedPlaysOneMatchWhateverTheAdsAndTheInternetDid) {
+    NEEDS_THE_GAME_SCENE();
+    const std::string with_fill = hash_of_run(*this, "5");
+    for (std::vector<std::string> road : {std::vector<std::string>{"--ads", "nofill"}, {"--ads", "fail-load"},
+                                          {"--ads", "fail-show"}, {"--offline"}}) {
+        std::vector<std::string> args{"match", "--no-save", "--json", "--seed", "5", "--max-seconds", kShortMatch};
+        args.insert(args.end(), road.begin(), road.end());
+        auto o = rumble(args);
+        ASSERT_EQ(o.code, 0) << road.back() << ": " << o.err;
+        EXPECT_EQ(nlohmann::json::parse(o.out).at("hash").get<std::string>(), with_fill) << road.back();
+    }
+}
+
+// The match channel tells the fight: a line for every spawn, landed hit,
+// knock-out and fall the summary counts, stand-ups, and the one ending.
+TEST_F(MatchCommand, TheMatchLogTellsEveryBlowKnockOutFallAndTheEnding) {
+    NEEDS_THE_GAME_SCENE();
+    auto o = rumble({"match", "--map", "2", "--level", "0", "--seed", "1", "--no-save", "--computer", "--log", "--json"});
+    ASSERT_EQ(o.code, 0) << o.err;
+    auto count = [&](const std::string& what) {
+        int n = 0;
+        for (std::size_t at = o.out.find("[match] " + what); at != std::string::npos;
+             at = o.out.find("[match] " + what, at + 1))
+            ++n;
+        return n;
+    };
+    const auto summary = nlohmann::json::parse(o.out.substr(o.out.rfind("\n{") + 1));
+    EXPECT_EQ(count("spawn: "), summary.at("spawned").get<int>());
+    EXPECT_EQ(count("hit: "), summary.at("hits").get<int>());
+    EXPECT_EQ(count("knock-out: "), summary.at("knockouts").get<int>());
+    EXPECT_EQ(count("fall: "), summary.at("falls").get<int>());
+    EXPECT_GE(count("stand-up: "), 1);
+    const std::string outcome = summary.at("outcome").get<std::string>();
+    EXPECT_EQ(count("victory"), outcome == "victory" ? 1 : 0) << o.out;
+    EXPECT_EQ(count("defeat"), outcome == "defeat" ? 1 : 0) << o.out;
+    // Names and parts as a reader needs them: who struck whom, where, how hard.
+    EXPECT_NE(o.out.find(" strikes "), std::string::npos);
+    EXPECT_NE(o.out.find(", impulse "), std::string::npos);
+    EXPECT_NE(o.out.find("spawn: player "), std::string::npos) << "the player's fighter is named as such";
 }
