@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Takes the screenshots in docs/screenshots/ with the optimised game in its
 # window, under an Xvfb of its own when there is no display (or always with
-# --xvfb): the splash, the main menu, and the moments of one match played by
-# the autopilot (its start banner, a punch landing, a knocked-out fighter
-# flying limp, the level-complete panel with its stars).
+# --xvfb): the splash, the main menu (on a landscape window and a phone held
+# upright), the selection screens pressed through by the play scripts of
+# scripts/screenshots/ (maps, chapters, levels, map 2's duels), and the
+# moments of one match played by the autopilot (its start banner, a punch
+# landing, a knocked-out fighter flying limp, the level-complete panel with
+# its stars).
 #
 #   scripts/screenshots.sh [--xvfb]
 #
@@ -40,7 +43,7 @@ trap cleanup EXIT
 
 if [ "$use_xvfb" = 1 ] || [ -z "${DISPLAY:-}" ]; then
   exec 3<> "$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1280x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
   export DISPLAY=":$(head -n1 "$work/display")"
@@ -57,9 +60,29 @@ play() {  # name args...: one run of the game, its log kept beside the shots' wo
   }
 }
 
+save() {  # name key=value...: a save file of the run's own with those keys
+  local name=$1
+  shift
+  for kv in "$@"; do "$rumble" prefs set "${kv%%=*}" "${kv#*=}" --prefs "$work/$name.db" >/dev/null; done
+}
+
 # The splash while it loads, then the main menu once it is up.
 play splash --shot "1.5=$out/splash.png"
 play menu --shot "6=$out/main-menu.png"
+play menu-upright --size 720x1280 --shot "6=$out/main-menu-portrait.png"
+# The selection screens, pressed through as a player does, without ads (no
+# interstitial covers them), on both shapes of screen.
+for shape in landscape portrait; do
+  size=1280x720; suffix=
+  [ "$shape" = portrait ] && size=720x1280 && suffix=-portrait
+  save "selection-$shape" uLevels0=12 uLevels1=4
+  play "selection-$shape" --size "$size" --ads nofill --script scripts/screenshots/selection.txt \
+    --shot "shown:Canvas/ModePanel+1=$out/maps$suffix.png" \
+    --shot "shown:Canvas/ChapterPanel+1=$out/chapters$suffix.png" \
+    --shot "shown:Canvas/LevelsPanel+1.8=$out/levels$suffix.png"
+done
+save duels uLevels0=4 uLevels1=4 uLevels2=3
+play duels --ads nofill --script scripts/screenshots/duels.txt --shot "shown:Canvas/LevelsPanel+1=$out/duels.png"
 # A 2 v 2 on map 1's third level: the banner as the fight starts, the first
 # punch that lands, the first knock-out half a second on, and the panel a
 # few seconds after it shows, once its stars are in.
@@ -68,6 +91,7 @@ play match --map 1 --level 2 --seed 4 --autopilot --fixed-frame --ads nofill \
   --shot "hit+0.1=$out/punch.png" \
   --shot "knockout+0.25=$out/knockout.png" \
   --shot "shown:Canvas/LevelCompletePanel+3=$out/level-complete.png"
-for f in splash main-menu start-banner punch knockout level-complete; do
+for f in splash main-menu main-menu-portrait maps chapters levels maps-portrait chapters-portrait levels-portrait \
+  duels start-banner punch knockout level-complete; do
   echo "screenshots: $out/$f.png"
 done

@@ -106,13 +106,10 @@ TEST_F(SelectionTest, TheBarIsFullAtFiftyLevelsAndTheNumberIsAPlainPercentage) {
     struct Case {
         int progress;
         const char* text;
-        float fill;
     };
-    for (const Case c : {Case{0, "0", 0}, Case{1, "2", 0.02f}, Case{3, "6", 0.06f}, Case{7, "14", 0.14f},
-                         Case{25, "50", 0.5f}, Case{40, "80", 0.8f}, Case{50, "100", 1}}) {
+    for (const Case c : {Case{0, "0"}, Case{1, "2"}, Case{3, "6"}, Case{7, "14"}, Case{25, "50"}, Case{40, "80"},
+                         Case{50, "100"}})
         EXPECT_EQ(MapSelectBtn::PercentText(c.progress), c.text) << c.progress;
-        (void)c.fill;
-    }
     boot_to_menu();
     saved::uLevels(0).set(25);
     saved::uLevels(3).set(7);
