@@ -101,6 +101,11 @@ void LevelSelectionManager::PrepareLevels() {
     }
     for (std::size_t i = 0; i < _levelselctBtns.size(); ++i)
         if (auto* b = _levelselctBtns[i].get()) b->UpdateUI(static_cast<int>(i), this);
+    ShowScrollHint();
+}
+
+void LevelSelectionManager::ShowScrollHint() {
+    show(_scrollHint, Scrollbar && Scrollbar->horizontal && selected_level_count() > kLevelsPerPage);
 }
 
 void LevelSelectionManager::SelectChapter(ChapterBtn* _cb) {
@@ -127,6 +132,7 @@ void LevelSelectionManager::UpdateSlider() {
     if (!Scrollbar) return;
     Scrollbar->horizontal = false;
     if (c >= 0 && c < 4) Scrollbar->set_horizontal_normalized_position(kChapterPositions[c]);
+    ShowScrollHint();
 }
 
 void LevelSelectionManager::SelectLevel(int _id) {
@@ -203,6 +209,7 @@ void register_level_selection_manager(Registry& registry) {
         .field("_loading", &LevelSelectionManager::_loading)
         .field("_levelselctBtns", &LevelSelectionManager::_levelselctBtns)
         .field("_fingerImages", &LevelSelectionManager::_fingerImages)
+        .field("_scrollHint", &LevelSelectionManager::_scrollHint)
         .field("isclicked", &LevelSelectionManager::isclicked)
         .field("my_LevelCardList", &LevelSelectionManager::my_LevelCardList)
         .field("DefaultLvlSprite", &LevelSelectionManager::DefaultLvlSprite)

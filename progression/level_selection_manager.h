@@ -69,6 +69,7 @@ private:
     void PrepareLevels();
     void ShowMapScreen();
     void UnlockSweep();
+    void ShowScrollHint();
 
     eng::Ref<eng::Object> _modePanel;
     eng::Ref<eng::Object> _levelsPanel;
@@ -78,6 +79,7 @@ private:
     eng::Ref<SceneLoader> _loading;
     std::vector<eng::Ref<LevelSelectBtn>> _levelselctBtns;
     std::vector<eng::Ref<eng::Object>> _fingerImages;
+    eng::Ref<eng::Object> _scrollHint;  // optional: shown while the level view scrolls
     bool isclicked = false;
 };
 

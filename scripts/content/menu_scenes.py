@@ -391,6 +391,7 @@ def selection():
         "_loading": "Canvas/Loader",
         "_levelselctBtns": [f"{view_path}/Content/Level{n}" for n in range(LEVEL_BUTTONS)],
         "_fingerImages": ["Canvas/ModePanel/Finger", "Canvas/ChapterPanel/Finger", "Canvas/LevelsPanel/Finger"],
+        "_scrollHint": "Canvas/LevelsPanel/Hint",
         "my_LevelCardList": "catalogues/LevelCardList.json",
         "DefaultLvlSprite": TILE}]}
     return {"name": "Selection", "objects": [manager, canvas]}

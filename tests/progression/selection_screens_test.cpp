@@ -229,6 +229,7 @@ TEST_F(SelectionTest, ChaptersPlaceTheViewAndScrollingComesBackForALongerMap) {
         EXPECT_EQ(AppController::SelectedChapter, c);
         EXPECT_FLOAT_EQ(view.horizontal_normalized_position(), at[c]) << "chapter " << c;
         EXPECT_FALSE(view.horizontal);
+        EXPECT_FALSE(shown("Canvas/LevelsPanel/Hint")) << "no hint to scroll a view that does not";
         ASSERT_TRUE(press("Canvas/LevelsPanel/BackBtn"));  // to the chapters
         ASSERT_TRUE(press("Canvas/ChapterPanel/BackBtn"));  // to the maps
     }
@@ -239,6 +240,7 @@ TEST_F(SelectionTest, ChaptersPlaceTheViewAndScrollingComesBackForALongerMap) {
     ASSERT_TRUE(press("Canvas/LevelsPanel/BackBtn"));
     open_map(2);
     EXPECT_TRUE(view.horizontal) << "switched on again for twenty levels";
+    EXPECT_TRUE(shown("Canvas/LevelsPanel/Hint"));
     EXPECT_TRUE(view.scroll_by({0.5f, 0}));
     EXPECT_FLOAT_EQ(view.horizontal_normalized_position(), 0.5f);
 }
