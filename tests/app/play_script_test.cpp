@@ -138,6 +138,7 @@ struct RunCase {
     const char* name;
     const char* script;   // after kInFight (lines 3 on)
     const char* failure;  // in the message; null when the script passes
+    friend void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class InMatchScripts : public InMatch, public ::testing::WithParamInterface<RunCase> {};
