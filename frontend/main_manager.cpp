@@ -50,7 +50,10 @@ void MainManager::start() {
     Instance = this;
     if (!saved::TutorialDone().exists()) TutorialFn();
     play("MainMenu");
-    if (!_dailyManager || !_dailyManager->isRewardAvailable()) show(_dailyRewardBox, false);
+    // The box is authored hidden and shown here when a reward waits, rather
+    // than stood in the scene until now: before this first frame it would
+    // cover the menu's buttons from anything that pressed them at once.
+    show(_dailyRewardBox, _dailyManager && _dailyManager->isRewardAvailable());
 }
 
 void MainManager::TutorialFn() {

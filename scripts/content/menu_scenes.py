@@ -200,7 +200,7 @@ def main_menu():
                  box=(720, 120)),
             button("CloseBtn", "Close", [bind(M, "MainManager", "BackBtn")], (0, -170), (320, 120),
                    colour="#5C6784", size=48)])]}
-    daily = {"name": "DailyRewardBox", "components": [STRETCH], "children": [
+    daily = {"name": "DailyRewardBox", "active": False, "components": [STRETCH], "children": [
         {"name": "Shade", "components": [STRETCH, {"type": "Image", "color": "#0D1226D9"}]},
         image("Box", PANEL, (0, 0), (800, 560), colour="#1E2A4AF2", children=[
             text("Title", "Daily gift", 72, pos=(0, 190), box=(700, 100), bold=True),
