@@ -276,8 +276,8 @@ def lsm(method, **arg):
 
 
 def header(title):
-    return image("Header", PANEL, (0, -120), (700, 100), anchor=(0.5, 1), colour="#1D2B53CC",
-                 children=[text("Title", title, 60, box=(680, 96), bold=True)])
+    return image("Header", PANEL, (0, -120), (640, 100), anchor=(0.5, 1), colour="#1D2B53CC",
+                 children=[text("Title", title, 60, box=(620, 96), bold=True)])
 
 
 def back(method):
@@ -309,9 +309,9 @@ def map_button(m):
         text("PercentSign", "%", 26, pos=(140, -125), box=(30, 40), colour=YELLOW),
         {"name": "Lock", "components": [rect(CENTRE, size=box), {"type": "Image", "sprite": BUTTON,
                                                                   "color": "#101428F2"}],
-         "children": [text("Name", MAP_TITLES[m], 40, pos=(0, 120), box=(290, 60), colour="#C9D1D9", bold=True),
-                      padlock("Padlock", (0, 20), 120),
-                      text("Need", need, 28, pos=(0, -100), box=(280, 80), colour="#FFFFFF", bold=True)]}])
+         "children": [padlock("Padlock", (0, 80), 110),
+                      text("Name", MAP_TITLES[m], 40, pos=(0, -10), box=(290, 60), colour="#C9D1D9", bold=True),
+                      text("Need", need, 28, pos=(0, -95), box=(280, 80), colour="#FFFFFF", bold=True)]}])
     return o
 
 
@@ -331,9 +331,9 @@ def chapter_button(c):
         text("Levels", f"Levels {first}-{last}", 36, pos=(0, -40), box=(400, 60)),
         {"name": "Lock", "components": [rect(CENTRE, size=box), {"type": "Image", "sprite": BUTTON,
                                                                   "color": "#101428F2"}],
-         "children": [text("Title", f"Chapter {c + 1}", 44, pos=(0, 100), box=(400, 60), colour="#C9D1D9", bold=True),
-                      padlock("Padlock", (0, 10), 110),
-                      text("Need", need, 32, pos=(0, -95), box=(400, 50), bold=True)]}])
+         "children": [text("Title", f"Chapter {c + 1}", 56, pos=(0, 40), box=(400, 80), colour="#C9D1D9", bold=True),
+                      padlock("Padlock", (0, -50), 90),
+                      text("Need", need, 32, pos=(0, -112), box=(400, 50), bold=True)]}])
 
 
 def game_chapter_need(c):
