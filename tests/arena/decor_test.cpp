@@ -3,6 +3,7 @@
 // and the effects that clean up after themselves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "arena/register_arena.h"
 #include "arena/turning.h"
 #include "platform/core/object.h"
+#include "platform/core/random.h"
 #include "platform/core/transform.h"
 #include "platform/device/device.h"
 #include "platform/input/input_system.h"
@@ -75,6 +77,40 @@ TEST(DecorTable, TheHelicopterSwaysBetweenItsBoundsOneCountAFrame) {
         EXPECT_NEAR(yaw, h->b / 300, 2.0f / 300 + 1e-3f);
         EXPECT_NEAR(pitch, h->c / 300, 2.0f / 300 + 1e-3f);
         EXPECT_TRUE(w.errors().empty());
+    }
+}
+
+// How many values were drawn from `before` to reach `now` (both copies of the
+// one random source), or -1 past `limit`.
+int draws_between(eng::Random before, eng::Random now, int limit = 100000) {
+    for (int k = 0; k <= limit; ++k) {
+        eng::Random a = before, b = now;
+        if (a.next_u32() == b.next_u32() && a.next_u32() == b.next_u32()) return k;
+        before.next_u32();
+    }
+    return -1;
+}
+
+// Every hand-over draws a new amplitude, so the draws count the hand-overs:
+// with nothing to sway, each of the two sequences hands over at most once a
+// frame and the helicopter takes at most two draws a frame from the game's
+// one random source.
+TEST(DecorTable, ASequenceThatSpentNoFrameWaitsOneBeforeItHandsOver) {
+    for (float bound : {0.0f, -1.0f}) {
+        SCOPED_TRACE(bound);
+        World w;
+        ASSERT_TRUE(w.boot_objects(helicopter(bound, bound))) << test::Trace::join(w.errors());
+        int most = 0, total = 0;
+        for (int i = 0; i < 100; ++i) {
+            eng::Random before = eng::random();
+            w.frames(1);
+            int n = draws_between(before, eng::random());
+            ASSERT_GE(n, 0);
+            most = std::max(most, n);
+            total += n;
+        }
+        EXPECT_LE(most, 2);
+        EXPECT_GE(total, 100);  // and they do go on: yaw hands over every frame
     }
 }
 
