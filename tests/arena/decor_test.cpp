@@ -173,11 +173,11 @@ TEST_F(DecorTest, TurningPropsRotateAboutTheirUpAxisOnTheirOwnClocks) {
     for (int i = 0; i < 300; ++i) {
         frames(1);
         if (rotate->y > highest) highest = rotate->y;
-        if (highest > 350 && rotate->y < 10) after_wrap = rotate->y;
+        if (highest > 350 && rotate->y < 10 && after_wrap > 360) after_wrap = rotate->y;
         ASSERT_GE(rotate->y, 0);
         ASSERT_LE(rotate->y, 360);
     }
-    EXPECT_LT(after_wrap, 10);
+    EXPECT_EQ(after_wrap, 0.0f);  // the step that passed 360 put it at 0 exactly, not at the remainder
 }
 
 // Each row is what the first finger does, one step per frame.
