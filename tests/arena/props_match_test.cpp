@@ -1,6 +1,6 @@
 // A whole match on a small arena of this test's own: a floor of two falling
-// tiles under the player's and the opponent's spawn points, a cannon firing
-// pooled balls across it, and the fall trigger below. Nobody is pushed off:
+// tiles under the player's and the opponent's spawn points, a cannon lobbing
+// pooled balls onto it, and the fall trigger below. Nobody is pushed off:
 // the floor goes from under the fighters, and the match ends by a fall.
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ TEST_F(PropsMatchTest, AMatchOnFallingTilesUnderCannonFireEndsByAFall) {
     ASSERT_TRUE(boot({R"({"name": "TileArena", "objects": [
       {"name": "Pooler", "components": [{"type": "Zed_ObjectPooler",
         "_pools": [{"tag": "ball", "template": "test-props/ball.json", "size": 3}]}]},
-      {"name": "Cannon", "position": [-6, 1.5, 0], "rotation": [0, 90, 0],
+      {"name": "Cannon", "position": [-6, 3, 0], "rotation": [0, 90, 0],
        "components": [{"type": "Ballpooling", "Canon": "Cannon", "x": 400}]},
       {"name": "Floor", "components": [{"type": "Tile", "objectsToTurnOff": ["T0", "T1"],
                                           "TileParticle": "test-props/warning.json"}]},
@@ -76,11 +76,15 @@ TEST_F(PropsMatchTest, AMatchOnFallingTilesUnderCannonFireEndsByAFall) {
     auto* pooler = Zed_ObjectPooler::instance.get();
     ASSERT_NE(pooler, nullptr);
     std::set<eng::Object*> flying;
-    bool ball_put_away = false, ended_with_floor_left = false;
+    bool ball_put_away = false, ball_over_floor = false, ended_with_floor_left = false;
     ASSERT_TRUE(run_until(
         [&] {
             for (auto& ball : pooler->poolDictionary["ball"]) {
-                if (ball->active_self()) flying.insert(ball.get());
+                if (ball->active_self()) {
+                    flying.insert(ball.get());
+                    eng::Vec3 p = ball->transform().position();
+                    ball_over_floor |= p.x > -1.5f && p.y > -1;
+                }
                 else ball_put_away |= flying.count(ball.get()) > 0;
             }
             if (gm->_isGamecEnded)
@@ -97,7 +101,8 @@ TEST_F(PropsMatchTest, AMatchOnFallingTilesUnderCannonFireEndsByAFall) {
     bool player_fell = player->find("Body")->transform().position().y < -1;
     bool opponent_out = ecc->Enemies.empty();
     EXPECT_TRUE(player_fell || opponent_out);  // a victory by the opponent's fall, or a defeat by the player's
-    EXPECT_TRUE(ball_put_away);                // cannon balls went over the edge and back to their ring
+    EXPECT_TRUE(ball_over_floor);  // the cannon fires across the arena
+    EXPECT_TRUE(ball_put_away);    // and balls that went over the edge are back in their ring
     std::printf("the match ended at %.2f s by %s\n", engine.time().time,
                 opponent_out ? "the opponent's fall" : "the player's fall");
 }
