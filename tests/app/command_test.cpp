@@ -131,6 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"run --headless --seconds 1 --content @/bare --prefs @/save.db", rumble::kExitFailed, "build.json"},
         ExitCase{"run --headless --seconds nan", rumble::kExitRefused, "--seconds"},
         ExitCase{"run --seconds 1 --prefs @/save.db", rumble::kExitRefused, "plays headless only"},
+        ExitCase{"run --headless --script @/none.txt --prefs @/save.db", rumble::kExitRefused, "none.txt: cannot be read"},
+        ExitCase{"play --script @/none.txt", rumble::kExitRefused, "none.txt: cannot be read"},
         ExitCase{"prefs set Coins 5 --prefs @/save.db", rumble::kExitDone, ""},
         ExitCase{"prefs get NoSuchKey --prefs @/save.db", rumble::kExitFailed, "No key \"NoSuchKey\""},
         ExitCase{"prefs --prefs '' list", rumble::kExitRefused, "--prefs"},
