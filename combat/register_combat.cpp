@@ -14,6 +14,7 @@
 #include "combat/lookatcamera.h"
 #include "combat/paint.h"
 #include "combat/redirector.h"
+#include "combat/team_paint.h"
 #include "platform/content/reflect.h"
 
 void register_animation_set_bool(eng::Registry& r) {
@@ -34,6 +35,7 @@ void register_combat_types(eng::Registry& registry) {
     register_lookatcamera(registry);
     register_anim_events_stub(registry);
     register_paint(registry);
+    register_team_paint(registry);
     register_enemy_controller(registry);
     register_fighter_controller(registry);
     register_camera_orbit(registry);

@@ -122,11 +122,19 @@ def _team_members(anchor, outward, size):
     return [(anchor[0] + dr * ox + dt * tx, anchor[1] + dr * oz + dt * tz) for dr, dt in grid]
 
 
+# The fight camera starts behind the player's fighter looking along +Z (its
+# turn starts at 0 and only a drag changes it), so every layout puts the
+# player's team on the -Z side and the opponents ahead of it, across the
+# floor: the player starts looking at the fight, with the far edge in view,
+# and a push of the stick forward walks it into the arena, not off it.
+PLAYER_SIDE = 180.0
+
+
 class Layouts:
     """Radial starts: team k at angle start + 360 k / teams on a circle; the
     Touchdown duellists face each other across it with the neutral fighters
     on the other quarters."""
-    def __init__(self, radius, duel_radius=None, snap=None, start=0.0, neutrals=None, duel_spread=180.0):
+    def __init__(self, radius, duel_radius=None, snap=None, start=PLAYER_SIDE, neutrals=None, duel_spread=180.0):
         self.radius, self.duel_radius, self.snap, self.start = radius, duel_radius or radius, snap, start
         self.neutral_spots, self.duel_spread = neutrals, duel_spread
 
@@ -153,27 +161,28 @@ class Layouts:
 
 
 class Line(Layouts):
-    """Starts along the X axis from -half to +half: team 0 at one end, team 1
-    at the other, further teams in between."""
+    """Starts along the Z axis from -half to +half: team 0 (the player's) at
+    the near end, team 1 at the far one, further teams in between. Neutral
+    spots are given as (across, along)."""
     def __init__(self, half, neutrals=None):
         self.half, self.neutral_spots = half, neutrals
 
     def anchors(self, teams):
-        xs = [-self.half + 2 * self.half * k / (teams - 1) for k in range(teams)]
-        order = [xs[0], xs[-1]] + xs[1:-1]
-        return [((x, 0.0), (1.0 if x > 0 else -1.0, 0.0)) for x in order]
+        zs = [-self.half + 2 * self.half * k / (teams - 1) for k in range(teams)]
+        order = [zs[0], zs[-1]] + zs[1:-1]
+        return [((0.0, z), (0.0, 1.0 if z > 0 else -1.0)) for z in order]
 
     def touchdown(self, points):
-        duel = [(-self.half, 0.0), (self.half, 0.0)]
+        duel = [(0.0, -self.half), (0.0, self.half)]
         n = points - 2
-        spots = self.neutral_spots or [(-self.half * 0.6 + 1.2 * self.half * i / max(n - 1, 1), 0.0) if n > 1 else (0.0, 0.0)
+        spots = self.neutral_spots or [(0.0, -self.half * 0.6 + 1.2 * self.half * i / max(n - 1, 1)) if n > 1 else (0.0, 0.0)
                                        for i in range(n)]
         return duel + spots[:n]
 
 
 class Islands(Layouts):
-    """Two islands at x = ±centre: teams take turns across them; on an island
-    its teams stand in a row along Z."""
+    """Two islands at z = ±centre (the player's the near one): teams take
+    turns across them; on an island its teams stand in a row along X."""
     def __init__(self, centre):
         self.centre = centre
 
@@ -183,21 +192,21 @@ class Islands(Layouts):
         for k in range(teams):
             side, i = k % 2, k // 2
             n = per[side]
-            x = self.centre if side else -self.centre
-            if n == 1: spot = (x, 0.0)
-            elif n == 2: spot = (x, -1.75 + 3.5 * i)
+            z = self.centre if side else -self.centre
+            if n == 1: spot = (0.0, z)
+            elif n == 2: spot = (-1.75 + 3.5 * i, z)
             else:  # three or four: the corners of a square 3.4 m across
-                spot = (x + (-1.7 if i % 2 == 0 else 1.7), -1.7 + 3.4 * (i // 2))
-            out.append((spot, (1.0 if side else -1.0, 0.0)))
+                spot = (-1.7 + 3.4 * (i // 2), z + (-1.7 if i % 2 == 0 else 1.7))
+            out.append((spot, (0.0, 1.0 if side else -1.0)))
         return out
 
     def touchdown(self, points):
-        duel = [(-self.centre, 0.0), (self.centre, 0.0)]
-        return duel + [(-2.4, 0.0), (2.4, 0.0), (-0.8, 0.0), (0.8, 0.0)][:points - 2]
+        duel = [(0.0, -self.centre), (0.0, self.centre)]
+        return duel + [(0.0, -2.4), (0.0, 2.4), (0.0, -0.8), (0.0, 0.8)][:points - 2]
 
 
 class Cross(Layouts):
-    """The arms at 0, 180, 90 and 270 degrees; more than four fighters stand
+    """The arms at 180 (the player's), 0, 270 and 90 degrees; more than four fighters stand
     two to an arm, `side` off its middle line. Computer fighters walk straight
     at their targets, so the starts stay near enough to the middle that the
     way from one arm to the next keeps to the floor."""
@@ -205,7 +214,7 @@ class Cross(Layouts):
         self.radius, self.side = radius, side
 
     def anchors(self, teams):
-        arms = [0, 180, 90, 270]
+        arms = [180, 0, 270, 90]
         if teams <= 4:
             return [(_polar(a, self.radius), _polar(a, 1)) for a in arms[:teams]]
         out = []
@@ -217,9 +226,9 @@ class Cross(Layouts):
         return out
 
     def touchdown(self, points):
-        duel = [_polar(0, self.radius), _polar(180, self.radius)]
-        return duel + [_polar(90, self.radius), _polar(270, self.radius),
-                       _polar(90, self.radius + 2.5), _polar(270, self.radius + 2.5)][:points - 2]
+        duel = [_polar(180, self.radius), _polar(0, self.radius)]
+        return duel + [_polar(270, self.radius), _polar(90, self.radius),
+                       _polar(270, self.radius + 2.5), _polar(90, self.radius + 2.5)][:points - 2]
 
 
 # ---- the arenas -------------------------------------------------------------
@@ -332,11 +341,11 @@ ARENAS = [
     # straight way between them keeps to the ring instead of crossing the hole.
     Arena(3, "Ring", 3, _ring(3.0, 7.5, 16), Layouts(5.25, duel_spread=60),
           "ring 4.5 m wide round a hole of radius 3 m"),
-    Arena(4, "Islands", 3, [slab("IslandWest", -7, 0, 7, 7), slab("IslandEast", 7, 0, 7, 7),
-                            slab("Bridge", 0, 0, 7.4, 2.0)], Islands(7.0),
+    Arena(4, "Islands", 3, [slab("IslandSouth", 0, -7, 7, 7), slab("IslandNorth", 0, 7, 7, 7),
+                            slab("Bridge", 0, 0, 2.0, 7.4)], Islands(7.0),
           "two 7 m islands joined by a 2 m wide bridge"),
-    Arena(5, "Bridge", 5, [slab("PadWest", -10, 0, 4, 4), slab("PadEast", 10, 0, 4, 4),
-                           slab("Span", 0, 0, 16.2, 2.2)], Line(10.0),
+    Arena(5, "Bridge", 5, [slab("PadSouth", 0, -10, 4, 4), slab("PadNorth", 0, 10, 4, 4),
+                           slab("Span", 0, 0, 2.2, 16.2)], Line(10.0),
           "a 2.2 m wide span between two 4 m pads"),
     Arena(6, "Steps", 2, _steps(), Layouts(4.0, duel_radius=3.0),
           f"five terraces rising {STEP:g} m each"),
@@ -344,11 +353,11 @@ ARENAS = [
           "small slippery square, 6.5 m, friction 0.05"),
     Arena(8, "Cross", 2, [slab("ArmsNorthSouth", 0, 0, 4, 15), slab("ArmsEastWest", 0, 0, 15, 4)], Cross(3.0, side=0.6),
           "a cross of 15 x 4 m arms"),
-    Arena(9, "Strip", 3, [slab("Ground", 0, 0, 22, 5)], Line(9.0, neutrals=[(-3, -1.2), (3, 1.2), (0, 0), (-3, 1.2)]),
+    Arena(9, "Strip", 3, [slab("Ground", 0, 0, 5, 22)], Line(9.0, neutrals=[(-1.2, -3), (1.2, 3), (0, 0), (1.2, -3)]),
           "long strip, 22 x 5 m"),
     Arena(10, "Octagon", 4, _octagon_with_gaps(), Layouts(2.3, snap=45),
           "a round centre and eight pads with gaps between"),
-    Arena(11, "Tilted", 4, [slab("Ground", 0, 0, 12, 12, rot=(TILT, 0, 0))], Layouts(4.0, duel_radius=3.0, start=90),
+    Arena(11, "Tilted", 4, [slab("Ground", 0, 0, 12, 12, rot=(TILT, 0, 0))], Layouts(4.0, duel_radius=3.0),
           f"12 m square tilted {TILT:g} degrees"),
     Arena(12, "Tiers", 2, [Disc("Low", (0, 0), 6.0), Disc("Middle", (0, 0), 4.0, top=TIER),
                            Disc("High", (0, 0), 2.0, top=2 * TIER)], Layouts(4.5, duel_radius=3.2),

@@ -192,6 +192,13 @@ def arenas():
 
 # ---- the match objects ------------------------------------------------------
 
+# The fight camera's orbit (its turn starts at 0: looking along +Z, which is
+# why every layout puts the player's team on the -Z side, arenas.py).
+CAMERA = {"speed": 4, "radius": 12, "height": 0.3, "rotX": 44}
+# Where it stands before the match hands it the player's fighter: about where
+# its orbit puts it over a player on the near side of the floor.
+CAMERA_START = [0, 9.5, -13]
+
 def match_objects():
     manager = {
             "type": "GameManager",
@@ -211,11 +218,16 @@ def match_objects():
         # Tagged as the main camera: the fight camera, the player's stick and the
         # window all look for it by that tag. The fight camera follows the player's fighter once it is placed; the
         # brain takes over for the win shot.
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 4.5, -8], "rotation": [22, 0, 0], "components": [
+        # The fight camera stands well back and looks steeply down on the
+        # player's fighter (its field of view is 40 degrees at full speed):
+        # the fighters around the player, the floor's edges near it and a
+        # knocked-out body's whole flight stay in the picture, and an opponent
+        # behind the player's fighter on screen is rare (fight_view measures it).
+        {"name": "Main Camera", "tag": "MainCamera", "position": CAMERA_START, "rotation": [CAMERA["rotX"], 0, 0],
+         "components": [
             {"type": "Camera", "field_of_view": 60, "near_clip": 0.1, "far_clip": 200},
             {"type": "AudioSource", "play_on_awake": False},
-            {"type": "CameraOrbit", "enabled": False, "speed": 4, "radius": 5, "height": 0.5, "rotX": 20,
-             "audioSource": "Main Camera"},
+            {"type": "CameraOrbit", "enabled": False, **CAMERA, "audioSource": "Main Camera"},
             {"type": "CameraBrain", "enabled": False, "blend_time": 1.0}]},
         # Where the fight camera was when the match was won: the brain starts there.
         {"name": "vcamera1", "active": False, "components": [{"type": "VirtualCamera", "priority": 10}]},
