@@ -1,12 +1,11 @@
 #include "app/computer_player.h"
 
-#include <limits>
 #include <optional>
 
 #include "combat/enemy_collective_controller.h"
 #include "combat/enemy_controller.h"
 #include "combat/fighter_controller.h"
-#include "combat/hit_controller.h"
+#include "combat/nearest_target.h"
 #include "combat/redirector.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -67,27 +66,14 @@ private:
 
     // What registration and the targeting pass give a computer fighter of
     // team 1: every roster fighter of another team as a target (neutral ones
-    // too), and the nearest that may be hit now; ties to the earlier one.
+    // too), and the nearest that may be hit now, by the coordinator's own rule.
     static void aim(EnemyController& brain, EnemyCollectiveController& roster) {
         brain.AllTargets.clear();
         for (const auto& entry : roster.Enemies) brain.AddTargets(entry.myData);
         const eng::Object* from = brain.myData.Body.get();
         if (!from) return;
-        EnemyController::MyData nearest;
-        bool found = false;
-        float best = std::numeric_limits<float>::infinity();
-        for (const auto& target : brain.AllTargets) {
-            const HitController* hc = target.HitController.get();
-            const eng::Object* body = target.Body.get();
-            if (!hc || !body || !hc->CanGetHit()) continue;
-            const float d = eng::distance(from->transform().position(), body->transform().position());
-            if (d < best) {
-                nearest = target;
-                best = d;
-                found = true;
-            }
-        }
-        brain.SetCurrentTarget(nearest, found);
+        const NearestPick nearest = nearest_hittable(from->transform().position(), brain.AllTargets);
+        brain.SetCurrentTarget(nearest.target, nearest.found);
     }
 
     eng::Engine& engine_;

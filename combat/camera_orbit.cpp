@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "combat/hit_controller.h"
-#include "match/ui_manager.h"
+#include "combat/match_face.h"
 #include "platform/audio/audio_source.h"
 #include "platform/camera/camera.h"
 #include "platform/content/reflect.h"
@@ -16,10 +16,10 @@ namespace rumble {
 namespace {
 constexpr float kEasing = 0.1f;  // share of the slow-motion gap closed per frame
 
-// The pause panel is the interface's; a scene without one is never paused.
-bool game_paused() {
-    UIManager* ui = UIManager::Instance.get();
-    return ui && ui->_gamePaused;
+// The match says whether the player paused it; without a match nothing is paused.
+bool game_paused(const eng::Ref<MatchFace>& match) {
+    const MatchFace* m = match.get();
+    return m && m->Paused();
 }
 
 // The touch controls, when the world has input at all.
@@ -48,7 +48,7 @@ void CameraOrbit::start() {
 }
 
 void CameraOrbit::update() {
-    if (game_paused()) return;
+    if (game_paused(match)) return;
     timeScale += (eng::clamp01(targetTimeScale) - timeScale) * kEasing;
     radius += (1 - timeScale) * 6;  // pulled back while slowed, and left there
     if (eng::Camera* c = cam.get()) c->field_of_view = 10 + 30 * timeScale;

@@ -16,11 +16,15 @@ class Registry;
 namespace rumble {
 
 class HitController;
+class MatchFace;
 
 class CameraOrbit : public eng::Component {
 public:
     eng::Ref<HitController> target;
     eng::Ref<HitController> secondTarget;  // not offered to content
+    // The match, handed over with the target at the spawn; it says whether the
+    // game is paused (without one it never is). Not offered to content.
+    eng::Ref<MatchFace> match;
     float speed = 1;
     float radius = 5;
     float height = 0.5f;

@@ -7,10 +7,10 @@
 #include "combat/enemy_controller.h"
 #include "combat/fighter_controller.h"
 #include "combat/hit_controller.h"
+#include "combat/match_face.h"
 #include "combat/match_stats.h"
+#include "combat/nearest_target.h"
 #include "combat/redirector.h"
-#include "match/game_manager.h"
-#include "match/lvl_manager.h"
 #include "platform/content/reflect.h"
 #include "platform/content/template.h"
 #include "platform/core/log.h"
@@ -52,6 +52,7 @@ void EnemyCollectiveController::Enemy::SetTargets(Object* fighter, int teamNum, 
     tr = &ec->object();
 
     red->hitController->isNeutral = isNeutral;
+    red->hitController->match = thisOne->match_;
 }
 
 void EnemyCollectiveController::Enemy::SwitchTeam(int teamNum) {
@@ -67,21 +68,24 @@ void EnemyCollectiveController::awake() {
 
 void EnemyCollectiveController::on_enable() {
     MyTeamMateCount = 0;
-    GameManager::OnDie.add(this, &EnemyCollectiveController::RemoveEnemy);
-    GameManager::gameEnd.add(this, &EnemyCollectiveController::GameEnded);
+    MatchFace::OnDie.add(this, &EnemyCollectiveController::RemoveEnemy);
+    MatchFace::gameEnd.add(this, &EnemyCollectiveController::GameEnded);
     OnTeamSwitch.add(this, &EnemyCollectiveController::UpdateRegistrations);
 }
 
 void EnemyCollectiveController::on_disable() {
-    GameManager::OnDie.remove(this, &EnemyCollectiveController::RemoveEnemy);
-    GameManager::gameEnd.remove(this, &EnemyCollectiveController::GameEnded);
+    MatchFace::OnDie.remove(this, &EnemyCollectiveController::RemoveEnemy);
+    MatchFace::gameEnd.remove(this, &EnemyCollectiveController::GameEnded);
     OnTeamSwitch.remove(this, &EnemyCollectiveController::UpdateRegistrations);
 }
 
 // ---- spawning -------------------------------------------------------------
 
-void EnemyCollectiveController::SpawnEnemies(const std::vector<Ref<Object>>& SpawnPos, Redirector* PlayerRedirector,
-                                             int TotalTeams, int TeamSize, int SkinIndex, PlayerType PT) {
+void EnemyCollectiveController::SpawnEnemies(MatchFace* match, const std::vector<Ref<Object>>& SpawnPos,
+                                             Redirector* PlayerRedirector, int TotalTeams, int TeamSize,
+                                             int SkinIndex, PlayerType PT) {
+    match_ = match;
+    if (HitController* hc = PlayerRedirector->hitController.get()) hc->match = match_;
     // The player's entry keeps the identity number it was loaded with (0).
     TempEnemy.myData.Body = PlayerRedirector->Body;
     TempEnemy.myData.Head = PlayerRedirector->Head;
@@ -139,7 +143,7 @@ Sequence EnemyCollectiveController::SpawnENemiesCo(std::vector<Ref<Object>> Spaw
         ThisTeamSkin = skin(r);  // after the last team: the neutral fighters' character
     }
 
-    if (LvlManager* lvl = LvlManager::Instance.get(); lvl && lvl->Mode == ModeManager::_mode::_Touchdown) {
+    if (MatchFace* match = match_.get(); match && match->Mode() == MatchMode::_Touchdown) {
         for (std::size_t k = 2; k < SpawnPos.size(); ++k) {
             co_await seconds(0.5f);
             Spawn(*ThisTeamSkin, *SpawnPos[k], 0, static_cast<int>(k), true);
@@ -221,18 +225,10 @@ void EnemyCollectiveController::AimNearest(Enemy& E) {
     EnemyController* ec = E.EC.get();
     Object* body = E.myData.Body.get();
     if (!ec || !body) return;
-    const Vec3 from = body->transform().position();
-    for (const MyData& target : ec->AllTargets) {
-        HitController* hc = target.HitController.get();
-        Object* tb = target.Body.get();
-        if (!hc || !tb || !hc->CanGetHit()) continue;
-        const float d = glm::distance(from, tb->transform().position());
-        if (d < Dist) {  // strictly: of equal distances the earlier target stays
-            NearestTarget = target;
-            Dist = d;
-            hasTarget = true;
-        }
-    }
+    const NearestPick nearest = nearest_hittable(body->transform().position(), ec->AllTargets);
+    NearestTarget = nearest.target;
+    Dist = nearest.distance;
+    hasTarget = nearest.found;
     ec->SetCurrentTarget(NearestTarget, hasTarget);
     E.CurrentTarget = NearestTarget;
 }
@@ -300,14 +296,13 @@ void EnemyCollectiveController::VictoryTest() {
 }
 
 void EnemyCollectiveController::DeclareVictory() {
-    GameManager* gm = GameManager::Instance.get();
-    if (!gm || gm->_isGamecEnded) return;
+    MatchFace* match = match_.get();
+    if (!match || match->Decided()) return;
     if (!allSpawned_) {
         victoryHeld_ = true;  // fighters are still to come: decided once they are all here
         return;
     }
-    gm->LvlComplete();
-    GameManager::gameEnd.raise();
+    match->DeclareVictory();
 }
 
 void EnemyCollectiveController::UpdateRegistrations(int NewTeamNum, int Id) {

@@ -17,6 +17,7 @@
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
 #include "platform/core/sequence.h"
+#include "combat/my_data.h"
 #include "progression/player_type.h"
 
 namespace eng {
@@ -30,19 +31,13 @@ namespace rumble {
 class EnemyCardList;
 class EnemyController;
 class HitController;
+class MatchFace;
 class Redirector;
 
 class EnemyCollectiveController : public eng::Component {
 public:
-    // A fighter as others see it. The empty record (MyId 0, nothing set)
-    // stands for no target.
-    struct MyData {
-        using IsRecord = std::true_type;
-        std::int32_t MyId = 0;
-        eng::Ref<eng::Object> Body;
-        eng::Ref<eng::Object> Head;
-        eng::Ref<rumble::HitController> HitController;
-    };
+    // A fighter as others see it (combat/my_data.h).
+    using MyData = rumble::MyData;
 
     class Enemy {
     public:
@@ -76,8 +71,11 @@ public:
     bool hasTarget = false;
     float Dist = 0;
 
-    void SpawnEnemies(const std::vector<eng::Ref<eng::Object>>& SpawnPos, Redirector* PlayerRedirector,
-                      int TotalTeams, int TeamSize, int SkinIndex, PlayerType PT);
+    // The match hands itself over here; every fighter's hit logic gets it too.
+    // Without one (a test of the roster alone) the match is never decided and
+    // plays no neutral fighters.
+    void SpawnEnemies(MatchFace* match, const std::vector<eng::Ref<eng::Object>>& SpawnPos,
+                      Redirector* PlayerRedirector, int TotalTeams, int TeamSize, int SkinIndex, PlayerType PT);
     MyData GetMyData(int Id) const;
     void CheckCondition();
     void UpdateRegistrations(int NewTeamNum, int Id);
@@ -114,6 +112,7 @@ private:
     // out of sight it is switched off, so its body stops costing a step.
     eng::Sequence PutAwayCo(eng::Ref<eng::Object> fighter);
 
+    eng::Ref<MatchFace> match_;  // the match fought in, handed over at the spawn
     bool _allEnemiesDead = false;
     bool allSpawned_ = false;
     bool victoryHeld_ = false;  // a victory came up while fighters were still to spawn

@@ -7,6 +7,7 @@
 
 #include "combat/char_controller.h"
 #include "combat/enemy_collective_controller.h"
+#include "combat/my_data.h"
 #include "platform/core/handle.h"
 #include "platform/core/sequence.h"
 #include "platform/math/math.h"
@@ -24,7 +25,7 @@ class HitController;
 
 class EnemyController : public CharController {
 public:
-    using MyData = EnemyCollectiveController::MyData;
+    using MyData = rumble::MyData;
 
     MyData myData;
     std::vector<MyData> AllTargets;

@@ -8,10 +8,10 @@
 #include "combat/enemy_controller.h"
 #include "combat/fighter_layers.h"
 #include "combat/lookatcamera.h"
+#include "combat/match_face.h"
 #include "combat/match_stats.h"
 #include "combat/redirector.h"
 #include "frontend/audio_manager.h"
-#include "match/game_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/content/reflect.h"
 #include "platform/content/template.h"
@@ -41,9 +41,12 @@ constexpr float kFlatHeading = 0.1f;         // horizontal length below which th
 constexpr int kMarkerMap = 4;                // the map whose fighters wear their team's colour
 constexpr float kEffectFallback = 2;         // seconds an effect without a ParticleEffect is kept
 
-// The match is decided: sounds stop, the fight goes on. No match controller
-// (a fight outside the game scene) is never decided.
-bool match_decided() { return GameManager::Instance && GameManager::Instance->_isGamecEnded; }
+// The match is decided: sounds stop, the fight goes on. A fighter handed no
+// match (a fight outside the game scene) fights in one never decided.
+bool match_decided(const eng::Ref<MatchFace>& match) {
+    const MatchFace* m = match.get();
+    return m && m->Decided();
+}
 
 // The identity number of a computer fighter (0 for the player's, who has no EnemyController).
 int identity_number(const Redirector* fighter) {
@@ -125,7 +128,7 @@ bool HitController::TakeHit(eng::Object* go, eng::Vec3 point, eng::Vec3 impulse,
         const auto* p = fx->get_component<eng::ParticleEffect>();
         eng::destroy(fx, p && !p->looping ? p->duration + p->lifetime : kEffectFallback);
     }
-    if (!match_decided()) play("Pits");
+    if (!match_decided(match)) play("Pits");
     if (!IsPlayer) start_sequence(TimeScaleCo());
     ++MatchStats::hits;
     return true;
@@ -142,7 +145,7 @@ bool HitController::CanHitThisTarget(const HitController* targetHitController) c
 
 void HitController::GiveHit(HitController* targetRedirector) {
     hitTargets.emplace_back(targetRedirector);
-    if (!match_decided()) play("Hits");
+    if (!match_decided(match)) play("Hits");
 }
 
 void HitController::Attack() { hitTargets.clear(); }

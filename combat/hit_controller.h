@@ -33,6 +33,7 @@ class Template;
 namespace rumble {
 
 class CharController;
+class MatchFace;
 class lookatcamera;
 
 class HitController : public eng::Component {
@@ -42,6 +43,9 @@ public:
     std::shared_ptr<const eng::Template> hitParticle;   // effect made at every landed hit
     bool canDie = true;
     bool isNeutral = false;  // spawned neutral (set by the team coordinator); never cleared
+    // The match fought in, handed over by the team coordinator at the spawn;
+    // without one the match is never decided. Not offered to content.
+    eng::Ref<MatchFace> match;
 
     static bool hit;  // whether the last TakeHit's object was one of hitBodyParts
 

@@ -34,16 +34,10 @@ using namespace eng;
 
 namespace rumble {
 
-GameManager::Die GameManager::OnDie;
-GameManager::GameEnd GameManager::gameEnd;
 Ref<GameManager> GameManager::Instance;
 
 namespace {
-const bool reset_registered = on_reset_statics([] {
-    GameManager::OnDie.clear();
-    GameManager::gameEnd.clear();
-    GameManager::Instance = {};
-});
+const bool reset_registered = on_reset_statics([] { GameManager::Instance = {}; });
 
 void show(const Ref<Object>& o, bool on) {
     if (o) o->set_active(on);
@@ -126,10 +120,13 @@ void GameManager::SpawnPlayers(const std::vector<Ref<Object>>& SpawnPos, int Tot
     ActivePlayerBody = redirector->Body;
 
     CameraOrbit* orbit = MainCam ? MainCam->object().get_component<CameraOrbit>() : nullptr;
-    if (orbit) orbit->target = redirector->hitController;
+    if (orbit) {
+        orbit->target = redirector->hitController;
+        orbit->match = this;
+    }
     if (My_EnemyCollectiveController) {
         My_EnemyCollectiveController->object().set_active(true);
-        My_EnemyCollectiveController->SpawnEnemies(SpawnPos, redirector, TotalTeams, TeamSize,
+        My_EnemyCollectiveController->SpawnEnemies(this, SpawnPos, redirector, TotalTeams, TeamSize,
                                                    PlayerSelManager::selectedPlayer, PT);
     } else {
         log_missing_reference(*this, "My_EnemyCollectiveController", "no computer fighter joins the match");
@@ -146,6 +143,22 @@ Sequence GameManager::Starting() {
     if (!ui) co_return;
     show(ui->StartPanel, false);
     show(ui->ControlsPanel, true);
+}
+
+void GameManager::DeclareVictory() {
+    if (_isGamecEnded) return;
+    LvlComplete();
+    gameEnd.raise();
+}
+
+MatchMode GameManager::Mode() const {
+    const LvlManager* level = LvlManager::Instance.get();
+    return level ? level->Mode : MatchMode::_1v1;
+}
+
+bool GameManager::Paused() const {
+    const UIManager* ui = UIManager::Instance.get();
+    return ui && ui->_gamePaused;
 }
 
 void GameManager::LvlComplete() {

@@ -6,8 +6,12 @@
 // victory (LvlComplete) and defeat (LvlFailed) sequences: progress, the win
 // shot, the prize into the wallet, the interstitial and the end panels.
 //
-// It declares the two match events (it raises neither): OnDie, a computer
-// fighter fell out of the arena, and gameEnd, the match ended.
+// It is the match the fighters see (MatchFace): whether it is decided, the
+// victory the team coordinator declares, the level's mode and the pause. It
+// hands itself to the coordinator and the fight camera at the spawn. The two
+// match events the fighters hear (OnDie, gameEnd) are declared there and read
+// as GameManager::OnDie and GameManager::gameEnd; the match raises gameEnd
+// with its victory, the fall trigger (arena/) raises both.
 //
 // The game scene always starts at time scale 1 (awake), whatever the scene
 // before left. A selection the scene does not hold is said on the error
@@ -18,8 +22,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/event.h"
+#include "combat/match_face.h"
 #include "platform/core/handle.h"
 #include "platform/core/sequence.h"
 #include "progression/player_type.h"
@@ -34,16 +37,11 @@ class VirtualCamera;
 namespace rumble {
 
 class EnemyCollectiveController;
-class EnemyController;
 class Modes;
 struct PlayerCardList;
 
-class GameManager : public eng::Component {
+class GameManager : public MatchFace {
 public:
-    using Die = eng::Event<EnemyController*>;
-    using GameEnd = eng::Event<>;
-    static Die OnDie;
-    static GameEnd gameEnd;
     static eng::Ref<GameManager> Instance;
 
     eng::Ref<EnemyCollectiveController> My_EnemyCollectiveController;
@@ -58,6 +56,12 @@ public:
     void LvlComplete();
     void LvlFailed();
     eng::Sequence Starting();
+
+    // What the fighters see of the match.
+    bool Decided() const override { return _isGamecEnded; }
+    void DeclareVictory() override;  // LvlComplete and gameEnd, once
+    MatchMode Mode() const override;  // the active level's, _1v1 before one is set up
+    bool Paused() const override;     // the interface's pause flag
 
     int PaidCoins() const { return TotalCoins; }
     // The Modes of the map being played (its levels), or null without one.

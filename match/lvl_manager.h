@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "combat/match_face.h"
 #include "platform/content/decode.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -29,7 +30,8 @@ namespace rumble {
 
 class ModeManager : public eng::Component {
 public:
-    enum class _mode : std::int32_t { _1v1 = 0, _2v2 = 1, _4v4 = 2, _Touchdown = 3 };
+    // The fighters know the mode too (combat/match_face.h); content names it here.
+    using _mode = MatchMode;
 
     struct _modeObjs {
         using IsRecord = std::true_type;
@@ -99,10 +101,6 @@ void register_lvl_manager(eng::Registry& registry);
 }  // namespace rumble
 
 namespace eng {
-template <>
-struct EnumNames<rumble::ModeManager::_mode> {
-    static constexpr std::array names{"_1v1", "_2v2", "_4v4", "_Touchdown"};
-};
 template <>
 struct EnumNames<rumble::LvlManager::Enviornment> {
     static constexpr std::array names{"Enviornment1",  "Enviornment2",  "Enviornment3", "Enviornment4",

@@ -58,7 +58,7 @@ TEST_F(FallOutTest, AnOpponentFallingOffTheArenaReportsEveryPartAndLeavesTheMatc
     eng::Object* co = engine.find("EnemyCollectiveController");
     co->set_active(true);
     auto* ecc = co->get_component<EnemyCollectiveController>();
-    ecc->SpawnEnemies({engine.find("Spawn0"), engine.find("Spawn1")}, player->get_component<Redirector>(), 2, 1, 0,
+    ecc->SpawnEnemies(gm, {engine.find("Spawn0"), engine.find("Spawn1")}, player->get_component<Redirector>(), 2, 1, 0,
                       PlayerType::None);
     ASSERT_TRUE(run_until([&] { return !ecc->Enemies.empty(); }, 2));
     EnemyController* opponent = ecc->Enemies[0].EC.get();

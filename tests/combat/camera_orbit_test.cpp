@@ -7,10 +7,10 @@
 
 #include "combat/camera_orbit.h"
 #include "combat/hit_controller.h"
-#include "match/ui_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/camera/camera.h"
 #include "tests/support/fight_fixture.h"
+#include "tests/support/stub_match.h"
 
 namespace {
 
@@ -31,7 +31,6 @@ struct CameraOrbitTest : ::testing::Test, rumble::test::FightFixture {
         orbit = camera->add_component<CameraOrbit>();
         orbit->SetTarget(followed.hit);
     }
-    ~CameraOrbitTest() override { rumble::UIManager::Instance.reset(); }
     // Where the orbit wants the camera now (the fighter stands still).
     eng::Vec3 goal() const {
         eng::Vec3 pivot = followed.hit->transform().position();
@@ -117,16 +116,14 @@ TEST_F(CameraOrbitTest, SlowMotionNarrowsTheViewPullsBackAndQuietens) {
 }
 
 TEST_F(CameraOrbitTest, PausedTheEasingHoldsWhileTheDragStillTurnsTheGoal) {
-    // The interface's pause flag, on an interface that does nothing else here.
-    eng::Object* ui_object = object("UIManager");
-    ui_object->set_active(false);
-    auto* ui = ui_object->add_component<rumble::UIManager>();
-    rumble::UIManager::Instance = ui;
+    // The match's pause, on a match that does nothing else here.
+    auto* match = object("Match")->add_component<rumble::test::StubMatch>();
+    orbit->match = match;
     frames(2);  // settled where it starts
     frames(1, 1.5f);
     const eng::Vec3 before = camera->transform().position();
 
-    ui->_gamePaused = true;
+    match->paused = true;
     engine.set_time_scale(0);
     orbit->targetTimeScale = 0.5f;
     drag(10);
@@ -138,7 +135,7 @@ TEST_F(CameraOrbitTest, PausedTheEasingHoldsWhileTheDragStillTurnsTheGoal) {
     EXPECT_NEAR(eng::distance(camera->transform().position(), before), 0, 1e-5) << "scaled time holds the camera";
 
     drag(0);
-    ui->_gamePaused = false;
+    match->paused = false;
     engine.set_time_scale(1);
     frames(1);
     EXPECT_FLOAT_EQ(orbit->CurrentTimeScale(), 0.95f);
@@ -146,8 +143,9 @@ TEST_F(CameraOrbitTest, PausedTheEasingHoldsWhileTheDragStillTurnsTheGoal) {
     EXPECT_NEAR(eng::distance(camera->transform().position(), goal()), 0, 1e-3) << "caught up, at the new yaw";
     EXPECT_NEAR(eng::euler_angles(camera->transform().rotation()).y, 50, 0.05f);
 
-    // Without an interface nothing is paused.
-    rumble::UIManager::Instance.reset();
+    // Without a match nothing is paused.
+    match->paused = true;
+    orbit->match.reset();
     frames(1);
     EXPECT_LT(orbit->CurrentTimeScale(), 0.95f);
 }

@@ -137,7 +137,7 @@ struct TeamTest : ::testing::Test, test::GameFixture {
         eng::Object* co = engine.find("EnemyCollectiveController");
         co->set_active(true);
         ecc = co->get_component<ECC>();
-        ecc->SpawnEnemies(points, player->get_component<Redirector>(), s.teams, s.size, skin, pt);
+        ecc->SpawnEnemies(gm, points, player->get_component<Redirector>(), s.teams, s.size, skin, pt);
     }
     // Frames until the last fighter of the level is in.
     void spawn_all() { ASSERT_TRUE(run_until([&] { return ecc->AllSpawned(); }, 30)); }
