@@ -11,17 +11,19 @@
 namespace rumble {
 
 namespace {
-constexpr float kDiscLift = 0.02f;   // over the floor, clear of its face
-constexpr float kRingLift = 0.012f;  // the ring lies just under the disc
-constexpr float kThin = 0.01f;
+// A puck rather than a sheet: its top stands clear of a floor tilted as the
+// steepest arena is even at its rim, its lower part sinks into the floor.
+constexpr float kDiscTop = 0.07f;
+constexpr float kRingTop = 0.06f;  // the ring's face just under the disc's
+constexpr float kThick = 0.12f;
 constexpr float kBelowFloor = -0.3f;  // a fighter this low has left the floor
 
-eng::Renderer* flat_disc(eng::Object& on, float radius, float lift, eng::Color colour) {
+eng::Renderer* flat_disc(eng::Object& on, float radius, float top, eng::Color colour) {
     auto* r = on.add_component<eng::Renderer>();
     r->shape = eng::RenderShape::Cylinder;
     r->radius = radius;
-    r->height = kThin;
-    r->center = {0, lift, 0};
+    r->height = kThick;
+    r->center = {0, top - kThick / 2, 0};
     r->color = colour;
     r->cast_shadows = false;
     return r;
@@ -49,8 +51,8 @@ void TeamPaint::awake() {
     for (auto& part : shirt)
         if (eng::Object* o = part.get(); o && !o->get_component<Paint>()) o->add_component<Paint>();
     eng::Object* marker = engine().create_object("TeamDisc", object().parent() ? object().parent() : &object());
-    if (me) flat_disc(*marker, ring_radius, kRingLift, ring_colour);
-    disc_ = flat_disc(*marker, disc_radius, kDiscLift, colour_of(0));
+    if (me) flat_disc(*marker, ring_radius, kRingTop, ring_colour);
+    disc_ = flat_disc(*marker, disc_radius, kDiscTop, colour_of(0));
     marker_ = marker;
 }
 

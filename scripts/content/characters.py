@@ -38,8 +38,8 @@ CHARACTERS = [
 # every fighter's feet wear them, and map 4's marker. Eight teams at most (a
 # free-for-all of eight); chosen to stay far apart to the eye (game_scene.py
 # checks every level's teams, colour_difference.py) and from the neutral grey.
-TEAM_COLOURS = ["#1F6BFF", "#F01E1E", "#21B84A", "#FFE014", "#A43FE0", "#FF8C00", "#14D9E6", "#FFFFFF"]
-NEUTRAL = "#8A8A8A"
+TEAM_COLOURS = ["#1F6BFF", "#F01E1E", "#FFAA00", "#157F00", "#FF66CC", "#66E5FF", "#1A1A1A", "#AAFF00"]
+NEUTRAL = "#B4B4B4"
 # The part of the body that wears the team: chest and hips. Head, arms and
 # legs keep the character's colour.
 SHIRT = ["Spine", "Pelvis"]

@@ -13,6 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import arenas as arena_defs
 import characters
+import colour_difference
 import json_style as compact
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
@@ -402,8 +403,36 @@ def write_readme():
         f.write(text)
 
 
+def team_count(mode, points):
+    return {M1: points, M2: points // 2, M4: points // 4, TD: 2}[mode]
+
+
+# Two teams of one level must never be mistaken for each other: their colours
+# (and on map 4 the neutral grey) keep at least this far apart (CIEDE2000).
+MIN_TEAM_DIFFERENCE = 30
+
+
+def check_team_colours():
+    """The closest two teams of any level, as (difference, colour, colour, map, level)."""
+    colour_difference.check_reference()
+    worst = None
+    for m, (_, levels, _, _) in enumerate(MAPS):
+        for n, (mode, points, _) in enumerate(levels):
+            teams = team_count(mode, points)
+            assert teams <= len(characters.TEAM_COLOURS), f"map {m} level {n}: {teams} teams, colours for " \
+                f"{len(characters.TEAM_COLOURS)}: add team colours in characters.py"
+            colours = characters.TEAM_COLOURS[:teams] + ([characters.NEUTRAL] if mode == TD else [])
+            d, a, b = colour_difference.smallest(colours)
+            if worst is None or d < worst[0]: worst = (d, a, b, m, n)
+    assert worst[0] >= MIN_TEAM_DIFFERENCE, f"teams {worst[1]} and {worst[2]} of map {worst[3]} level {worst[4]} " \
+        f"differ by only {worst[0]:.1f} (CIEDE2000): pick team colours in characters.py further apart"
+    return worst
+
+
 def main():
     arena_defs.check_all()
+    d, a, b, m, n = check_team_colours()
+    print(f"closest two teams of a level: {a} and {b}, {d:.1f} apart (CIEDE2000; map {m} level {n})")
     write_assets()
     write("scenes/game.json", scene())
     write_readme()
