@@ -6,6 +6,8 @@
 #include "platform/content/reflect.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ragdoll/ragdoll_mixer.h"
 #include "platform/render/renderer.h"
 
 namespace rumble {
@@ -16,7 +18,7 @@ namespace {
 constexpr float kDiscTop = 0.07f;
 constexpr float kRingTop = 0.06f;  // the ring's face just under the disc's
 constexpr float kThick = 0.12f;
-constexpr float kBelowFloor = -0.3f;  // a fighter this low has left the floor
+constexpr float kBelowFloor = -0.3f;  // a body this far under where it stood has gone over an edge
 
 eng::Renderer* flat_disc(eng::Object& on, float radius, float top, eng::Color colour) {
     auto* r = on.add_component<eng::Renderer>();
@@ -75,11 +77,22 @@ void TeamPaint::late_update() {
 
     eng::Object* marker = marker_.get();
     if (!marker) return;
+    // Standing, the marker is under the feet; knocked out, it stays on the
+    // floor where the fighter stood and follows the flying body over it, so
+    // a player sees whose body that is (their own above all) and where it
+    // will come down; once the body drops below that floor it has fallen.
     const HitController* hit = hit_.get();
-    const eng::Vec3 feet = transform().position();
-    const bool shown = !(hit && hit->IsDead()) && feet.y > kBelowFloor;
+    eng::Vec3 at = transform().position();
+    if (!(hit && hit->IsDead())) {
+        ground_ = at.y;
+    } else if (const eng::RagdollMixer* m = hit->mixer()) {
+        // Limp, the body is where the pelvis is.
+        if (const eng::Rigidbody* pelvis = m->root_bone_rigidbody()) at = pelvis->position();
+    }
+    const bool shown = at.y > ground_ + kBelowFloor;
+    at.y = ground_;
     if (marker->active_self() != shown) marker->set_active(shown);
-    if (shown) marker->transform().set_position_and_rotation(feet, eng::identity_quat());
+    if (shown) marker->transform().set_position_and_rotation(at, eng::identity_quat());
 }
 
 void register_team_paint(eng::Registry& registry) {

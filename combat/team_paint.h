@@ -8,7 +8,8 @@
 //
 // The disc and the ring are shapes the window draws and nothing else reads:
 // they have no body, and headless runs only move them. While the fighter is
-// knocked out, or below the floor, they are hidden.
+// knocked out they stay on the floor under its flying body; once it has
+// dropped below that floor they are hidden.
 #include <vector>
 
 #include "platform/content/codecs.h"
@@ -56,6 +57,7 @@ private:
     eng::Ref<eng::Object> marker_;     // under the feet: the disc, and the ring below it
     eng::Ref<eng::Renderer> disc_;
     int shown_ = -1;
+    float ground_ = 0;  // the height of the feet when the fighter last stood
 };
 
 void register_team_paint(eng::Registry& registry);

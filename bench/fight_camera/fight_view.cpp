@@ -29,6 +29,8 @@
 #include "combat/hit_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ragdoll/ragdoll_mixer.h"
 #include "platform/render/view.h"
 
 namespace {
@@ -94,7 +96,14 @@ struct FighterWatch {
     std::optional<Flight> flight;
 };
 
-eng::Vec3 feet(const rumble::HitController& h) { return h.transform().position(); }
+// Where a fighter is: its feet standing; limp, its pelvis (the main body
+// follows that only across, not up and down).
+eng::Vec3 feet(const rumble::HitController& h) {
+    if (h.IsDead())
+        if (const eng::RagdollMixer* m = h.mixer())
+            if (const eng::Rigidbody* pelvis = m->root_bone_rigidbody()) return pelvis->position();
+    return h.transform().position();
+}
 
 int team_of(const rumble::HitController& h) {
     auto* c = h.get_component<rumble::CharController>();

@@ -362,6 +362,15 @@ def readme_section():
              "there and run `python3 scripts/content/game_scene.py` to write the scene, the arena templates,",
              "the skies and `content/catalogues/LevelCardList.json` again (it checks every spawn layout: ground",
              "under and around each point, 1 m between points). A level's prize is paid on top of 50–99 coins.",
+             "",
+             "The fight camera starts behind the player looking along +Z, so every layout puts the player's",
+             "team on the -Z side of its arena with the opponents ahead (`tests/app/fight_start_test.cpp` checks",
+             "every level's start from the player's seat and a push of the stick from there). Every edge a",
+             "fighter can fall from carries a rim of yellow and dark bands, drawn only. Each fighter wears its",
+             "team's colour on its chest and hips and on a disc under its feet, the player's fighter a white",
+             "ring round its disc, neutral fighters grey all over; the script refuses team colours of one level",
+             f"closer than {MIN_TEAM_DIFFERENCE} (CIEDE2000) and prints the closest pair. `fight_view`",
+             "(`bench/fight_camera/`) measures over whole headless matches how much of the fight the camera shows.",
              "", "| map | levels | modes (spawn points) | arenas | prize |", "|---|---|---|---|---|"]
     for m, (title, levels, _, _) in enumerate(MAPS):
         for first in range(0, len(levels), 10):

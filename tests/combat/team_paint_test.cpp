@@ -1,8 +1,8 @@
 // What a fighter shows of its side: its shirt (chest and hips) and a disc
 // under its feet in its team's colour, the player's fighter a white ring round
 // its disc, a neutral fighter grey from head to toe until a team wins it over;
-// the disc stays flat under the feet as the fighter walks, and goes while it
-// is knocked out.
+// the disc stays flat under the feet as the fighter walks, on the floor under
+// its body while it is knocked out, and goes when it falls.
 #include "combat/paint.h"
 #include "combat/team_paint.h"
 #include "platform/render/renderer.h"
@@ -67,7 +67,7 @@ TEST_F(TeamPaintTest, ShirtAndDiscWearTheTeamTheRestTheCharacterANeutralIsGreyAl
     EXPECT_EQ(paint_of(me.root), paint_of(fighters.spawn(0, false, {0, 0, 4}).root)) << "the character's own colour";
 }
 
-TEST_F(TeamPaintTest, TheDiscLiesFlatUnderTheFeetAndGoesWhileKnockedOut) {
+TEST_F(TeamPaintTest, TheDiscLiesFlatUnderTheFeetStaysOnTheFloorUnderAFlyingBodyAndGoesWithAFall) {
     HitFighter f = fighters.spawn(2, false, {0, 0, 0}, 0, R"({"deadTime": 0.3})");
     f.controller->TeamNum = 2;
     frames(1);
@@ -82,16 +82,32 @@ TEST_F(TeamPaintTest, TheDiscLiesFlatUnderTheFeetAndGoesWhileKnockedOut) {
         EXPECT_LT(eng::distance(disc->transform().position(), feet), 1e-4f);
         EXPECT_GT(eng::dot(disc->transform().up(), eng::kUp), 0.99999f) << "flat, however the fighter turns";
     }
+    const float ground = f.body->transform().position().y;
     f.hit->Die();
-    frames(2);
-    EXPECT_FALSE(disc->active_self()) << "a knocked-out fighter flies without its disc";
+    frames(1);  // limp from the next step
+    f.part_body("Pelvis")->add_force({0, 150, 60}, eng::ForceMode::Impulse);  // flung up and away
+    bool flew = false;
+    for (int i = 0; i < 40; ++i) {
+        frames(1);
+        const eng::Vec3 body = f.part_body("Pelvis")->position();  // limp, the fighter is where its pelvis is
+        flew = flew || body.y > ground + 1.0f;
+        ASSERT_TRUE(disc->active_self()) << "knocked out over the floor, the disc stays";
+        EXPECT_NEAR(disc->transform().position().y, ground, 1e-4f) << "on the floor, not in the air with the body";
+        EXPECT_NEAR(disc->transform().position().x, body.x, 1e-4f);
+        EXPECT_NEAR(disc->transform().position().z, body.z, 1e-4f);
+    }
+    EXPECT_TRUE(flew);
     for (int i = 0; i < 400 && f.hit->IsDead(); ++i) {
         f.hit->Revive();
         frames(1);
     }
     ASSERT_FALSE(f.hit->IsDead());
+    // Over an edge: the whole fighter drops below the floor it stood on.
+    f.hit->Die();
     frames(1);
-    EXPECT_TRUE(disc->active_self()) << "back on its feet, back on its disc";
+    f.part_body("Pelvis")->set_position(f.part_body("Pelvis")->position() - eng::Vec3(0, 5, 0));
+    frames(2);
+    EXPECT_FALSE(disc->active_self()) << "a fighter gone over the edge takes its disc with it";
 }
 
 }  // namespace
