@@ -143,100 +143,173 @@ void AdsManager::CloseBannerAd() {
     _bannerView.reset();
 }
 
-// ---- interstitial ------------------------------------------------------------------
+// ---- the four full-screen formats ----------------------------------------------------
+//
+// Interstitials, app-open ads, rewarded ads and rewarded interstitials load,
+// keep their ad, hear its notices, reload and go the same way; what sets one
+// apart is its words, which log channel its ordinary lines take, and a few
+// extra steps (the start gate, the red-dog flag, throttled reloads). Each
+// format is a small description below; FullScreen<Format> serves all four, and
+// the public Load/Show/Destroy operations forward to it.
 
-void AdsManager::LoadInterstitialAd() {
-    if (GetRedDog()) return;
-    if (_interstitialAd) DestroyInterAd();
-    std::string id = InterstitialId();
-    ELogs("Loading interstitial ad.");
-    InterstitialAd::load(id, AdRequest{},
-                         guarded(this, [](AdsManager& m, std::shared_ptr<InterstitialAd> ad, const LoadAdError* error) {
-                             if (error) {
-                                 log().error("Interstitial ad failed to load an ad with error : " + error->to_string());
-                                 return;
-                             }
-                             if (!ad) {
-                                 log().error("Unexpected error: Interstitial load event fired with null ad and null error.");
-                                 return;
-                             }
-                             m.ELogs("Interstitial ad loaded with response : " + ad->get_response_info().to_string());
-                             m._interstitialAd = ad;
-                             m.InterstitialRegisterEventHandlers(*ad);
-                         }));
-}
+// What a format does not say otherwise.
+template <class AdType>
+struct AdsManager::FormatDefaults {
+    using Ad = AdType;
+    static bool keeps_old(AdsManager&) { return false; }  // refuses a load before the held ad goes
+    static bool refuses(AdsManager&) { return false; }    // refuses a load once the held ad has gone
+    static void load_failed(AdsManager&) {}
+    static void loaded(AdsManager&) {}
+    static void closed(AdsManager&) {}
+    static bool reloads_when_paid() { return false; }
+    static bool still_good(const AdsManager&) { return true; }  // may a held, unshown ad show now
+};
 
-void AdsManager::ShowInterstitialAd() {
-    if (GetRedDog()) return;
-    if (!_interstitialAd || !_interstitialAd->can_show_ad()) {
-        log().error("Interstitial ad is not ready yet.");
-        return;
+template <class Format>
+class AdsManager::FullScreen {
+public:
+    using Ad = typename Format::Ad;
+
+    static std::shared_ptr<Ad>& held(AdsManager& m) { return m.*Format::slot; }
+
+    // An ordinary line of this format: "$$ " on the service's own channel, or plain.
+    static void say(const AdsManager& m, const std::string& text) {
+        if (Format::marked)
+            m.ELogs(text);
+        else
+            log().info(text);
     }
-    ELogs("Showing interstitial ad.");
-    _interstitialAd->show();
-}
 
-void AdsManager::DestroyInterAd() {
-    if (!_interstitialAd) return;
-    ELogs("Destroying interstitial ad.");
-    _interstitialAd->destroy();
-    _interstitialAd.reset();
-}
+    static void load(AdsManager& m) {
+        if (Format::keeps_old(m)) return;
+        if (held(m)) destroy(m);
+        if (Format::refuses(m)) return;
+        std::string id = Format::id(m);
+        say(m, std::string("Loading ") + Format::lower + ".");
+        Ad::load(id, AdRequest{}, guarded(&m, [](AdsManager& m, std::shared_ptr<Ad> ad, const LoadAdError* error) {
+                     if (error) {
+                         Format::load_failed(m);
+                         log().error(std::string(Format::name) + " failed to load an ad with error : " +
+                                     error->to_string());
+                         return;
+                     }
+                     if (!ad) {
+                         Format::load_failed(m);
+                         log().error(Format::null_load);
+                         return;
+                     }
+                     say(m, std::string(Format::name) + " loaded with response : " +
+                                (Format::names_response ? ad->get_response_info().to_string() : ""));
+                     held(m) = ad;
+                     listen(m, *ad);
+                     Format::loaded(m);
+                 }));
+    }
 
-void AdsManager::InterstitialRegisterEventHandlers(InterstitialAd& ad) {
-    Ref<AdsManager> self(this);
-    ad.on_ad_paid.add(std::function<void(const AdValue&)>(
-        guarded(self, [](AdsManager& m, const AdValue& v) { m.ELogs(paid("Interstitial ad", v)); })));
-    ad.on_ad_impression_recorded.add(std::function<void()>(
-        guarded(self, [](AdsManager& m) { m.ELogs("Interstitial ad recorded an impression."); })));
-    ad.on_ad_clicked.add(
-        std::function<void()>(guarded(self, [](AdsManager& m) { m.ELogs("Interstitial ad was clicked."); })));
-    ad.on_ad_full_screen_content_opened.add(std::function<void()>(
-        guarded(self, [](AdsManager& m) { m.ELogs("Interstitial ad full screen content opened."); })));
-    ad.on_ad_full_screen_content_closed.add(std::function<void()>(guarded(self, [](AdsManager& m) {
-        m.ELogs("Interstitial ad full screen content closed.");
-        m.LoadInterstitialAd();
-    })));
-    ad.on_ad_full_screen_content_failed.add(
-        std::function<void(const AdError&)>(guarded(self, [](AdsManager& m, const AdError& e) {
-            log().error("Interstitial ad failed to open full screen content with error : " + e.to_string());
-            // Reloads after failed shows are throttled: a run of failures must
-            // not hammer the network.
-            float now = static_cast<float>(m.engine().time().time);
-            if (now - m.lastCalledTime > m.delayInSeconds) {
-                m.LoadInterstitialAd();
-                m.lastCalledTime = now;
-            }
+    // Shows the held ad if it can show now (saying so, unless the format
+    // shows quietly); false when there is none to show.
+    template <class... Reward>
+    static bool show(AdsManager& m, Reward&&... on_reward) {
+        const std::shared_ptr<Ad>& ad = held(m);
+        if (!ad || !ad->can_show_ad() || !Format::still_good(m)) return false;
+        if (Format::announces_show) say(m, std::string("Showing ") + Format::lower + ".");
+        ad->show(std::forward<Reward>(on_reward)...);
+        return true;
+    }
+
+    static void destroy(AdsManager& m) {
+        std::shared_ptr<Ad>& ad = held(m);
+        if (!ad) return;
+        say(m, std::string("Destroying ") + Format::lower + ".");
+        ad->destroy();
+        ad.reset();
+    }
+
+    // The held ad's notices. Lines that need nothing of the service are
+    // written even once it is gone, unless they go on its own channel.
+    static void listen(AdsManager& m, Ad& ad) {
+        Ref<AdsManager> self(&m);
+        if (Format::reloads_when_paid())
+            ad.on_ad_paid.add(std::function<void(const AdValue&)>(guarded(self, [](AdsManager& m, const AdValue& v) {
+                say(m, paid(Format::name, v));
+                load(m);
+            })));
+        else
+            ad.on_ad_paid.add(std::function<void(const AdValue&)>(line(self, [](const AdValue& v) {
+                return paid(Format::name, v);
+            })));
+        ad.on_ad_impression_recorded.add(std::function<void()>(
+            line(self, [] { return std::string(Format::name) + " recorded an impression."; })));
+        ad.on_ad_clicked.add(std::function<void()>(line(self, [] { return std::string(Format::name) + " was clicked."; })));
+        ad.on_ad_full_screen_content_opened.add(std::function<void()>(
+            line(self, [] { return std::string(Format::name) + " full screen content opened."; })));
+        // A shown ad is spent: the next request must find a fresh one.
+        ad.on_ad_full_screen_content_closed.add(std::function<void()>(guarded(self, [](AdsManager& m) {
+            say(m, std::string(Format::name) + " full screen content closed.");
+            Format::closed(m);
+            load(m);
         })));
-}
-
-// ---- app-open ad ----------------------------------------------------------------------
-
-void AdsManager::LoadAppOnenAd() {
-    if (_appOpenAd) DestroyAppOpenAd();
-    if (GetRedDog()) {
-        canStartGame = true;
-        return;
+        ad.on_ad_full_screen_content_failed.add(std::function<void(const AdError&)>(
+            guarded(self, [](AdsManager& m, const AdError& e) { Format::failed_to_show(m, e); })));
     }
-    std::string id = AppOpenId();
-    ELogs("Loading app open ad.");
-    AppOpenAd::load(id, AdRequest{}, guarded(this, [](AdsManager& m, std::shared_ptr<AppOpenAd> ad, const LoadAdError* error) {
-        if (error) {
-            m.canStartGame = true;
-            log().error("App open ad failed to load an ad with error : " + error->to_string());
-            return;
+
+    // The common failed-show answer: say why on the error channel, then load a fresh one.
+    static void fail_and_reload(AdsManager& m, const AdError& e) {
+        log().error(std::string(Format::name) + " failed to open full screen content with error : " + e.to_string());
+        load(m);
+    }
+
+private:
+    // A notice that only writes a line made by `text`.
+    template <class Text>
+    static auto line(Ref<AdsManager> self, Text text) {
+        return [self, text](auto&&... args) {
+            if (!Format::marked) {
+                log().info(text(args...));
+                return;
+            }
+            if (AdsManager* m = self.get()) m->ELogs(text(args...));
+        };
+    }
+};
+
+struct AdsManager::InterstitialFormat : AdsManager::FormatDefaults<InterstitialAd> {
+    static constexpr const char* name = "Interstitial ad";
+    static constexpr const char* lower = "interstitial ad";
+    static constexpr const char* null_load = "Unexpected error: Interstitial load event fired with null ad and null error.";
+    static constexpr bool marked = true, names_response = true, announces_show = true;
+    static constexpr auto slot = &AdsManager::_interstitialAd;
+    static std::string id(const AdsManager& m) { return m.InterstitialId(); }
+    static bool keeps_old(AdsManager& m) { return m.GetRedDog(); }
+    static void failed_to_show(AdsManager& m, const AdError& e) {
+        log().error(std::string(name) + " failed to open full screen content with error : " + e.to_string());
+        // Reloads after failed shows are throttled: a run of failures must
+        // not hammer the network.
+        float now = static_cast<float>(m.engine().time().time);
+        if (now - m.lastCalledTime > m.delayInSeconds) {
+            FullScreen<InterstitialFormat>::load(m);
+            m.lastCalledTime = now;
         }
-        if (!ad) {
-            m.canStartGame = true;
-            log().error("Unexpected error: App open ad load event fired with  null ad and null error.");
-            return;
-        }
-        m.ELogs("App open ad loaded with response : ");
-        m._appOpenAd = ad;
+    }
+};
+
+struct AdsManager::AppOpenFormat : AdsManager::FormatDefaults<AppOpenAd> {
+    static constexpr const char* name = "App open ad";
+    static constexpr const char* lower = "app open ad";
+    static constexpr const char* null_load = "Unexpected error: App open ad load event fired with  null ad and null error.";
+    static constexpr bool marked = true, names_response = false, announces_show = true;
+    static constexpr auto slot = &AdsManager::_appOpenAd;
+    static std::string id(const AdsManager& m) { return m.AppOpenId(); }
+    static bool refuses(AdsManager& m) {
+        if (!m.GetRedDog()) return false;
+        m.canStartGame = true;
+        return true;
+    }
+    static void load_failed(AdsManager& m) { m.canStartGame = true; }
+    static void loaded(AdsManager& m) {
         m._expireTime = eng::clock().now() + m.TIMEOUT;
-        m.AppOpenRegisterEventHandlers(*ad);
-        if (isFirstOpen) {
-            isFirstOpen = false;
+        if (AdsManager::isFirstOpen) {
+            AdsManager::isFirstOpen = false;
             AppStateEventNotifier::app_state_changed().add(&m, &AdsManager::OnAppStateChanged);
             m.subscribed_ = true;
             // The notifier tells a new subscriber nothing, and on a first launch
@@ -245,8 +318,58 @@ void AdsManager::LoadAppOnenAd() {
             // back, and the start gate with it.
             if (AppStateEventNotifier::current_state() == AppState::Foreground) m.OnAppStateChanged(AppState::Foreground);
         }
-    }));
+    }
+    static bool still_good(const AdsManager& m) { return eng::clock().now() < m._expireTime; }
+    static void closed(AdsManager& m) { m.canStartGame = true; }
+    static void failed_to_show(AdsManager& m, const AdError& e) {
+        m.ELogs(std::string(name) + " failed to open full screen content with error : " + e.to_string());
+        m.canStartGame = true;
+    }
+};
+
+struct AdsManager::RewardedFormat : AdsManager::FormatDefaults<RewardedAd> {
+    static constexpr const char* name = "Rewarded ad";
+    static constexpr const char* lower = "rewarded ad";
+    static constexpr const char* null_load = "Unexpected error: Rewarded load event fired with null ad and null error.";
+    static constexpr bool marked = false, names_response = true, announces_show = true;
+    static constexpr auto slot = &AdsManager::_rewardedAd;
+    static std::string id(const AdsManager& m) { return m.RewardedId(); }
+    static bool reloads_when_paid() { return true; }
+    static void failed_to_show(AdsManager& m, const AdError& e) {
+        FullScreen<RewardedFormat>::load(m);
+        log().error(std::string(name) + " failed to open full screen content with error : " + e.to_string());
+    }
+};
+
+struct AdsManager::RewardedInterstitialFormat : AdsManager::FormatDefaults<RewardedInterstitialAd> {
+    static constexpr const char* name = "Rewarded interstitial ad";
+    static constexpr const char* lower = "rewarded interstitial ad";
+    static constexpr const char* null_load =
+        "Unexpected error: Rewarded interstitial load event fired with null ad and null error.";
+    static constexpr bool marked = false, names_response = true, announces_show = false;
+    static constexpr auto slot = &AdsManager::_rewardedInterstitialAd;
+    static std::string id(const AdsManager& m) { return m.RewardedInterstitialId(); }
+    static void failed_to_show(AdsManager& m, const AdError& e) {
+        FullScreen<RewardedInterstitialFormat>::fail_and_reload(m, e);
+    }
+};
+
+// ---- interstitial ------------------------------------------------------------------
+
+void AdsManager::LoadInterstitialAd() { FullScreen<InterstitialFormat>::load(*this); }
+
+void AdsManager::ShowInterstitialAd() {
+    if (GetRedDog()) return;
+    if (!FullScreen<InterstitialFormat>::show(*this)) log().error("Interstitial ad is not ready yet.");
 }
+
+void AdsManager::DestroyInterAd() { FullScreen<InterstitialFormat>::destroy(*this); }
+
+void AdsManager::InterstitialRegisterEventHandlers(InterstitialAd& ad) { FullScreen<InterstitialFormat>::listen(*this, ad); }
+
+// ---- app-open ad ----------------------------------------------------------------------
+
+void AdsManager::LoadAppOnenAd() { FullScreen<AppOpenFormat>::load(*this); }
 
 void AdsManager::OnAppStateChanged(AppState state) {
     ELogs(std::string("App State changed to : ") + app_state_name(state));
@@ -255,11 +378,7 @@ void AdsManager::OnAppStateChanged(AppState state) {
 
 void AdsManager::ShowAppOpenAd() {
     if (GetRedDog()) return;
-    if (_appOpenAd && _appOpenAd->can_show_ad() && eng::clock().now() < _expireTime) {
-        ELogs("Showing app open ad.");
-        _appOpenAd->show();
-        return;
-    }
+    if (FullScreen<AppOpenFormat>::show(*this)) return;
     log().error("App open ad is not ready yet.");
     // Nothing will be shown at this foreground notice, so nothing will close
     // and open the start gate: open it here, or the first launch would sit on
@@ -267,171 +386,56 @@ void AdsManager::ShowAppOpenAd() {
     canStartGame = true;
 }
 
-void AdsManager::DestroyAppOpenAd() {
-    if (!_appOpenAd) return;
-    ELogs("Destroying app open ad.");
-    _appOpenAd->destroy();
-    _appOpenAd.reset();
-}
+void AdsManager::DestroyAppOpenAd() { FullScreen<AppOpenFormat>::destroy(*this); }
 
-void AdsManager::AppOpenRegisterEventHandlers(AppOpenAd& ad) {
-    Ref<AdsManager> self(this);
-    ad.on_ad_paid.add(std::function<void(const AdValue&)>(
-        guarded(self, [](AdsManager& m, const AdValue& v) { m.ELogs(paid("App open ad", v)); })));
-    ad.on_ad_impression_recorded.add(std::function<void()>(
-        guarded(self, [](AdsManager& m) { m.ELogs("App open ad recorded an impression."); })));
-    ad.on_ad_clicked.add(
-        std::function<void()>(guarded(self, [](AdsManager& m) { m.ELogs("App open ad was clicked."); })));
-    ad.on_ad_full_screen_content_opened.add(std::function<void()>(
-        guarded(self, [](AdsManager& m) { m.ELogs("App open ad full screen content opened."); })));
-    ad.on_ad_full_screen_content_closed.add(std::function<void()>(guarded(self, [](AdsManager& m) {
-        m.ELogs("App open ad full screen content closed.");
-        m.canStartGame = true;
-        m.LoadAppOnenAd();
-    })));
-    ad.on_ad_full_screen_content_failed.add(
-        std::function<void(const AdError&)>(guarded(self, [](AdsManager& m, const AdError& e) {
-            m.ELogs("App open ad failed to open full screen content with error : " + e.to_string());
-            m.canStartGame = true;
-        })));
-}
+void AdsManager::AppOpenRegisterEventHandlers(AppOpenAd& ad) { FullScreen<AppOpenFormat>::listen(*this, ad); }
 
 // ---- rewarded ----------------------------------------------------------------------------
 
-void AdsManager::LoadRewardAd() {
-    if (_rewardedAd) DestroyRewardAd();
-    std::string id = RewardedId();
-    log().info("Loading rewarded ad.");
-    RewardedAd::load(id, AdRequest{}, guarded(this, [](AdsManager& m, std::shared_ptr<RewardedAd> ad, const LoadAdError* error) {
-        if (error) {
-            log().error("Rewarded ad failed to load an ad with error : " + error->to_string());
-            return;
-        }
-        if (!ad) {
-            log().error("Unexpected error: Rewarded load event fired with null ad and null error.");
-            return;
-        }
-        log().info("Rewarded ad loaded with response : " + ad->get_response_info().to_string());
-        m._rewardedAd = ad;
-        m.RewardedRegisterEventHandlers(*ad);
-    }));
-}
+void AdsManager::LoadRewardAd() { FullScreen<RewardedFormat>::load(*this); }
 
 void AdsManager::ShowRewardAdWithDelegate(RewardUserDelegate NotifyRV) {
     NotifyReward = NotifyRV;
-    if (_rewardedAd && _rewardedAd->can_show_ad()) {
-        log().info("Showing rewarded ad.");
-        // The callback is looked up when the reward comes, so a later request
-        // made while this ad plays decides who is paid.
-        _rewardedAd->show([](Reward reward) {
+    // The callback is looked up when the reward comes, so a later request
+    // made while this ad plays decides who is paid.
+    if (FullScreen<RewardedFormat>::show(*this, [](Reward reward) {
             if (NotifyReward) NotifyReward();
             log().info("Rewarded ad granted a reward: " + reward_amount(reward.amount) + " " + reward.type);
-        });
+        }))
         return;
-    }
     log().error("Rewarded ad is not ready yet.");
     ShowRewardedInterstitialAd(NotifyRV);
 }
 
 void AdsManager::ShowRewardAd(std::string /*RewardName*/, int /*n*/) {
-    if (_rewardedAd && _rewardedAd->can_show_ad()) {
-        log().info("Showing rewarded ad.");
-        _rewardedAd->show([](Reward reward) {
+    if (FullScreen<RewardedFormat>::show(*this, [](Reward reward) {
             log().info("Rewarded ad granted a reward: " + reward_amount(reward.amount) + " " + reward.type);
-        });
+        }))
         return;
-    }
     log().error("Rewarded ad is not ready yet.");
 }
 
-void AdsManager::DestroyRewardAd() {
-    if (!_rewardedAd) return;
-    log().info("Destroying rewarded ad.");
-    _rewardedAd->destroy();
-    _rewardedAd.reset();
-}
+void AdsManager::DestroyRewardAd() { FullScreen<RewardedFormat>::destroy(*this); }
 
-void AdsManager::RewardedRegisterEventHandlers(RewardedAd& ad) {
-    Ref<AdsManager> self(this);
-    ad.on_ad_paid.add(std::function<void(const AdValue&)>(guarded(self, [](AdsManager& m, const AdValue& v) {
-        log().info(paid("Rewarded ad", v));
-        m.LoadRewardAd();
-    })));
-    ad.on_ad_impression_recorded.add(
-        std::function<void()>([] { log().info("Rewarded ad recorded an impression."); }));
-    ad.on_ad_clicked.add(std::function<void()>([] { log().info("Rewarded ad was clicked."); }));
-    ad.on_ad_full_screen_content_opened.add(
-        std::function<void()>([] { log().info("Rewarded ad full screen content opened."); }));
-    ad.on_ad_full_screen_content_closed.add(std::function<void()>(guarded(self, [](AdsManager& m) {
-        log().info("Rewarded ad full screen content closed.");
-        m.LoadRewardAd();
-    })));
-    ad.on_ad_full_screen_content_failed.add(
-        std::function<void(const AdError&)>(guarded(self, [](AdsManager& m, const AdError& e) {
-            m.LoadRewardAd();
-            log().error("Rewarded ad failed to open full screen content with error : " + e.to_string());
-        })));
-}
+void AdsManager::RewardedRegisterEventHandlers(RewardedAd& ad) { FullScreen<RewardedFormat>::listen(*this, ad); }
 
 // ---- rewarded interstitial -------------------------------------------------------------------
 
-void AdsManager::LoadRewardedInterstitialAd() {
-    if (_rewardedInterstitialAd) DestroyRewardedInterstitialAd();
-    std::string id = RewardedInterstitialId();
-    log().info("Loading rewarded interstitial ad.");
-    RewardedInterstitialAd::load(
-        id, AdRequest{},
-        guarded(this, [](AdsManager& m, std::shared_ptr<RewardedInterstitialAd> ad, const LoadAdError* error) {
-            if (error) {
-                log().error("Rewarded interstitial ad failed to load an ad with error : " + error->to_string());
-                return;
-            }
-            if (!ad) {
-                log().error("Unexpected error: Rewarded interstitial load event fired with null ad and null error.");
-                return;
-            }
-            log().info("Rewarded interstitial ad loaded with response : " + ad->get_response_info().to_string());
-            m._rewardedInterstitialAd = ad;
-            m.RewardedInterstitialRegisterEventHandlers(*ad);
-        }));
-}
+void AdsManager::LoadRewardedInterstitialAd() { FullScreen<RewardedInterstitialFormat>::load(*this); }
 
 void AdsManager::ShowRewardedInterstitialAd(RewardUserDelegate NotifyRV) {
     NotifyReward = NotifyRV;
-    if (!_rewardedInterstitialAd || !_rewardedInterstitialAd->can_show_ad()) return;
-    _rewardedInterstitialAd->show([](Reward reward) {
+    FullScreen<RewardedInterstitialFormat>::show(*this, [](Reward reward) {
         if (NotifyReward) NotifyReward();
         log().info("Rewarded interstitial ad rewarded the user. Type: " + reward.type +
                    ", amount: " + reward_amount(reward.amount) + ".");
     });
 }
 
-void AdsManager::DestroyRewardedInterstitialAd() {
-    if (!_rewardedInterstitialAd) return;
-    log().info("Destroying rewarded interstitial ad.");
-    _rewardedInterstitialAd->destroy();
-    _rewardedInterstitialAd.reset();
-}
+void AdsManager::DestroyRewardedInterstitialAd() { FullScreen<RewardedInterstitialFormat>::destroy(*this); }
 
 void AdsManager::RewardedInterstitialRegisterEventHandlers(RewardedInterstitialAd& ad) {
-    Ref<AdsManager> self(this);
-    ad.on_ad_paid.add(std::function<void(const AdValue&)>(
-        [](const AdValue& v) { log().info(paid("Rewarded interstitial ad", v)); }));
-    ad.on_ad_impression_recorded.add(
-        std::function<void()>([] { log().info("Rewarded interstitial ad recorded an impression."); }));
-    ad.on_ad_clicked.add(std::function<void()>([] { log().info("Rewarded interstitial ad was clicked."); }));
-    ad.on_ad_full_screen_content_opened.add(
-        std::function<void()>([] { log().info("Rewarded interstitial ad full screen content opened."); }));
-    // A shown ad is spent: the next request must find a fresh one.
-    ad.on_ad_full_screen_content_closed.add(std::function<void()>(guarded(self, [](AdsManager& m) {
-        log().info("Rewarded interstitial ad full screen content closed.");
-        m.LoadRewardedInterstitialAd();
-    })));
-    ad.on_ad_full_screen_content_failed.add(
-        std::function<void(const AdError&)>(guarded(self, [](AdsManager& m, const AdError& e) {
-            log().error("Rewarded interstitial ad failed to open full screen content with error : " + e.to_string());
-            m.LoadRewardedInterstitialAd();
-        })));
+    FullScreen<RewardedInterstitialFormat>::listen(*this, ad);
 }
 
 // ---- diagnostics and the ads-off flag ------------------------------------------------------------

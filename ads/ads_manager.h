@@ -128,6 +128,18 @@ private:
     void RewardedRegisterEventHandlers(eng::RewardedAd& ad);
     void RewardedInterstitialRegisterEventHandlers(eng::RewardedInterstitialAd& ad);
     bool subscribed_ = false;
+
+    // The four full-screen formats are served by one template, each format a
+    // small description of what sets it apart (ads_manager.cpp); the Load,
+    // Show, Destroy and RegisterEventHandlers operations above forward to it.
+    template <class Ad>
+    struct FormatDefaults;
+    template <class Format>
+    class FullScreen;
+    struct InterstitialFormat;
+    struct AppOpenFormat;
+    struct RewardedFormat;
+    struct RewardedInterstitialFormat;
 };
 
 // A reward's amount as the log writes it: whole amounts in full, others with

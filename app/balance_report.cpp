@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "app/command_args.h"
+
 namespace rumble {
 
 double LevelReport::victory_rate() const { return seconds.empty() ? 0.0 : double(victories) / matches(); }
@@ -81,6 +83,13 @@ nlohmann::json report_json(const BalanceReport& r) {
 
 namespace {
 
+// A value as a message shows it: cut short, so a file of junk cannot fill the
+// terminal.
+std::string shown(const nlohmann::json& v) {
+    std::string text = v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return cut_short(text);
+}
+
 struct LevelReader {
     const nlohmann::json& entry;
     std::string where;
@@ -93,8 +102,16 @@ struct LevelReader {
     std::int64_t count(const char* key) const {
         const auto& v = get(key);
         if (!v.is_number_integer() || v.get<std::int64_t>() < 0 || v.get<std::int64_t>() > INT32_MAX)
-            throw ReportError(where + ": \"" + key + "\" is not a count: " + v.dump());
+            throw ReportError(where + ": \"" + key + "\" is not a count: " + shown(v));
         return v.get<std::int64_t>();
+    }
+    // A count no larger than the command's own limit for it.
+    int bounded(const char* key, int most, const char* what) const {
+        std::int64_t v = count(key);
+        if (v > most)
+            throw ReportError(where + ": \"" + key + "\" is " + std::to_string(v) + ", but " + what + " go up to " +
+                              std::to_string(most));
+        return static_cast<int>(v);
     }
 };
 
@@ -110,14 +127,17 @@ BalanceReport report_from_json(const nlohmann::json& j) {
         if (!levels[i].is_object()) throw ReportError(where + " is not an object");
         LevelReader in{levels[i], where};
         LevelReport l;
-        l.map = static_cast<int>(in.count("map"));
-        l.level = static_cast<int>(in.count("level"));
+        l.map = in.bounded("map", kMaxMap, "maps");
+        l.level = in.bounded("level", kMaxLevel, "levels");
         in.where = where + " (map " + std::to_string(l.map) + " level " + std::to_string(l.level) + ")";
         const auto& secs = in.get("seconds");
         if (!secs.is_array()) throw ReportError(in.where + ": \"seconds\" is not a list of match lengths");
         for (const auto& s : secs) {
-            if (!s.is_number() || s.get<double>() < 0)
-                throw ReportError(in.where + ": \"seconds\" holds " + s.dump() + ", not a number of seconds");
+            // No match plays longer than the longest time limit a match takes
+            // (and its last frame): anything else is not a match's length.
+            if (!s.is_number() || !(s.get<double>() >= 0 && s.get<double>() <= kMaxMatchSeconds))
+                throw ReportError(in.where + ": \"seconds\" holds " + shown(s) +
+                                  ", not a match length from 0 to " + std::to_string(static_cast<int>(kMaxSeconds)) + " s");
             l.seconds.push_back(s.get<double>());
         }
         l.victories = static_cast<int>(in.count("victories"));
@@ -137,6 +157,16 @@ BalanceReport report_from_json(const nlohmann::json& j) {
         r.merge(one);  // a level listed twice in one file adds up as well
     }
     return r;
+}
+
+std::string cut_short(std::string text, std::size_t most) {
+    if (text.size() <= most) return text;
+    // Not inside a UTF-8 sequence.
+    std::size_t at = most;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    const std::size_t whole = text.size();
+    text.resize(at);
+    return text + "… (the first " + std::to_string(at) + " of " + std::to_string(whole) + " bytes)";
 }
 
 std::string format_report(const BalanceReport& r) {

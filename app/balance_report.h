@@ -49,6 +49,14 @@ nlohmann::json report_json(const BalanceReport& r);
 // matches' lengths; throws ReportError saying which level and key is wrong.
 BalanceReport report_from_json(const nlohmann::json& j);
 
+// The longest length a report holds for a match: the longest time limit a
+// match takes, and its last frame.
+constexpr double kMaxMatchSeconds = 1e6 + 1;
+
+// `text` at most about `most` bytes, with a note of what was left off: what a
+// message shows of a value it did not make itself.
+std::string cut_short(std::string text, std::size_t most = 80);
+
 // One line per level, with a heading.
 std::string format_report(const BalanceReport& r);
 

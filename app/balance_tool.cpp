@@ -7,9 +7,13 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
+#include <cerrno>
+#include <cstring>
 
 #include "app/balance_chart.h"
 #include "app/child_processes.h"
+#include "app/exit_codes.h"
+#include "app/stop_signals.h"
 #include "app/match_summary.h"
 
 namespace fs = std::filesystem;
@@ -18,7 +22,7 @@ namespace rumble {
 
 namespace {
 
-constexpr std::uint64_t kMaxSeed = UINT64_MAX, kMaxLevel = 9999;
+constexpr std::uint64_t kMaxSeed = UINT64_MAX;
 constexpr unsigned kMaxJobs = 1024;
 constexpr std::uint64_t kMaxMatches = 100000;
 
@@ -28,7 +32,7 @@ struct ScratchFolder {
     ScratchFolder() {
         std::string pattern = (fs::temp_directory_path() / "rumble-balance-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
-            throw BalanceError(1, "could not make a folder for the matches' saves in " +
+            throw BalanceError(kExitFailed, "could not make a folder for the matches' saves in " +
                                       fs::temp_directory_path().string());
         path = pattern;
     }
@@ -61,7 +65,7 @@ BalanceReport run_balance(const BalanceRequest& request, const fs::path& binary)
     const std::uint64_t more_seeds = request.seeds.last - request.seeds.first;
     const std::uint64_t levels = request.levels.last - request.levels.first + 1;
     if (more_seeds >= kMaxMatches || levels * (more_seeds + 1) > kMaxMatches)
-        throw BalanceError(2, "that is more than " + std::to_string(kMaxMatches) +
+        throw BalanceError(kExitRefused, "that is more than " + std::to_string(kMaxMatches) +
                                   " matches; play fewer levels or seeds at a time and merge the reports");
     std::vector<Match> matches;
     for (std::uint64_t l = request.levels.first; l <= request.levels.last; ++l)
@@ -70,11 +74,14 @@ BalanceReport run_balance(const BalanceRequest& request, const fs::path& binary)
             if (s == request.seeds.last) break;  // the last seed may be 2^64 − 1
         }
 
+    // Declared before the scratch folder: a stop signal ends the run after
+    // the folder and its copies of the save are gone.
+    StopSignals stop;
     std::optional<ScratchFolder> scratch;
     if (request.prefs) {
         std::error_code ec;
         if (!fs::is_regular_file(*request.prefs, ec))
-            throw BalanceError(2, "the save file " + request.prefs->string() +
+            throw BalanceError(kExitRefused, "the save file " + request.prefs->string() +
                                       " does not exist or is not a file; leave --prefs out to play from a fresh save");
         scratch.emplace();
     }
@@ -82,6 +89,7 @@ BalanceReport run_balance(const BalanceRequest& request, const fs::path& binary)
 
     ChildJobs jobs;
     jobs.at_once = request.jobs;
+    jobs.stop = &stop;
     for (std::size_t i = 0; i < matches.size(); ++i) {
         std::vector<std::string> argv{binary.string()};
         const auto more = worker_arguments(request, matches[i].level, matches[i].seed,
@@ -123,7 +131,12 @@ BalanceReport run_balance(const BalanceRequest& request, const fs::path& binary)
         return true;
     };
     std::string why;
-    if (!run_child_processes(jobs, why)) throw BalanceError(failed.empty() ? 1 : failed_code, failed.empty() ? why : failed);
+    if (!run_child_processes(jobs, why)) {
+        if (stop.caught())
+            throw BalanceError(128 + stop.caught(), why + "; the matches played so far and their save copies are "
+                                                          "gone", stop.caught());
+        throw BalanceError(failed.empty() ? kExitFailed : failed_code, failed.empty() ? why : failed);
+    }
 
     BalanceReport report;
     for (std::size_t i = 0; i < matches.size(); ++i) report.add(request.map, matches[i].level, *results[i]);
@@ -146,33 +159,78 @@ std::vector<std::string> worker_arguments(const BalanceRequest& request, int lev
     return argv;
 }
 
+namespace {
+
+// The file's bytes, at most kMaxReportBytes of them (a device or a pipe that
+// never ends is refused, not read until memory runs out).
+std::string read_report_text(const std::string& f) {
+    std::error_code ec;
+    std::ifstream in(f, std::ios::binary);
+    if (!in || fs::is_directory(f, ec)) throw BalanceError(kExitRefused, "cannot read the report " + f + ": no such file");
+    std::string text;
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxReportBytes)
+            throw BalanceError(kExitRefused, "the report " + f + " is larger than " +
+                                                 std::to_string(kMaxReportBytes >> 20) +
+                                                 " MiB: no balance report is (one of 100000 matches is about 2 MB)");
+    }
+    return text;
+}
+
+struct TooDeep {};
+
+}  // namespace
+
 BalanceReport merge_report_files(const std::vector<std::string>& files) {
     BalanceReport merged;
     for (const std::string& f : files) {
-        std::ifstream in(f, std::ios::binary);
-        std::error_code ec;
-        if (!in || fs::is_directory(f, ec)) throw BalanceError(2, "cannot read the report " + f + ": no such file");
-        std::stringstream text;
-        text << in.rdbuf();
+        const std::string text = read_report_text(f);
         nlohmann::json j;
         try {
-            j = nlohmann::json::parse(text.str());
-        } catch (const nlohmann::json::parse_error& e) {
-            throw BalanceError(2, "the report " + f + " is not JSON: " + e.what());
+            // The parser itself keeps no stack of its own calls, but what it
+            // builds is walked by calls that do: nothing deeper than a report
+            // gets built.
+            j = nlohmann::json::parse(text, [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+                if ((event == nlohmann::json::parse_event_t::object_start ||
+                     event == nlohmann::json::parse_event_t::array_start) &&
+                    depth >= kMaxReportDepth)
+                    throw TooDeep{};
+                return true;
+            });
+        } catch (const TooDeep&) {
+            throw BalanceError(kExitRefused, "the report " + f + " nests deeper than " +
+                                                 std::to_string(kMaxReportDepth) +
+                                                 " levels of arrays and objects: it is not a balance report");
+        } catch (const nlohmann::json::exception& e) {
+            // A syntax error, or a number beyond a double (1e400).
+            throw BalanceError(kExitRefused, "the report " + f + " is not JSON a report can hold: " +
+                                                 cut_short(e.what(), 200));
         }
         try {
             merged.merge(report_from_json(j));
         } catch (const ReportError& e) {
-            throw BalanceError(2, "the report " + f + ": " + e.what());
+            throw BalanceError(kExitRefused, "the report " + f + ": " + e.what());
         }
     }
     return merged;
 }
 
+std::string chart_path_problem(const fs::path& path) {
+    std::error_code ec;
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    if (!fs::is_directory(folder, ec)) return "there is no folder " + folder.string() + " for the chart " + path.string();
+    if (fs::is_directory(path, ec)) return "the chart " + path.string() + " is a folder; name a file";
+    if (fs::exists(path, ec) ? ::access(path.c_str(), W_OK) != 0 : ::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "the chart " + path.string() + " cannot be written: " + std::strerror(errno);
+    return {};
+}
+
 BalanceCli::BalanceCli(CLI::App& app) {
     cmd_ = app.add_subcommand("balance", "Play many headless matches (levels × seeds) in worker processes and "
                                          "report per level; or merge reports");
-    auto* map = cmd_->add_option("--map", map_, "Map number")->check(whole_check(0, 999));
+    auto* map = cmd_->add_option("--map", map_, "Map number")->check(whole_check(0, kMaxMap));
     auto* levels = cmd_->add_option("--levels", levels_, "Levels A-B of the map (or one level A)");
     auto* seeds = cmd_->add_option("--seeds", seeds_, "Seeds N-K (or one seed N); each level plays each seed");
     auto* jobs = cmd_->add_option("--jobs", jobs_, "Matches at once (default: one per core)")
@@ -181,7 +239,7 @@ BalanceCli::BalanceCli(CLI::App& app) {
                                                       "file itself is never written)");
     prefs->check(non_empty("save file"));
     auto* character = cmd_->add_option("--character", character_, "Character 0..12 of the player in every match")
-                          ->check(whole_check(0, 12));
+                          ->check(whole_check(0, kCharacters - 1));
     auto* max_seconds = cmd_->add_option("--max-seconds", max_seconds_, "Time limit of each match in game seconds "
                                                                         "(default 300)")->check(seconds_check());
     auto* content = cmd_->add_option("--content", content_, "Content folder")->check(CLI::ExistingDirectory);
@@ -197,17 +255,19 @@ BalanceCli::BalanceCli(CLI::App& app) {
 int BalanceCli::run(std::ostream& out, std::ostream& err) const {
     auto refuse = [&](const std::string& why) {
         err << "rumble balance: " << why << "\nRun with --help for more information.\n";
-        return 2;
+        return kExitRefused;
     };
+    if (!svg_.empty())
+        if (std::string why = chart_path_problem(svg_); !why.empty()) return refuse("--svg: " + why);
+    BalanceReport report;
     try {
-        BalanceReport report;
         if (!merge_.empty()) {
             report = merge_report_files(merge_);
         } else {
             if (map_.empty() || levels_.empty() || seeds_.empty())
                 return refuse("name the matches with --map M --levels A-B --seeds N-K, or merge reports with --merge");
             BalanceRequest request;
-            request.map = *parse_whole(map_, 0, 999);
+            request.map = *parse_whole(map_, 0, kMaxMap);
             auto levels = parse_range(levels_, kMaxLevel);
             if (!levels)
                 return refuse("--levels: levels A-B with A ≤ B (whole numbers up to " + std::to_string(kMaxLevel) +
@@ -228,23 +288,27 @@ int BalanceCli::run(std::ostream& out, std::ostream& err) const {
             if (n <= 0) return refuse("cannot find this program's own file to start the matches with");
             report = run_balance(request, std::string(self, static_cast<std::size_t>(n)));
         }
-        if (!svg_.empty()) {
-            std::ofstream file(svg_, std::ios::binary | std::ios::trunc);
-            file << balance_svg(report);
-            if (!file.flush()) {
-                err << "rumble balance: could not write the chart to " << svg_ << "\n";
-                return 1;
-            }
-        }
-        if (json_)
-            out << report_json(report).dump(2) << "\n";
-        else
-            out << format_report(report);
-        return 0;
     } catch (const BalanceError& e) {
         err << "rumble balance: " << e.what() << "\n";
+        err.flush();
+        if (e.signal) StopSignals::end_by_signal(e.signal);
         return e.exit_code;
     }
+    // The report first: whatever happens to the chart, the matches are not lost.
+    if (json_)
+        out << report_json(report).dump(2) << "\n";
+    else
+        out << format_report(report);
+    out.flush();
+    if (!svg_.empty()) {
+        std::ofstream file(svg_, std::ios::binary | std::ios::trunc);
+        file << balance_svg(report);
+        if (!file.flush()) {
+            err << "rumble balance: could not write the chart to " << svg_ << " (the report is above)\n";
+            return kExitFailed;
+        }
+    }
+    return kExitDone;
 }
 
 }  // namespace rumble

@@ -16,6 +16,7 @@
 
 #include "app/balance_report.h"
 #include "app/command_args.h"
+#include "app/subcommand.h"
 
 namespace rumble {
 
@@ -30,9 +31,13 @@ struct BalanceRequest {
 };
 
 // A match that did not finish, or a report that could not be read or written.
+// `signal`: a stop signal ended the run (its workers stopped, its save copies
+// removed); the command then ends by that signal.
 struct BalanceError : std::runtime_error {
-    BalanceError(int code, const std::string& why) : std::runtime_error(why), exit_code(code) {}
+    BalanceError(int code, const std::string& why, int by_signal = 0)
+        : std::runtime_error(why), exit_code(code), signal(by_signal) {}
     int exit_code;
+    int signal;
 };
 
 // Plays every match of the request with `binary` as the workers, at most
@@ -46,18 +51,26 @@ BalanceReport run_balance(const BalanceRequest& request, const std::filesystem::
 std::vector<std::string> worker_arguments(const BalanceRequest& request, int level, std::uint64_t seed,
                                           const std::optional<std::filesystem::path>& save_copy);
 
+// What --merge reads of one file at most, and how deep its JSON may nest (a
+// report is four deep; a report of 100000 matches is about 2 MB).
+constexpr std::size_t kMaxReportBytes = 64u << 20;
+constexpr int kMaxReportDepth = 8;
+
 // The reports of the files merged; throws BalanceError naming the file.
 BalanceReport merge_report_files(const std::vector<std::string>& files);
 
+// Empty when a chart can be written to `path` (its folder is there and
+// writable, and the path is no folder or unwritable file); else why not. Checked
+// before anything plays, so a long run is never lost to a chart path.
+std::string chart_path_problem(const std::filesystem::path& path);
+
 // The command line of `rumble balance`, added to `app` as a subcommand.
-class BalanceCli {
+class BalanceCli : public Subcommand {
 public:
     explicit BalanceCli(CLI::App& app);
-    bool parsed() const { return cmd_->parsed(); }
-    int run(std::ostream& out, std::ostream& err) const;
+    int run(std::ostream& out, std::ostream& err) const override;
 
 private:
-    CLI::App* cmd_;
     std::string map_, levels_, seeds_, jobs_, prefs_, character_, max_seconds_, content_, svg_;
     std::vector<std::string> merge_;
     bool json_ = false, computer_ = false;

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/stop_signals.h"
+
 extern char** environ;
 
 namespace rumble {
@@ -46,10 +48,18 @@ bool spawn(const std::vector<std::string>& argv, Running& r, std::string& why) {
     // dup2 clears close-on-exec on the copies; every other pipe end closes at exec.
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    // A balance run blocks its stop signals; its workers must still hear them.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    int rc = posix_spawn(&r.pid, args[0], &actions, nullptr, args.data(), environ);
+    int rc = posix_spawn(&r.pid, args[0], &actions, &attributes, args.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     ::close(err[1]);
@@ -103,8 +113,14 @@ bool run_child_processes(const ChildJobs& jobs, std::string& why) {
         for (auto& r : running)
             for (int fd : r.fd)
                 if (fd >= 0) fds.push_back({fd, POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
+        if (::ppoll(fds.data(), fds.size(), nullptr, jobs.stop ? jobs.stop->wait_mask() : nullptr) < 0 &&
+            errno != EINTR) {
             why = std::string("poll failed: ") + std::strerror(errno);
+            stop_all(running);
+            return false;
+        }
+        if (jobs.stop && jobs.stop->caught()) {
+            why = std::string("stopped by SIG") + ::sigabbrev_np(jobs.stop->caught());
             stop_all(running);
             return false;
         }

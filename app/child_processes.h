@@ -9,6 +9,8 @@
 
 namespace rumble {
 
+class StopSignals;
+
 struct ChildRun {
     std::string out, err;
     int exit_code = -1;  // -1 when a signal ended it
@@ -25,10 +27,14 @@ struct ChildJobs {
     // jobs still running are ended (SIGTERM to each by its id) and waited for,
     // and no further job starts.
     std::function<bool(std::size_t, ChildRun&)> finished;
+    // While waiting for the jobs, the stop signals these hold are let through;
+    // one that comes stops everything as `finished` returning false does.
+    const StopSignals* stop = nullptr;
 };
 
-// Runs the jobs; false if one could not be started (the reason in `why`) or
-// `finished` stopped them.
+// Runs the jobs; false if one could not be started (the reason in `why`),
+// `finished` stopped them, or a stop signal came (`why` names it). Every job
+// starts with no signal blocked, whatever this process blocks.
 bool run_child_processes(const ChildJobs& jobs, std::string& why);
 
 }  // namespace rumble

@@ -8,6 +8,8 @@
 #include "app/autopilot.h"
 #include "app/command_args.h"
 #include "app/computer_player.h"
+#include "app/exit_codes.h"
+#include "app/match_selection.h"
 #include "combat/match_stats.h"
 #include "economy/player_sel_manager.h"
 #include "match/game_manager.h"
@@ -26,7 +28,6 @@ namespace rumble {
 namespace {
 
 constexpr int kMenuScene = 1, kGameScene = 3;
-constexpr int kCharacters = 13;  // PlayerType 0..12
 // Game seconds the launch (ads, splash) and the game scene's load may take
 // before the run gives up on them.
 constexpr double kLaunchSeconds = 120, kLoadSeconds = 120;
@@ -41,31 +42,13 @@ using Clock = std::chrono::steady_clock;
 void step_until(Game& game, const std::function<bool()>& done, double seconds, const char* never) {
     const auto frames = static_cast<long long>(seconds / game.options().frame_time);
     for (long long i = 0; !done(); ++i) {
-        if (i >= frames) throw MatchError(1, never);
+        if (i >= frames) throw MatchError(kExitFailed, never);
         game.step(game.options().frame_time);
         if (!game.failure().empty())
-            throw MatchError(1, "the run stopped at " + std::to_string(game.engine().time().time) +
+            throw MatchError(kExitFailed, "the run stopped at " + std::to_string(game.engine().time().time) +
                                     " s: " + game.failure());
-        if (game.engine().quit_requested()) throw MatchError(1, "the game quit before the match began");
+        if (game.engine().quit_requested()) throw MatchError(kExitFailed, "the game quit before the match began");
     }
-}
-
-// The map and level must exist in the game scene as it loaded: the match
-// controller's map objects and that map's levels. Empty when they do.
-std::string check_selection(eng::Engine& engine, int map, int level) {
-    auto* gm = engine.find_object_of_type<GameManager>();
-    if (!gm) return "the game scene has no GameManager to play a match";
-    const auto& maps = gm->GameModes();
-    if (map >= static_cast<int>(maps.size()))
-        return "there is no map " + std::to_string(map) + ": the game has maps 0.." + std::to_string(int(maps.size()) - 1);
-    eng::Object* map_object = maps[static_cast<std::size_t>(map)].get();
-    auto* modes = map_object ? map_object->get_component<Modes>() : nullptr;
-    if (!modes) return "map " + std::to_string(map) + " has no Modes with its levels";
-    int levels = static_cast<int>(modes->Levels.size());
-    if (level >= levels)
-        return "map " + std::to_string(map) + " has no level " + std::to_string(level) + ": its levels are 0.." +
-               std::to_string(levels - 1);
-    return {};
 }
 
 // Victory or defeat once the match controller has ended the match and its
@@ -118,7 +101,7 @@ double HeadlessMatch::match_seconds() const { return game_->engine().time().time
 void HeadlessMatch::begin() {
     Game& game = *game_;
     eng::Engine& engine = game.engine();
-    if (!game.boot()) throw MatchError(1, "the launch scene did not load: " + game.failure());
+    if (!game.boot()) throw MatchError(kExitFailed, "the launch scene did not load: " + game.failure());
     auto& scenes = *engine.system<eng::SceneManager>();
     step_until(game, [&] { return scenes.active_index() == kMenuScene; }, kLaunchSeconds,
                "the main menu never came up (the launch waits for the ad service: try --offline)");
@@ -129,7 +112,7 @@ void HeadlessMatch::begin() {
     if (request_.map == 0) AppController::SelectedChapter = request_.level / 10;
     int character = request_.character ? *request_.character : eng::prefs().get_int("SelectedPlayer", 0);
     if (character < 0 || character >= kCharacters)
-        throw MatchError(2, "the save's \"SelectedPlayer\" is " + std::to_string(character) +
+        throw MatchError(kExitRefused, "the save's \"SelectedPlayer\" is " + std::to_string(character) +
                                 ", not a character from 0 to 12: choose one with --character");
     PlayerSelManager::selectedPlayer = character;
 
@@ -142,7 +125,7 @@ void HeadlessMatch::begin() {
                 load->allow_scene_activation = true;
             return watch_->game_scene_up;
         }, kLoadSeconds, "the game scene never came up");
-    if (!watch_->refused.empty()) throw MatchError(2, watch_->refused);
+    if (!watch_->refused.empty()) throw MatchError(kExitRefused, watch_->refused);
     if (request_.computer)
         add_computer_player(engine);
     else if (!request_.idle)
@@ -164,8 +147,8 @@ bool HeadlessMatch::step() {
     game_->step(dt);
     ++frames_;
     if (!game_->failure().empty())
-        throw MatchError(1, "the match stopped at " + std::to_string(match_seconds()) + " s: " + game_->failure());
-    if (game_->engine().quit_requested()) throw MatchError(1, "the game quit in the middle of the match");
+        throw MatchError(kExitFailed, "the match stopped at " + std::to_string(match_seconds()) + " s: " + game_->failure());
+    if (game_->engine().quit_requested()) throw MatchError(kExitFailed, "the game quit in the middle of the match");
     return true;
 }
 
@@ -200,8 +183,8 @@ MatchResult play_match(const GameOptions& options, const MatchRequest& request) 
 
 MatchCli::MatchCli(CLI::App& app) {
     cmd_ = app.add_subcommand("match", "Play one match headless with the autopilot (or --computer) and print its summary");
-    cmd_->add_option("--map", map_, "Map number (default 0)")->check(whole_check(0, 999));
-    cmd_->add_option("--level", level_, "Level number within the map, from 0 (default 0)")->check(whole_check(0, 9999));
+    cmd_->add_option("--map", map_, "Map number (default 0)")->check(whole_check(0, kMaxMap));
+    cmd_->add_option("--level", level_, "Level number within the map, from 0 (default 0)")->check(whole_check(0, kMaxLevel));
     cmd_->add_option("--character", character_, "Character 0..12 (default: the saved \"SelectedPlayer\", else 0)")
         ->check(whole_check(0, kCharacters - 1));
     cmd_->add_option("--seed", seed_, "Seed of the gameplay random source (default 1)")->check(seed_check());
@@ -210,7 +193,7 @@ MatchCli::MatchCli(CLI::App& app) {
     cmd_->add_flag("--no-save", no_save_, "Play from a fresh save kept in memory: no file is read or written")
         ->excludes(prefs_opt_);
     cmd_->add_option("--ads", ads_, "How the simulated ad network answers")
-        ->check(CLI::IsMember({"fill", "nofill", "fail-load", "fail-show"}));
+        ->check(ads_check());
     cmd_->add_flag("--offline", offline_, "The internet is not reachable");
     cmd_->add_option("--max-seconds", max_seconds_, "Game seconds after which the match ends by the time limit "
                                                     "(default 300)")->check(seconds_check());
@@ -232,8 +215,8 @@ int MatchCli::run(std::ostream& out, std::ostream& err) const {
     options.offline = offline_;
     options.ads = ads_;
     MatchRequest request;
-    request.map = *parse_whole(map_, 0, 999);
-    request.level = *parse_whole(level_, 0, 9999);
+    request.map = *parse_whole(map_, 0, kMaxMap);
+    request.level = *parse_whole(level_, 0, kMaxLevel);
     if (!character_.empty()) request.character = *parse_whole(character_, 0, kCharacters - 1);
     request.max_seconds = *parse_seconds(max_seconds_);
     request.idle = idle_;
@@ -249,9 +232,9 @@ int MatchCli::run(std::ostream& out, std::ostream& err) const {
         if (!r.unsaved_file.empty()) {
             err << "rumble match: the match's changes never reached the save file " << r.unsaved_file
                 << "; nothing of this match was saved\n";
-            return 1;
+            return kExitFailed;
         }
-        return 0;
+        return kExitDone;
     } catch (const MatchError& e) {
         std::fflush(stdout);
         out.flush();

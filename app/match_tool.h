@@ -16,6 +16,7 @@
 #include "app/game.h"
 #include "app/match_summary.h"
 #include "app/printed_log.h"
+#include "app/subcommand.h"
 
 namespace rumble {
 
@@ -28,8 +29,8 @@ struct MatchRequest {
     bool log = false;              // print the engine log as it comes
 };
 
-// Why a match did not play. Exit code 2: the request names what the game does
-// not have (a map, a level, a character); 1: the game could not play it.
+// Why a match did not play. kExitRefused: the request names what the game does
+// not have (a map, a level, a character); kExitFailed: the game could not play it.
 struct MatchError : std::runtime_error {
     MatchError(int code, const std::string& why) : std::runtime_error(why), exit_code(code) {}
     int exit_code;
@@ -77,15 +78,13 @@ private:
 MatchResult play_match(const GameOptions& options, const MatchRequest& request);
 
 // The command line of `rumble match`, added to `app` as a subcommand.
-class MatchCli {
+class MatchCli : public Subcommand {
 public:
     explicit MatchCli(CLI::App& app);
-    bool parsed() const { return cmd_->parsed(); }
     // Plays what was asked (after parsing); the exit code.
-    int run(std::ostream& out, std::ostream& err) const;
+    int run(std::ostream& out, std::ostream& err) const override;
 
 private:
-    CLI::App* cmd_;
     CLI::Option* prefs_opt_;
     std::string map_ = "0", level_ = "0", character_, seed_ = "1", max_seconds_ = "300", prefs_, content_;
     std::string ads_ = "fill";

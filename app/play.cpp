@@ -1,13 +1,15 @@
 #include "app/play.h"
 
-#include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <iostream>
 #include <stdexcept>
 #include <thread>
 
 #include "app/autopilot.h"
+#include "app/command_args.h"
+#include "app/exit_codes.h"
+#include "app/match_selection.h"
+#include "app/printed_log.h"
 #include "combat/match_stats.h"
 #include "combat/paint.h"
 #include "platform/core/engine.h"
@@ -28,25 +30,6 @@ constexpr int kMatchScene = 3;  // the build list's game scene
 // never will (the match is over): the run ends with an error.
 constexpr double kShotPatience = 180;
 
-struct PrintedLog {
-    int sink;
-    PrintedLog() {
-        eng::log().set_capacity(10000);
-        sink = eng::log().add_sink([](const eng::LogLine& l) { std::puts(format_log_line(l).c_str()); });
-    }
-    ~PrintedLog() {
-        std::fflush(stdout);
-        eng::log().remove_sink(sink);
-    }
-};
-
-std::optional<double> parse_seconds(std::string_view s) {
-    double v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !(v >= 0 && v <= 1e6)) return std::nullopt;
-    return v;
-}
-
 // A screenshot on its way: when it falls due, whether it was asked of the window.
 struct ShotState {
     Shot shot;
@@ -66,6 +49,9 @@ bool happened(const ShotMoment& m, eng::Engine& engine) {
     }
     return false;
 }
+
+std::optional<double> moment_seconds(std::string_view text) { return parse_number(text, 0, kMaxSeconds); }
+
 }  // namespace
 
 std::optional<ShotMoment> parse_shot_moment(std::string_view text, std::string* why) {
@@ -80,7 +66,7 @@ std::optional<ShotMoment> parse_shot_moment(std::string_view text, std::string* 
     ShotMoment m;
     std::string_view event = text;
     if (auto plus = text.rfind('+'); plus != std::string_view::npos) {
-        auto delay = parse_seconds(text.substr(plus + 1));
+        auto delay = moment_seconds(text.substr(plus + 1));
         if (!delay) return fail();
         m.seconds = *delay;
         event = text.substr(0, plus);
@@ -91,7 +77,7 @@ std::optional<ShotMoment> parse_shot_moment(std::string_view text, std::string* 
         m.kind = ShotMoment::Kind::Shown;
         m.path = std::string(event.substr(6));
     } else if (event.size() == text.size()) {
-        auto at = parse_seconds(text);
+        auto at = moment_seconds(text);
         if (!at) return fail();
         m.seconds = *at;
     } else {
@@ -147,25 +133,34 @@ void PlaySession::frame(double real_dt) {
     drawing_->report_frame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 }
 
-int play(const PlayOptions& options) {
-    PrintedLog printed;
+int play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+    out.flush();  // the log goes straight to standard output
+    PrintedLog printed(options.log ? PrintedLog::Lines::All : PrintedLog::Lines::WarningsAndErrors);
     std::unique_ptr<PlaySession> session;
     try {
         session = std::make_unique<PlaySession>(options);
     } catch (const std::exception& e) {
-        std::cerr << "rumble: " << e.what() << "\n";
-        return 3;
+        err << "rumble play: " << e.what() << "\n";
+        return kExitNoWindow;
+    }
+    if (session->window().unseen() && options.shots.empty()) {
+        err << "rumble play: there is no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set, "
+               "or name none); run it on a desktop, under xvfb-run, or ask for a screenshot with --shot\n";
+        return kExitNoWindow;
     }
     eng::Engine& engine = session->engine();
     Game& game = session->game();
     eng::WindowSystem& drawing = session->drawing();
-    engine.scene_activated.add([&engine](eng::Scene& s) {
-        std::puts(format_scene_line(engine.time().time, s.build_index(), s.name()).c_str());
+    std::string refused;  // the map or level the game scene does not have
+    engine.scene_activated.add([&](eng::Scene& s) {
+        if (options.log) std::puts(format_scene_line(engine.time().time, s.build_index(), s.name()).c_str());
+        if (s.build_index() == kMatchScene && options.map)
+            refused = check_selection(engine, *options.map, options.level.value_or(0));
     });
     if (!session->boot()) {
         std::fflush(stdout);
-        std::cerr << "rumble: the launch scene did not load: " << game.failure() << "\n";
-        return 1;
+        err << "rumble play: the launch scene did not load: " << game.failure() << "\n";
+        return kExitFailed;
     }
 
     std::vector<ShotState> shots;
@@ -196,9 +191,9 @@ int play(const PlayOptions& options) {
         for (const ShotState& s : shots)
             if (!s.due && t > kShotPatience) {
                 std::fflush(stdout);
-                std::cerr << "rumble: no moment for the screenshot " << s.shot.file << " came in " << kShotPatience
+                err << "rumble play: no moment for the screenshot " << s.shot.file << " came in " << kShotPatience
                           << " s of game time\n";
-                return 1;
+                return kExitFailed;
             }
         if (!in_flight)
             for (ShotState& s : shots)
@@ -209,15 +204,20 @@ int play(const PlayOptions& options) {
                     break;
                 }
         session->frame(real);
+        if (!refused.empty()) {
+            std::fflush(stdout);
+            err << "rumble play: " << refused << "\n";
+            return kExitRefused;
+        }
         if (!game.failure().empty()) {
             std::fflush(stdout);
-            std::cerr << "rumble: the game stopped at " << engine.time().time << " s: " << game.failure() << "\n";
-            return 1;
+            err << "rumble play: the game stopped at " << engine.time().time << " s: " << game.failure() << "\n";
+            return kExitFailed;
         }
         if (in_flight && !drawing.screenshot_pending()) {
             if (!drawing.last_screenshot_ok()) {
-                std::cerr << "rumble: the screenshot could not be written to " << in_flight->shot.file << "\n";
-                return 1;
+                err << "rumble play: the screenshot could not be written to " << in_flight->shot.file << "\n";
+                return kExitFailed;
             }
             in_flight->done = true;
             in_flight = nullptr;
@@ -226,7 +226,7 @@ int play(const PlayOptions& options) {
             if (all) break;
         }
     }
-    return 0;
+    return kExitDone;
 }
 
 }  // namespace rumble

@@ -6,6 +6,7 @@
 // for tests and the docs.
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,7 @@ struct PlayOptions {
     // takes: with a seed and the autopilot, the match is the headless one.
     bool fixed_frame = false;
     int width = 1280, height = 720;
+    bool log = false;  // the whole log and the scene lines; else only warnings and errors
 };
 
 // The game, its window and the window's systems, stepped one frame at a
@@ -83,9 +85,11 @@ private:
 };
 
 // Plays until the window closes (or every screenshot is written). Returns the
-// command's exit code: 0 played, 1 the game stopped on an error or a
-// screenshot could not be written, 3 no window could be opened (the reason on
-// the error output).
-int play(const PlayOptions& options);
+// command's exit code (exit_codes.h): done; failed when the game stopped on an
+// error or a screenshot could not be written; refused when the game scene has
+// no such map or level; no window when none could be opened, or when there is
+// no display and no screenshot was asked for (a game nobody can see would
+// only burn the processors). The reason goes to `err`.
+int play(const PlayOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace rumble

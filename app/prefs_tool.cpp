@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "app/exit_codes.h"
 #include "app/identity.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
@@ -62,18 +63,18 @@ std::string escape_for_listing(std::string_view text, bool quoted) {
 int run_prefs_command(const PrefsCommand& cmd, std::ostream& out, std::ostream& err) {
     if (cmd.action != "list" && cmd.action != "get" && cmd.action != "set") {
         err << "Unknown prefs action \"" << cmd.action << "\": use list, get KEY or set KEY VALUE\n";
-        return 2;
+        return kExitRefused;
     }
     if (cmd.action == "set" && cmd.key.empty()) {
         err << "A key cannot be empty; the game reads every value under a name\n";
-        return 2;
+        return kExitRefused;
     }
     int number = 0;
     const bool as_number = cmd.action == "set" && !cmd.as_text && looks_like_integer(cmd.value);
     if (as_number && !parse_int(cmd.value, number)) {
         err << cmd.value << " is a whole number outside what the game reads (-2147483648 to 2147483647); "
             << "nothing was saved. Pass --text to store it as text.\n";
-        return 2;
+        return kExitRefused;
     }
 
     // The store reports what it finds (a damaged file set aside, a journal
@@ -94,7 +95,7 @@ int run_prefs_command(const PrefsCommand& cmd, std::ostream& out, std::ostream& 
                 << "holds it locked. Nothing was done; try again once it lets go.\n";
         else
             err << "Cannot open the save file " << path << "; nothing was done (the reason is above)\n";
-        return 1;
+        return kExitFailed;
     }
     // A damaged file was just moved aside: the empty store left in its place
     // is not the save that was asked about.
@@ -118,28 +119,28 @@ int run_prefs_command(const PrefsCommand& cmd, std::ostream& out, std::ostream& 
                 out << "\n";
             }
         }
-        return lost ? 1 : 0;
+        return lost ? kExitFailed : kExitDone;
     }
     if (cmd.action == "get") {
         auto v = store.get(cmd.key);
         if (!v) {
             err << "No key \"" << escape_for_listing(cmd.key, true) << "\" in " << path
                 << " (keys are case-sensitive; see `rumble prefs list`)\n";
-            return 1;
+            return kExitFailed;
         }
         if (auto* i = std::get_if<int>(&*v))
             out << *i << "\n";
         else
             out << std::get<std::string>(*v) << "\n";
-        return lost ? 1 : 0;
+        return lost ? kExitFailed : kExitDone;
     }
     const bool taken = as_number ? store.set_int(cmd.key, number) : store.set_string(cmd.key, cmd.value);
-    if (!taken) return 1;
+    if (!taken) return kExitFailed;
     if (!store.save()) {
         err << "Could not write " << path << "; the value was not saved\n";
-        return 1;
+        return kExitFailed;
     }
-    return 0;
+    return kExitDone;
 }
 
 }  // namespace rumble

@@ -7,9 +7,11 @@
 
 namespace rumble {
 
-PrintedLog::PrintedLog() {
+PrintedLog::PrintedLog(Lines lines) {
     eng::log().set_capacity(10000);  // lines are printed as they come; keep few
-    sink_ = eng::log().add_sink([](const eng::LogLine& l) { std::puts(format_log_line(l).c_str()); });
+    sink_ = eng::log().add_sink([lines](const eng::LogLine& l) {
+        if (lines == Lines::All || l.channel != eng::LogChannel::Info) std::puts(format_log_line(l).c_str());
+    });
 }
 
 PrintedLog::~PrintedLog() {

@@ -1,11 +1,15 @@
 #pragma once
-// A headless command's printed log: every engine log line goes to standard
-// output as it comes (game time, channel, text), for as long as this lives.
+// A command's printed log: engine log lines go to standard output as they
+// come (game time, channel, text), for as long as this lives. A headless run
+// prints every line; the window prints only warnings and errors unless asked
+// for the whole log, since a player's terminal is no place for the rules'
+// debug texts.
 namespace rumble {
 
 class PrintedLog {
 public:
-    PrintedLog();
+    enum class Lines { All, WarningsAndErrors };
+    explicit PrintedLog(Lines lines = Lines::All);
     ~PrintedLog();
     PrintedLog(const PrintedLog&) = delete;
     PrintedLog& operator=(const PrintedLog&) = delete;

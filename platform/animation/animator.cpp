@@ -205,7 +205,7 @@ std::vector<int>& Animator::track_slots(const AnimationClip& clip) {
 
 Object* Animator::bone_object(std::string_view name) const {
     if (name.empty()) return nullptr;
-    auto it = bone_slot_.find(std::string(name));
+    auto it = bone_slot_.find(name);
     if (it != bone_slot_.end()) return bones_[static_cast<std::size_t>(it->second)].object.get();
     Object* root = skeleton ? skeleton.get() : &object();
     return find_in(*root, name);
@@ -215,7 +215,7 @@ Object* Animator::bone_object(std::string_view name) const {
 
 void Animator::weighted_clips(const AnimatorState& s, std::vector<WeightedClip>& out) const {
     out.clear();
-    collect_clips(s.motion, 1.0f, 1.0f, [this](int i) { return numeric(i); }, out);
+    collect_clips(s.motion, 1.0f, 1.0f, [this](int i) { return numeric(i); }, out, blend_weights_);
 }
 
 float Animator::state_length(const std::vector<WeightedClip>& clips) const {
@@ -231,12 +231,11 @@ AnimatorStateInfo Animator::info_of(int state) const {
     AnimatorStateInfo info;
     if (!controller || state < 0) return info;
     const AnimatorState& s = controller->states[static_cast<std::size_t>(state)];
-    std::vector<WeightedClip> clips;
-    weighted_clips(s, clips);
+    weighted_clips(s, info_clips_);
     info.name = s.name;
     info.tag = s.tag;
     info.normalized_time = state == current_ ? time_ : 0;
-    info.length = state_length(clips);
+    info.length = state_length(info_clips_);
     info.speed = s.speed * speed;
     info.loop = s.loop;
     return info;
@@ -314,6 +313,12 @@ void Animator::start_transition(int target, float duration, float offset) {
 
 void Animator::advance(float dt) {
     if (!ready()) return;
+    std::vector<WeightedClip> clips = std::move(clips_);
+    step(dt, clips);
+    clips_ = std::move(clips);
+}
+
+void Animator::step(float dt, std::vector<WeightedClip>& clips) {
     const std::shared_ptr<const AnimatorController> hold = controller;  // alive through this step
     const auto& states = hold->states;
 
@@ -352,22 +357,23 @@ void Animator::advance(float dt) {
     }
 
     const AnimatorState& st = states[static_cast<std::size_t>(current_)];
-    weighted_clips(st, scratch_);
-    const float len = state_length(scratch_);
+    // The clips as the parameters are now: events and behaviours may set
+    // parameters, and this frame still plays what it started with.
+    weighted_clips(st, clips);
+    const float len = state_length(clips);
     const float state_speed = st.speed * speed;
     const float from = time_;
     if (dt > 0 && len > 0) time_ += dt * state_speed / len;
-    const std::vector<WeightedClip> clips = scratch_;  // events and behaviours may set parameters
     fire_events(clips, from, time_, fresh_);
     fresh_ = false;
     if (controller.get() != prepared_ || current_ < 0) return;  // an event gave it another controller
-    {
+    if (auto& list = behaviours_[static_cast<std::size_t>(current_)]; !list.empty()) {
         AnimatorStateInfo info = info_of(current_);
-        for (auto& b : behaviours_[static_cast<std::size_t>(current_)]) b->on_state_update(*this, info, 0);
+        for (auto& b : list) b->on_state_update(*this, info, 0);
     }
 
     // Pose: the state's clips blended, then the cross-fade from the snapshot.
-    Pose target;
+    Pose& target = target_;
     const float t = st.loop ? time_ - std::floor(time_) : std::clamp(time_, 0.0f, 1.0f);
     evaluate(clips, t, st.loop, target);
     Vec3 vel{0};
@@ -386,7 +392,7 @@ void Animator::advance(float dt) {
         vel = lerp(fade_from_velocity_, vel, f);
         turn = fade_from_turn_ + (turn - fade_from_turn_) * f;
     }
-    pose_ = std::move(target);
+    std::swap(pose_, target);  // the old pose's room is the next frame's target
     local_velocity_ = vel;
     local_turn_ = turn;
     for (std::size_t i = 0; i < bones_.size(); ++i)
@@ -408,10 +414,14 @@ void Animator::evaluate(const std::vector<WeightedClip>& clips, float t, bool lo
         out.position[i] = bones_[i].rest_position;
     }
     if (clips.empty() || n == 0) return;
-    std::vector<Quat> rot(n);
-    std::vector<Vec3> pos(n);
-    std::vector<glm::vec4> qsum(n, glm::vec4(0));
-    std::vector<Vec3> psum(n, Vec3(0));
+    std::vector<Quat>& rot = sample_.rotation;
+    std::vector<Vec3>& pos = sample_.position;
+    rot.resize(n);
+    pos.resize(n);
+    std::vector<glm::vec4>& qsum = rotation_sum_;
+    std::vector<Vec3>& psum = position_sum_;
+    qsum.assign(n, glm::vec4(0));
+    psum.assign(n, Vec3(0));
     float wsum = 0;
     for (const WeightedClip& c : clips) {
         for (std::size_t i = 0; i < n; ++i) {
@@ -450,11 +460,8 @@ void Animator::fire_events(const std::vector<WeightedClip>& clips, float from, f
     if (!top || top->clip->events.empty()) return;
     const AnimationClip& clip = *top->clip;
     const bool loop = controller->states[static_cast<std::size_t>(current_)].loop;
-    struct Due {
-        float at;
-        const ClipEvent* e;
-    };
-    std::vector<Due> due;
+    std::vector<Due> due = std::move(due_);  // the handlers below may come back here
+    due.clear();
     for (const ClipEvent& e : clip.events) {
         if (!loop) {
             if ((e.time > from || (include_start && e.time == from)) && e.time <= to) due.push_back({e.time, &e});
@@ -468,8 +475,9 @@ void Animator::fire_events(const std::vector<WeightedClip>& clips, float from, f
         }
     }
     std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+    std::vector<Ref<Component>> receivers = std::move(receivers_);
     for (const Due& d : due) {
-        std::vector<Ref<Component>> receivers;
+        receivers.clear();
         for (auto& c : object().components())
             if (Registry::global().method_of(*c, d.e->function)) receivers.push_back(Ref<Component>(c.get()));
         if (receivers.empty()) {
@@ -485,6 +493,8 @@ void Animator::fire_events(const std::vector<WeightedClip>& clips, float from, f
         for (auto& r : receivers)
             if (Component* c = r.get()) call_method(*c, d.e->function, arg);
     }
+    due_ = std::move(due);
+    receivers_ = std::move(receivers);
 }
 
 void Animator::apply_root_motion_step(const std::vector<WeightedClip>&, float state_speed, float dt) {
@@ -542,10 +552,14 @@ void Animator::set_look_at_position(Vec3 world) { look_position_ = world; }
 
 void Animator::look_at_pass() {
     look_weight_ = 0;  // goals last one pass: the hook sets them again each frame
-    std::vector<Ref<Component>> listeners;
+    // Held by handle: a hook may add or destroy components. The room is the
+    // events' receivers', moved out while in use as there.
+    std::vector<Ref<Component>> listeners = std::move(receivers_);
+    listeners.clear();
     for (auto& c : object().components()) listeners.push_back(Ref<Component>(c.get()));
     for (auto& r : listeners)
         if (Component* c = r.get(); c && c->is_active_and_enabled()) Hooks::animator_ik(*c, 0);
+    receivers_ = std::move(listeners);
     if (look_weight_ <= 0) return;
     Object* head = bone_object(head_bone);
     if (!head) return;

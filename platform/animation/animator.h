@@ -129,6 +129,7 @@ private:
     void start_transition(int target, float duration, float offset);
     void enter(int state, float offset);
     void weighted_clips(const AnimatorState& s, std::vector<WeightedClip>& out) const;
+    void step(float dt, std::vector<WeightedClip>& clips);
     float state_length(const std::vector<WeightedClip>& clips) const;
     void fire_events(const std::vector<WeightedClip>& clips, float from, float to, bool include_start);
     void evaluate(const std::vector<WeightedClip>& clips, float t, bool loop, Pose& out);
@@ -144,7 +145,7 @@ private:
     std::vector<Value> values_;
     std::vector<std::vector<std::unique_ptr<StateBehaviour>>> behaviours_;  // per state
     std::vector<Bone> bones_;
-    std::map<std::string, int> bone_slot_;
+    std::map<std::string, int, std::less<>> bone_slot_;
     std::map<const AnimationClip*, std::vector<int>> track_slots_;
     mutable std::set<std::string> reported_;
 
@@ -174,7 +175,24 @@ private:
     float look_weight_ = 0, look_body_ = 0, look_head_ = 1;
     Vec3 look_position_{0};
 
-    std::vector<WeightedClip> scratch_;
+    // Room kept from frame to frame, so that a steady frame allocates nothing.
+    // What is held across calls out to game code (events, behaviours, the
+    // look-at hook) is moved out of its member for the call and back after:
+    // a call that comes back into this animator finds the member empty and
+    // makes its own.
+    std::vector<WeightedClip> clips_;               // the current state's clips
+    mutable std::vector<WeightedClip> info_clips_;  // those of a state asked about
+    mutable std::vector<float> blend_weights_;      // the blend trees' weights on the way down
+    Pose target_;                                   // the pose being worked out
+    Pose sample_;                                   // one clip's pose
+    std::vector<glm::vec4> rotation_sum_;
+    std::vector<Vec3> position_sum_;
+    struct Due {
+        float at;
+        const ClipEvent* e;
+    };
+    std::vector<Due> due_;
+    std::vector<Ref<Component>> receivers_;
 };
 
 }  // namespace eng

@@ -15,16 +15,23 @@ struct WeightedClip {
 
 // Adds the clips of `motion` with weight × their weight in the motion; zero
 // weights are left out. `value(index)` reads a parameter as a number.
+// `weights` is room for the blend trees' weights on the way down, kept by the
+// caller so that a frame allocates nothing once it has grown; it is left as it
+// was given.
 template <class ValueOf>
-void collect_clips(const Motion& motion, float weight, float speed, const ValueOf& value, std::vector<WeightedClip>& out);
+void collect_clips(const Motion& motion, float weight, float speed, const ValueOf& value,
+                   std::vector<WeightedClip>& out, std::vector<float>& weights);
 
-// Weights of a 1D blend at x over rising thresholds.
-std::vector<float> blend_weights_1d(const std::vector<float>& thresholds, float x);
-// Weights of a 2D freeform cartesian blend (gradient bands) at p.
-std::vector<float> blend_weights_2d(const std::vector<Vec2>& positions, Vec2 p);
+// Weights of a 1D blend at x over the children's rising thresholds, one per
+// child into out[0 .. children.size()).
+void blend_weights_1d(const std::vector<BlendChild>& children, float x, float* out);
+// Weights of a 2D freeform cartesian blend (gradient bands) at p over the
+// children's positions, the same way.
+void blend_weights_2d(const std::vector<BlendChild>& children, Vec2 p, float* out);
 
 template <class ValueOf>
-void collect_clips(const Motion& motion, float weight, float speed, const ValueOf& value, std::vector<WeightedClip>& out) {
+void collect_clips(const Motion& motion, float weight, float speed, const ValueOf& value,
+                   std::vector<WeightedClip>& out, std::vector<float>& weights) {
     if (weight <= 0) return;
     if (motion.clip) {
         out.push_back({motion.clip.get(), weight, speed});
@@ -32,18 +39,18 @@ void collect_clips(const Motion& motion, float weight, float speed, const ValueO
     }
     if (!motion.tree) return;
     const BlendTree& t = *motion.tree;
-    std::vector<float> w;
-    if (t.kind == BlendKind::OneD) {
-        std::vector<float> th;
-        for (auto& c : t.children) th.push_back(c.threshold);
-        w = blend_weights_1d(th, value(t.parameter_index));
-    } else {
-        std::vector<Vec2> pos;
-        for (auto& c : t.children) pos.push_back(c.position);
-        w = blend_weights_2d(pos, {value(t.parameter_index), value(t.parameter_y_index)});
-    }
+    // This tree's weights sit above those of the trees it is inside; the
+    // children's own go above these (by index: the room may move as it grows).
+    const std::size_t base = weights.size();
+    weights.resize(base + t.children.size());
+    if (t.kind == BlendKind::OneD)
+        blend_weights_1d(t.children, value(t.parameter_index), weights.data() + base);
+    else
+        blend_weights_2d(t.children, {value(t.parameter_index), value(t.parameter_y_index)}, weights.data() + base);
     for (std::size_t i = 0; i < t.children.size(); ++i)
-        collect_clips(t.children[i].motion, weight * w[i], speed * t.children[i].speed, value, out);
+        collect_clips(t.children[i].motion, weight * weights[base + i], speed * t.children[i].speed, value, out,
+                      weights);
+    weights.resize(base);
 }
 
 }  // namespace eng

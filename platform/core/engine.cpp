@@ -122,6 +122,7 @@ Object* Engine::create_object_in(Scene& scene, std::string name, Object* parent)
         raw->scene_ = parent->scene_;
         raw->active_in_hierarchy_ = parent->active_in_hierarchy_;
         parent->children_.push_back(std::move(o));
+        Object::note_tree_change();
     } else {
         scene.roots_.push_back(std::move(o));
     }
@@ -366,6 +367,7 @@ void Engine::destroy_component_now(Component& c) {
     if (it != o.components_.end()) {
         auto keep = std::move(*it);
         o.components_.erase(it);
+        Object::note_tree_change();
     }
 }
 
@@ -413,6 +415,7 @@ void Engine::destroy_now(Object& o) {
     if (it != from.rend()) {
         owned = std::move(*it);
         from.erase(std::next(it).base());
+        Object::note_tree_change();
     }
     // `owned` frees the subtree here.
 }

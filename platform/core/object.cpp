@@ -15,6 +15,7 @@ Engine& Object::engine() const { return *engine_; }
 
 namespace {
 std::uint64_t g_layer_changes = 0;
+std::uint64_t g_tree_changes = 0;
 }  // namespace
 
 void Object::set_layer(int l) {
@@ -24,6 +25,9 @@ void Object::set_layer(int l) {
 }
 
 std::uint64_t Object::layer_changes() { return g_layer_changes; }
+
+std::uint64_t Object::tree_changes() { return g_tree_changes; }
+void Object::note_tree_change() { ++g_tree_changes; }
 
 void Object::refresh_active() {
     bool now = active_self_ && (!parent_ || parent_->active_in_hierarchy_);
@@ -150,6 +154,7 @@ void Object::set_parent(Object* new_parent, bool keep_world) {
         transform_.set_rotation(wr);
     }
     transform_.touch();
+    note_tree_change();
     refresh_active();
 
     if (active_in_hierarchy() != was_active) hierarchy_changed(!was_active);
@@ -160,6 +165,7 @@ Component* Object::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     components_.push_back(std::move(c));
+    note_tree_change();
     engine_->register_component(*raw);
     engine_->activate_component(*raw);
     return raw;

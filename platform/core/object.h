@@ -33,6 +33,10 @@ public:
     // Layer changes so far, of any object: physics compares it before each
     // step and looks at its colliders' layers only when it moved.
     static std::uint64_t layer_changes();
+    // Changes to the tree so far, of any object: a child made, moved or gone,
+    // a component added or gone. A body keeps its list of the bodies below it
+    // while this stands still.
+    static std::uint64_t tree_changes();
 
     bool active_self() const { return active_self_; }
     // Kept up to date when this object or a parent is activated, deactivated or moved.
@@ -120,6 +124,7 @@ private:
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         for (auto& ch : children_) ch->collect_in_children<T>(out, include_inactive);
     }
+    static void note_tree_change();
     void set_scene_recursive(Scene* s);
     void hierarchy_changed(bool now_active);  // hooks for the subtree that follows
     void refresh_active();                    // the cached flag, for the subtree

@@ -166,6 +166,14 @@ bool TouchControls::inside(Vec2 pixel, Vec2 centre, float radius, Vec2 screen) c
 }
 
 void TouchControls::update(const Input& input, float frame_seconds) {
+    assign_touches(input);
+    compose_axes(input, frame_seconds);
+    compose_buttons(input);
+}
+
+// Which finger works which control this frame, and where the stick and the drag
+// have been moved to. Nothing here knows about keys, scripts or named axes.
+void TouchControls::assign_touches(const Input& input) {
     const Vec2 screen = input.screen_size();
 
     // A covered or hidden control lets go of its finger and takes no new one.
@@ -214,6 +222,18 @@ void TouchControls::update(const Input& input, float frame_seconds) {
         drag.finger = -1;
     }
 
+    // A button keeps its finger while that touch goes on; one lifted (or lost)
+    // this frame lets go, so a button still holding a finger is held down.
+    for (auto& b : buttons) {
+        if (b.finger < 0) continue;
+        const Touch* t = find_touch(input, b.finger);
+        if (!t || finishing(*t)) b.finger = -1;
+    }
+}
+
+// Each named axis from its sources: the stick and the drag as assigned above,
+// the controller's sticks, the keys, or a script's value in place of them all.
+void TouchControls::compose_axes(const Input& input, float frame_seconds) {
     for (auto& a : axes_) {
         float v = 0;
         if (a.name == "Horizontal") v += stick.value.x;
@@ -239,19 +259,19 @@ void TouchControls::update(const Input& input, float frame_seconds) {
         if (a.name == "Horizontal" || a.name == "Vertical") v = std::clamp(v, -1.0f, 1.0f);
         a.value = !axis_shown(a.name) ? 0.0f : a.scripted ? a.script_value : v;
     }
+}
 
+// Each named button from its sources (a finger on it, its keys, a script's
+// hold or press) and its edges against the last frame.
+void TouchControls::compose_buttons(const Input& input) {
     for (auto& s : button_states_) {
         bool held = s.script_held;
         bool tap = false;  // went down and up again between two frames
         if (s.script_pulse == 2) s.script_pulse = 1;
         else if (s.script_pulse == 1) s.script_pulse = 0;
         held = held || s.script_pulse == 1;
-        for (auto& b : buttons) {
-            if (b.name != s.name || b.finger < 0) continue;
-            const Touch* t = find_touch(input, b.finger);
-            if (t && !finishing(*t)) held = true;
-            if (!t || finishing(*t)) b.finger = -1;
-        }
+        for (auto& b : buttons)
+            if (b.name == s.name && b.finger >= 0) held = true;
         if (keyboard_enabled)
             for (auto& k : key_buttons) {
                 if (k.button != s.name) continue;

@@ -153,6 +153,11 @@ private:
     bool inside(Vec2 pixel, Vec2 centre, float radius, Vec2 screen) const;
     bool axis_shown(const std::string& axis) const;    // the stick for its two axes
     bool button_live(const std::string& name) const;  // some shown button of that name, not blocked
+    // update() in its two jobs: the fingers on the controls, then the named
+    // axes and buttons made from them and every other source.
+    void assign_touches(const Input& input);
+    void compose_axes(const Input& input, float frame_seconds);
+    void compose_buttons(const Input& input);
 
     int blocks_ = 0;
     bool covered_ = false;

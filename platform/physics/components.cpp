@@ -132,31 +132,42 @@ void Rigidbody::set_rotation(Quat q) { set_pose_by_hand(nullptr, &q); }
 // following its pelvis frame after frame would otherwise carry the limp
 // ragdoll along with it each frame of a slow motion.
 void Rigidbody::set_pose_by_hand(const Vec3* position, const Quat* rotation) {
-    struct Held {
-        Transform* transform;
-        physics_detail::BodyState* state;
-        WorldPose pose;
-    };
-    std::vector<Held> held;
-    auto hold = [&](auto& self, const Object& o) -> void {
-        for (auto& c : o.children()) {
-            if (auto* rb = c->get_component<Rigidbody>(); rb && rb->state_ && !rb->state_->kinematic)
-                held.push_back({&c->transform(), rb->state_, world_pose(c->transform())});
-            self(self, *c);
-        }
-    };
-    if (state_) hold(hold, object());
+    std::vector<Held> held = std::move(held_);
+    held.clear();
+    if (state_) {
+        if (!below_listed_ || below_listed_at_ != Object::tree_changes()) list_below();
+        for (const Ref<Rigidbody>& ref : below_)
+            if (Rigidbody* rb = ref.get(); rb && rb->state_ && !rb->state_->kinematic) {
+                const WorldPose p = world_pose(rb->transform());
+                held.push_back({rb, p.position, p.rotation});
+            }
+    }
     if (position) transform().set_position(*position);
     if (rotation) transform().set_rotation(*rotation);
     for (Held& h : held) {
-        set_world_pose(*h.transform, h.pose.position, h.pose.rotation);
-        h.state->stamp = h.transform->local_stamp();  // where physics has it: no teleport
+        Transform& t = h.body->transform();
+        set_world_pose(t, h.position, h.rotation);
+        h.body->state_->stamp = t.local_stamp();  // where physics has it: no teleport
     }
+    held_ = std::move(held);
     if (state_) {
         if (position) state_->has_move_position = false;
         if (rotation) state_->has_move_rotation = false;
         if (auto* w = PhysicsWorld::current()) w->impl_->teleport(*state_);
     }
+}
+
+void Rigidbody::list_below() {
+    below_.clear();
+    auto walk = [&](auto& self, const Object& o) -> void {
+        for (auto& c : o.children()) {
+            if (auto* rb = c->get_component<Rigidbody>()) below_.emplace_back(rb);
+            self(self, *c);
+        }
+    };
+    walk(walk, object());
+    below_listed_ = true;
+    below_listed_at_ = Object::tree_changes();
 }
 
 void Rigidbody::move_position(Vec3 p) {
@@ -293,8 +304,8 @@ Collider::~Collider() = default;
 
 Rigidbody* Collider::attached_rigidbody() const {
     for (const Object* o = &object(); o; o = o->parent())
-        for (auto* rb : o->get_components<Rigidbody>())
-            if (rb->enabled()) return rb;
+        for (auto& c : o->components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->enabled()) return rb;
     return nullptr;
 }
 

@@ -16,9 +16,12 @@
 //     velocity of that move for one step, so what it hits is pushed and notices
 //     report the speed) or by setting its transform (a teleport, no velocity).
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "platform/content/codecs.h"
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/math/math.h"
 
 namespace eng {
@@ -133,6 +136,7 @@ private:
     // set_position / set_rotation: moves the transform and teleports the
     // body, leaving the dynamic bodies below it where physics has them.
     void set_pose_by_hand(const Vec3* position, const Quat* rotation);
+    void list_below();
 
     float mass_ = 1;
     float drag_ = 0;
@@ -151,6 +155,21 @@ private:
     // Kept while the body is out of the world (before its first enable, after disable).
     Vec3 velocity_{0};
     Vec3 angular_velocity_{0};
+
+    // The first body of each object below this one, in pre-order: listed at
+    // the first move by hand and again once the tree changed anywhere
+    // (Object::tree_changes), never while it stands still.
+    std::vector<Ref<Rigidbody>> below_;
+    std::uint64_t below_listed_at_ = 0;
+    bool below_listed_ = false;
+    // The dynamic ones among them and their world poses, during one move by
+    // hand (kept for its room).
+    struct Held {
+        Rigidbody* body;
+        Vec3 position;
+        Quat rotation;
+    };
+    std::vector<Held> held_;
 };
 
 }  // namespace eng

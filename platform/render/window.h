@@ -65,6 +65,9 @@ public:
     const std::string& renderer_name() const { return renderer_; }
     bool gles() const { return gles_; }
     const std::string& gl_version() const { return version_; }
+    // The window is drawn where nobody sees it (no display: SDL fell back to
+    // its offscreen or dummy video driver). Screenshots still work.
+    bool unseen() const { return unseen_; }
 
 private:
     void controller_button(Input& input, int button, bool down);
@@ -80,6 +83,7 @@ private:
     AdPointer ads_;
     std::array<int, 4> pad_axes_{};  // SDL's raw left x, left y, right x, right y
     std::string renderer_, version_;
+    bool unseen_ = false;
     bool gles_ = false;
 };
 

@@ -5,9 +5,12 @@
 // level.
 #include <expat.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
@@ -135,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadReport{"outcomes_disagree", level_with(R"({"defeats": 0})"), "add up to 2, not to its 3 matches"},
         BadReport{"negative_count", level_with(R"({"knockouts": -1})"), "\"knockouts\" is not a count: -1"},
         BadReport{"length_not_number", level_with(R"({"seconds": [1, "x", 3]})"),
-                  "\"seconds\" holds \"x\", not a number of seconds"}),
+                  "\"seconds\" holds \"x\", not a match length"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
@@ -283,6 +286,125 @@ TEST_F(BalanceCommand, MergeRefusesAFileThatIsNotAReportNamingIt) {
     EXPECT_NE(o.err.find("the report " + odd.string() + ": levels[0] (map 1 level 2): \"matches\" is 4"),
               std::string::npos)
         << o.err;
+}
+
+// What --merge reads is bounded (its size, how deep it nests), every refusal
+// names the file, a value shown is cut short, and a length outside what a
+// match can last is no match's length.
+struct UnreadableReport {
+    const char* name;
+    std::function<std::string()> text;  // written to the file; empty: the file is /dev/zero
+    const char* said;
+    friend void PrintTo(const UnreadableReport& r, std::ostream* os) { *os << r.name; }
+};
+
+class UnreadableReports : public BalanceCommand, public ::testing::WithParamInterface<UnreadableReport> {};
+
+TEST_P(UnreadableReports, AreRefusedNamingTheFileInAFewWords) {
+    std::string text = GetParam().text();
+    const std::string file = text.empty() ? std::string("/dev/zero") : write("report.json", text).string();
+    auto o = rumble({"--merge", file});
+    EXPECT_EQ(o.code, 2) << o.err.substr(0, 2000);
+    EXPECT_NE(o.err.find("the report " + file), std::string::npos) << o.err.substr(0, 2000);
+    EXPECT_NE(o.err.find(GetParam().said), std::string::npos) << o.err.substr(0, 2000);
+    EXPECT_LT(o.err.size(), 600u) << "a value shown whole:\n" << o.err.substr(0, 2000);
+    EXPECT_EQ(o.out, "");
+}
+
+std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string with_length(const std::string& length) {
+    return R"({"levels": [{"map": 0, "level": 1, "matches": 1, "victories": 1, "defeats": 0, "timeouts": 0,
+               "knockouts": 0, "seconds": [)" + length + "]}]}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableReports,
+    ::testing::Values(
+        UnreadableReport{"nested_100000_deep", [] { return nested(100000); }, "nests deeper than 8 levels"},
+        UnreadableReport{"nested_50000_deep_in_a_report",
+                         [] { return with_length(nested(50000)); }, "nests deeper than 8 levels"},
+        UnreadableReport{"nested_just_too_deep", [] { return with_length(nested(5)); }, "nests deeper than 8"},
+        UnreadableReport{"endless", [] { return std::string(); }, "is larger than 64 MiB"},
+        UnreadableReport{"a_number_beyond_a_double", [] { return with_length("1e400"); }, "not JSON a report can hold"},
+        UnreadableReport{"longest_double", [] { return with_length("1e308"); }, "not a match length from 0 to 1000000"},
+        UnreadableReport{"longer_than_any_limit", [] { return with_length("5e6"); }, "not a match length"},
+        UnreadableReport{"negative_length", [] { return with_length("-0.5"); }, "not a match length"},
+        UnreadableReport{"a_long_text_for_a_length",
+                         [] { return with_length("\"" + std::string(100000, 'x') + "\""); }, "bytes)"},
+        UnreadableReport{"a_long_broken_token", [] { return with_length("\"" + std::string(100000, 'x')); },
+                         "not JSON a report can hold"},
+        UnreadableReport{"a_map_beyond_the_maps",
+                         [] {
+                             auto j = nlohmann::json::parse(with_length("1"));
+                             j["levels"][0]["map"] = 1000;
+                             return j.dump();
+                         },
+                         "\"map\" is 1000, but maps go up to 999"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A good report is read at the deepest a report nests, and at the longest length.
+TEST_F(BalanceCommand, MergeTakesTheLongestLengthAMatchCanHave) {
+    auto o = rumble({"--merge", write("a.json", with_length("1000000")).string(), "--json"});
+    ASSERT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(nlohmann::json::parse(o.out)["levels"][0]["longest_seconds"], 1e6);
+}
+
+// The chart's path is checked before anything plays; a chart that still
+// cannot be written never costs the report, which is printed first.
+TEST_F(BalanceCommand, AChartPathThatCannotBeWrittenNeverCostsTheReport) {
+    auto report = write("a.json", rumble::report_json(first_run()).dump());
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* said;
+        bool report_printed;
+    } cases[] = {
+        {{"--map", "0", "--levels", "0-9", "--seeds", "1-200", "--svg", "/nonexistent/chart.svg"}, 2,
+         "--svg: there is no folder /nonexistent for the chart /nonexistent/chart.svg", false},
+        {{"--merge", report.string(), "--svg", dir.string()}, 2, "is a folder; name a file", false},
+        {{"--merge", report.string(), "--svg", "/dev/full"}, 1, "could not write the chart to /dev/full", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        auto o = rumble(c.args);
+        EXPECT_EQ(o.code, c.code) << o.err;
+        EXPECT_NE(o.err.find(c.said), std::string::npos) << o.err;
+        EXPECT_EQ(o.out.find("map level matches") != std::string::npos, c.report_printed) << o.out;
+    }
+}
+
+// A balance run stopped by SIGINT or SIGTERM stops its workers, removes its
+// copies of the save and ends by that signal; the save itself is untouched.
+TEST_F(BalanceCommand, AStoppedRunLeavesNoSaveCopiesBehind) {
+    const fs::path tmp = dir / "tmp", save = write("save.db", "");
+    fs::create_directories(tmp);
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(::sigabbrev_np(signal));
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::setenv("TMPDIR", tmp.c_str(), 1);
+            ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+            ::execl(RUMBLE_BINARY, RUMBLE_BINARY, "balance", "--map", "0", "--levels", "0-3", "--seeds", "1-4",
+                    "--jobs", "2", "--prefs", save.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Until the workers play on their copies.
+        auto copies = [&] {
+            int n = 0;
+            for (const auto& folder : fs::directory_iterator(tmp))
+                for (const auto& f : fs::directory_iterator(folder.path())) n += f.path().extension() == ".db";
+            return n;
+        };
+        for (int i = 0; i < 2000 && copies() < 2; ++i) ::usleep(10000);
+        EXPECT_EQ(copies(), 2) << "the workers never started";
+        ::kill(pid, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+        EXPECT_TRUE(fs::is_empty(tmp)) << (*fs::directory_iterator(tmp)).path();
+        EXPECT_EQ(fs::file_size(save), 0u);
+    }
 }
 
 TEST_F(BalanceCommand, MergePrintsTheJoinedReportAndDrawsIt) {

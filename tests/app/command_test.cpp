@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+#include "app/exit_codes.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -33,7 +35,8 @@ struct Command : ::testing::Test {
     // `args` as a shell would read them. The player's data folder points into
     // the test's own folder, so a run that wrongly falls back to it shows.
     Outcome rumble(const std::string& args) {
-        std::string line = "XDG_DATA_HOME='" + (dir / "data").string() + "' '" RUMBLE_BINARY "' " + args + " 2>&1";
+        std::string line = "env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy "
+                           "XDG_DATA_HOME='" + (dir / "data").string() + "' '" RUMBLE_BINARY "' " + args + " 2>&1";
         Outcome o;
         FILE* p = ::popen(line.c_str(), "r");
         if (!p) return o;
@@ -89,6 +92,100 @@ INSTANTIATE_TEST_SUITE_P(
                       // The edges that are fine.
                       ArgCase{"--seed 18446744073709551615 --seconds 0.001", "[scene] 0 Launch active", true},
                       ArgCase{"--seed 0 --seconds 1e-3", "[scene] 0 Launch active", true}));
+
+// The one exit-code table, walked for every subcommand: 0 done, 1 failed, 2
+// refused, 3 no window. "@" in the arguments is the test's folder, which holds
+// save.db, an empty content folder "bare" (no build list: a content error) and
+// a report "report.json". `play` runs with no display: it may only draw
+// unseen for a screenshot.
+struct ExitCase {
+    const char* args;
+    int code;
+    const char* said;  // in the output
+    friend void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.args; }
+};
+
+class ExitCodes : public Command, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitCodes, AreTheTablesForEverySubcommand) {
+    const ExitCase& c = GetParam();
+    fs::create_directories(dir / "bare");
+    std::ofstream(dir / "report.json") << R"({"levels": [{"map": 0, "level": 1, "matches": 1, "victories": 1,
+        "defeats": 0, "timeouts": 0, "seconds": [12.5], "knockouts": 2}]})";
+    std::string args = c.args, at = dir.string();
+    for (auto p = args.find('@'); p != std::string::npos; p = args.find('@', p + at.size())) args.replace(p, 1, at);
+    if (args.starts_with("play"))
+        args = "play --prefs '" + at + "/save.db'" + args.substr(4);
+    Outcome o = rumble(args);
+    EXPECT_EQ(o.code, c.code) << o.output;
+    EXPECT_NE(o.output.find(c.said), std::string::npos) << o.output;
+    EXPECT_FALSE(players_save_touched());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walk, ExitCodes,
+    ::testing::Values(
+        ExitCase{"--help", rumble::kExitDone, "Subcommands:"},
+        ExitCase{"", rumble::kExitRefused, "A subcommand is required"},
+        ExitCase{"run --headless --seconds 0.1 --prefs @/save.db", rumble::kExitDone, "[scene] 0 Launch active"},
+        ExitCase{"run --headless --seconds 1 --content @/bare --prefs @/save.db", rumble::kExitFailed, "build.json"},
+        ExitCase{"run --headless --seconds nan", rumble::kExitRefused, "--seconds"},
+        ExitCase{"run --seconds 1 --prefs @/save.db", rumble::kExitRefused, "plays headless only"},
+        ExitCase{"prefs set Coins 5 --prefs @/save.db", rumble::kExitDone, ""},
+        ExitCase{"prefs get NoSuchKey --prefs @/save.db", rumble::kExitFailed, "No key \"NoSuchKey\""},
+        ExitCase{"prefs --prefs '' list", rumble::kExitRefused, "--prefs"},
+        ExitCase{"prefs set Coins 99999999999 --prefs @/save.db", rumble::kExitRefused, "outside what the game reads"},
+        ExitCase{"match --no-save --max-seconds 0.5", rumble::kExitDone, "outcome       time limit"},
+        ExitCase{"match --no-save --content @/bare", rumble::kExitFailed, "build.json"},
+        ExitCase{"match --character 13", rumble::kExitRefused, "--character"},
+        ExitCase{"match --max-seconds nan", rumble::kExitRefused, "--max-seconds"},
+        ExitCase{"match --level ' 1'", rumble::kExitRefused, "--level"},
+        ExitCase{"match --no-save --map 5 --max-seconds 1", rumble::kExitRefused, "there is no map 5"},
+        ExitCase{"balance --merge @/report.json", rumble::kExitDone, "  0     1       1"},
+        ExitCase{"balance --map 0 --levels 0 --seeds 1 --content @/bare", rumble::kExitFailed, "build.json"},
+        ExitCase{"balance --map 0 --levels 0 --seeds 1 --jobs 0", rumble::kExitRefused, "--jobs"},
+        ExitCase{"balance --map 0 --levels 0 --seeds 1 --max-seconds nan", rumble::kExitRefused, "--max-seconds"},
+        ExitCase{"play", rumble::kExitNoWindow, "no display"},
+        ExitCase{"play --screenshot-at 0.5 --screenshot @/shot.png", rumble::kExitDone, ""},
+        ExitCase{"play --screenshot-at 0.5 --screenshot @/no/such/folder/shot.png", rumble::kExitFailed,
+                 "could not be written"},
+        ExitCase{"play --map 7 --shot 30=@/shot.png", rumble::kExitRefused, "there is no map 7"},
+        ExitCase{"play --screenshot-at nan --screenshot @/shot.png", rumble::kExitRefused, "--screenshot-at"},
+        ExitCase{"play --map 1000", rumble::kExitRefused, "--map"},
+        ExitCase{"play --map ' 1'", rumble::kExitRefused, "--map"},
+        ExitCase{"play --map +1", rumble::kExitRefused, "--map"},
+        ExitCase{"play --map 0x1", rumble::kExitRefused, "--map"},
+        ExitCase{"play --ads never", rumble::kExitRefused, "--ads"}));
+
+// A player's terminal shows the warnings and errors of `rumble play`, not the
+// rules' debug texts; --log shows everything, scene switches too. (No display
+// here: the window draws unseen for the screenshot.)
+TEST_F(Command, PlayPrintsWarningsAndErrorsAndTheWholeLogOnlyWhenAsked) {
+    const std::string shot = " --prefs " + prefs() + " --shot '2=" + (dir / "x.png").string() + "'";
+    struct Case {
+        std::string args;
+        int code;
+        bool everything;
+    } cases[] = {
+        // The launch: the ad service's lines are info.
+        {"play" + shot, rumble::kExitDone, false},
+        {"play --log" + shot, rumble::kExitDone, true},
+        // A map the game scene has not: its error shows either way.
+        {"play --map 7" + shot, rumble::kExitRefused, false},
+        {"play --map 7 --log" + shot, rumble::kExitRefused, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Outcome o = rumble(c.args);
+        EXPECT_EQ(o.code, c.code) << o.output;
+        EXPECT_EQ(o.output.find("[info] $$ Admob Initialized") != std::string::npos, c.everything && !c.code)
+            << o.output;
+        EXPECT_EQ(o.output.find("[scene] 0 Launch active") != std::string::npos, c.everything) << o.output;
+        if (c.code) {
+            EXPECT_NE(o.output.find("[error] map number 7 has no map object"), std::string::npos) << o.output;
+        }
+    }
+}
 
 // `rumble play` refuses a screenshot moment it cannot read before it opens a window.
 TEST_F(Command, PlayRefusesAScreenshotMomentItCannotRead) {

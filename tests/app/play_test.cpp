@@ -57,7 +57,8 @@ struct PlayTest : ::testing::Test {
 TEST_F(PlayTest, AScreenshotOfTheMainMenuShowsTheSkyAndTheTitleWhereTheLayoutPutsIt) {
     fs::path shot = dir / "menu.png";
     std::string out;
-    int code = play("--prefs '" + (dir / "save.db").string() + "' --screenshot-at 6 --screenshot '" + shot.string() + "'",
+    int code = play("--log --prefs '" + (dir / "save.db").string() + "' --screenshot-at 6 --screenshot '" +
+                        shot.string() + "'",
                     out);
     ASSERT_EQ(code, 0) << out;
     EXPECT_NE(out.find("[scene] 1 MainMenu active"), std::string::npos) << out;

@@ -204,6 +204,79 @@ TEST_F(BodiesTest, HandMovesTeleportButParentBodiesDoNotDragChildren) {
     EXPECT_NEAR(parent->transform().position().y, 7, 1e-4f);
 }
 
+// A body moved by hand (Rigidbody::set_position) takes the kinematic bodies
+// below it along and leaves the dynamic ones where physics has them, and it
+// still knows which bodies are below it after the tree under it changed: a
+// dynamic body made there, moved there or given a body there after the first
+// move stays put at the next; one destroyed there is simply gone.
+TEST_F(BodiesTest, BodyMovedByHandKnowsTheBodiesBelowItAfterTheTreeChanges) {
+    auto sphere = [](Object& o, bool kinematic) {
+        auto* rb = o.add_component<Rigidbody>();
+        rb->set_use_gravity(false);
+        rb->set_is_kinematic(kinematic);
+        o.add_component<SphereCollider>()->radius = 0.1f;
+        return rb;
+    };
+    struct Case {
+        const char* change;
+        // Puts a dynamic body below `middle` (a plain object under the moved body).
+        std::function<Object*(Engine&, Object& middle)> put_below;
+    };
+    const Case cases[] = {
+        {"a new child with a body",
+         [&](Engine& e, Object& middle) {
+             Object* o = e.create_object("New", &middle);
+             o->transform().set_position({0, 2, 3});
+             sphere(*o, false);
+             return o;
+         }},
+        {"a body from elsewhere moved under it",
+         [&](Engine& e, Object& middle) {
+             Object* o = e.create_object("Elsewhere");
+             o->transform().set_position({0, 2, 3});
+             sphere(*o, false);
+             o->set_parent(&middle);
+             return o;
+         }},
+        {"a body given to an object already under it",
+         [&](Engine&, Object& middle) {
+             Object* o = middle.find("Plain");
+             sphere(*o, false);
+             return o;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Object* moved = engine.create_object("Moved");
+        moved->transform().set_position({0, 2, 0});
+        Rigidbody* rb = sphere(*moved, false);
+        Object* rider = engine.create_object("Rider", moved);
+        rider->transform().set_position({1, 2, 0});
+        sphere(*rider, true);
+        Object* middle = engine.create_object("Middle", moved);
+        engine.create_object("Plain", middle)->transform().set_position({0, 2, 3});
+        run_steps(1);
+        rb->set_position({1, 2, 0});  // the bodies below are listed here
+        EXPECT_NEAR(rider->transform().position().x, 2, 1e-5f);
+
+        Object* put = c.put_below(engine, *middle);
+        run_steps(1);
+        const Vec3 before = put->transform().position();
+        rb->set_position({4, 2, 0});
+        EXPECT_NEAR(distance(put->transform().position(), before), 0, 1e-5f);
+        EXPECT_NEAR(rider->transform().position().x, 5, 1e-5f);
+        run_steps(1);
+        EXPECT_NEAR(distance(put->transform().position(), before), 0, 1e-4f);
+
+        destroy(put);
+        run_steps(1);
+        rb->set_position({6, 2, 0});
+        EXPECT_NEAR(rider->transform().position().x, 7, 1e-5f);
+        destroy(moved);
+        run_steps(1);
+    }
+}
+
 // Time scale 0.1 gives a tenth of the physics steps for the same frames; 0
 // gives none and the bodies stay where they are.
 TEST(PhysicsScenes, TimeScaleSlowsAndFreezesPhysics) {
