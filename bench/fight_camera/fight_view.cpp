@@ -25,7 +25,6 @@
 
 #include "app/match_tool.h"
 #include "combat/char_controller.h"
-#include "combat/fighter_controller.h"
 #include "combat/hit_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -78,10 +77,13 @@ bool hidden_behind(const eng::SceneView& v, float aspect, eng::Vec3 player_feet,
 struct Tally {
     long long frames = 0, in_view = 0, in_view_clear = 0;
     int knockouts = 0, knockouts_seen = 0, falls = 0, falls_seen = 0, matches = 0;
+    int knockouts_mine = 0, knockouts_theirs = 0;  // of the player's team, of every other fighter
+    int wins = 0;
     void add(const Tally& o) {
         frames += o.frames, in_view += o.in_view, in_view_clear += o.in_view_clear;
         knockouts += o.knockouts, knockouts_seen += o.knockouts_seen;
         falls += o.falls, falls_seen += o.falls_seen, matches += o.matches;
+        knockouts_mine += o.knockouts_mine, knockouts_theirs += o.knockouts_theirs, wins += o.wins;
     }
 };
 
@@ -129,7 +131,7 @@ Tally watch_match(int map, int level, std::uint64_t seed, bool computer, float a
         auto fighters = engine.find_objects_of_type<rumble::HitController>();
         const rumble::HitController* player = nullptr;
         for (auto* h : fighters)
-            if (h->get_component<rumble::FighterController>()) player = h;
+            if (const eng::Object* head = h->head.get(); head && head->tag() == "Player") player = h;
         if (!player || fighters.size() < 2) continue;
         const eng::SceneView view = eng::scene_view(engine, aspect);
         const double now = match.match_seconds();
@@ -160,6 +162,7 @@ Tally watch_match(int map, int level, std::uint64_t seed, bool computer, float a
             bool visible = project(view, body).in_picture();
             if (h->IsDead() && !w.dead) {
                 ++t.knockouts;
+                ++(team_of(*h) == my_team ? t.knockouts_mine : t.knockouts_theirs);
                 w.flight = Flight{now + kFlight, true};
             }
             w.dead = h->IsDead();
@@ -177,7 +180,7 @@ Tally watch_match(int map, int level, std::uint64_t seed, bool computer, float a
             }
         }
     }
-    match.finish();
+    t.wins = match.finish().summary.outcome == rumble::MatchOutcome::Victory;
     return t;
 }
 
@@ -189,10 +192,12 @@ double share(long long part, long long whole) { return whole ? 100.0 * part / wh
 
 void print(const char* label, const Tally& t) {
     std::printf("%-10s matches %4d  frames %8lld  opponent in picture %5.1f%%  and clear of the player %5.1f%%  "
-                "knock-outs seen %4d/%-4d %5.1f%%  falls seen %4d/%-4d %5.1f%%\n",
+                "knock-outs seen %4d/%-4d %5.1f%%  falls seen %4d/%-4d %5.1f%%  "
+                "knock-outs per match: player's side %.2f, the others %.2f  victories %.0f%%\n",
                 label, t.matches, t.frames, share(t.in_view, t.frames), share(t.in_view_clear, t.frames),
                 t.knockouts_seen, t.knockouts, share(t.knockouts_seen, t.knockouts), t.falls_seen, t.falls,
-                share(t.falls_seen, t.falls));
+                share(t.falls_seen, t.falls), t.matches ? double(t.knockouts_mine) / t.matches : 0,
+                t.matches ? double(t.knockouts_theirs) / t.matches : 0, share(t.wins, t.matches));
 }
 
 }  // namespace
