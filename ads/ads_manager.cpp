@@ -24,15 +24,6 @@ Ref<AdsManager> AdsManager::instance;
 AdsManager::RewardUserDelegate AdsManager::NotifyReward;
 bool AdsManager::isFirstOpen = true;
 
-namespace {
-const bool reset_registered = on_reset_statics([] {
-    AdsManager::instance.reset();
-    AdsManager::NotifyReward = nullptr;
-    AdsManager::isFirstOpen = true;
-});
-
-}  // namespace
-
 // Whole amounts in full (1234567, never 1.23457e+06), others with as many
 // digits as they need and no more (2.5, 0.1).
 std::string reward_amount(double v) {
@@ -76,9 +67,7 @@ AdsManager::AdsManager()
       testRewardedId(test_units().rewarded),
       testBannerAdId(test_units().banner),
       testInterstitialAdId(test_units().interstitial),
-      testAppOpenAdId(test_units().app_open) {
-    (void)reset_registered;
-}
+      testAppOpenAdId(test_units().app_open) {}
 
 AdsManager::~AdsManager() = default;
 
@@ -457,6 +446,11 @@ void AdsManager::REDDOG() {
 bool AdsManager::GetRedDog() { return saved::rrr().get() == 1; }
 
 void register_ads_manager(Registry& registry) {
+    on_reset_statics("rumble::AdsManager", [] {
+        AdsManager::instance.reset();
+        AdsManager::NotifyReward = nullptr;
+        AdsManager::isFirstOpen = true;
+    });
     reflect_record<IdInfo>(registry, "IdInfo")
         .field("BannerAdId", &IdInfo::BannerAdId)
         .field("InterstitialAdId", &IdInfo::InterstitialAdId)

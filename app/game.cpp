@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/registration.h"
+#include "match/content_check.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/ads_system.h"
 #include "platform/animation/animation_system.h"
@@ -65,6 +66,7 @@ Game::Game(const GameOptions& options, const GameIdentity& identity) : options_(
     ads.seed = options.seed;
     eng::AdNetwork::current().configure(ads);
     eng::AdNetwork::current().set_test_ad_units(identity.test_ad_units);
+    eng::AdNetwork::current().set_names(identity.ad_names);
 
     // Systems run in the order added; the ad network is pumped at the start of
     // the frame, sound advances at its end, and the preference store goes last
@@ -74,7 +76,11 @@ Game::Game(const GameOptions& options, const GameIdentity& identity) : options_(
     engine_->add_system<eng::PhysicsWorld>();
     engine_->add_system<eng::AnimationSystem>();
     eng::Content& content = services_->content;
-    engine_->add_system<eng::SceneManager>(*engine_, content, eng::SceneManager::read_build_list(content));
+    auto& scenes =
+        engine_->add_system<eng::SceneManager>(*engine_, content, eng::SceneManager::read_build_list(content));
+    // The game's rules over a whole scene, so content that would crash or play
+    // nonsense fails its load with a content error instead.
+    scenes.set_scene_check(check_game_scene);
     engine_->add_system<eng::AudioSystem>(
         eng::AudioConfig{options.silent_audio ? eng::AudioOutput::Silent : eng::AudioOutput::Auto});
     engine_->add_system<eng::PrefsSystem>();

@@ -13,6 +13,9 @@ const GameIdentity& game_identity() {
             "rumble-test-rewarded-interstitial",
             "rumble-test-app-open",
         },
+        {"rumble.ads", "rumble.ads.SimulatedAdapter"},
+        "Ragdoll Rumble",
+        "rumble-screenshot",
     };
     return identity;
 }

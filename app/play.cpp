@@ -87,7 +87,8 @@ std::optional<ShotMoment> parse_shot_moment(std::string_view text, std::string* 
 }
 
 PlaySession::PlaySession(const PlayOptions& options) : options_(options) {
-    window_ = std::make_unique<eng::Window>(eng::WindowOptions{"Ragdoll Rumble", options.width, options.height});
+    window_ = std::make_unique<eng::Window>(
+        eng::WindowOptions{game_identity().window_title, options.width, options.height});
     GameOptions game_options = options.game;
     game_options.silent_audio = false;  // the window plays sound where there is a sound card
     game_ = std::make_unique<Game>(game_options);
@@ -96,6 +97,7 @@ PlaySession::PlaySession(const PlayOptions& options) : options_(options) {
     // draws last, after everything else in the frame.
     pointer_ = &engine.add_system<eng::UiPointer>();
     drawing_ = &engine.add_system<eng::WindowSystem>(*window_);
+    drawing_->set_screenshot_stem(game_identity().screenshot_stem);
     drawing_->set_paint([](const eng::Object& o) -> std::optional<eng::Color> {
         for (auto* p : o.get_components<Paint>())
             if (p->enabled()) return p->colour;

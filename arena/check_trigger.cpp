@@ -18,11 +18,9 @@ namespace {
 // The player's fighter whose fall was last counted: every body part of it
 // enters the trigger, but the fighter falls once.
 Ref<Object> counted_player_fall;
-const bool reset_registered = on_reset_statics([] { counted_player_fall.reset(); });
 }  // namespace
 
 void CheckTrigger::on_trigger_enter(Collider& other) {
-    (void)reset_registered;
     Object& part = other.object();
     if (part.compare_tag("Player")) {
         Object* fighter = &part.root();
@@ -46,6 +44,9 @@ void CheckTrigger::on_trigger_enter(Collider& other) {
     }
 }
 
-void register_check_trigger(Registry& registry) { reflect<CheckTrigger>(registry, "CheckTrigger"); }
+void register_check_trigger(Registry& registry) {
+    reflect<CheckTrigger>(registry, "CheckTrigger");
+    on_reset_statics("rumble::CheckTrigger", [] { counted_player_fall.reset(); });
+}
 
 }  // namespace rumble

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <string>
 
 #include "combat/enemy_controller.h"
 #include "combat/fighter_controller.h"
@@ -128,15 +129,19 @@ Sequence EnemyCollectiveController::SpawnENemiesCo(std::vector<Ref<Object>> Spaw
     std::vector<int> SkinTypeIndxes{SkinIndex};
     // A specific enemy plays every computer fighter of the level; otherwise
     // each team has the character drawn for it.
-    auto skin = [&](int row) { return TemplateList->GetEnemy(PT == PlayerType::None ? row : static_cast<int>(PT)); };
+    // A row the catalogue lacks gives no template, and no fighter is made of
+    // it (the game scene's content check keeps shipped levels from that).
+    auto skin = [&](int row) {
+        const int r = PT == PlayerType::None ? row : static_cast<int>(PT);
+        return r >= 0 && r < N ? TemplateList->GetEnemy(r) : nullptr;
+    };
     std::shared_ptr<const Template> ThisTeamSkin = skin(SkinIndex);
 
     for (int i = 0; i < TotalTeams; ++i) {
         for (int j = i == 0 ? 1 : 0; j < TeamSize; ++j) {
             co_await seconds(0.5f);
             const int k = i * TeamSize + j;
-            Spawn(*ThisTeamSkin, *SpawnPos[static_cast<std::size_t>(k)], i + 1, k, false);
-            if (i == 0) ++MyTeamMateCount;
+            if (Spawn(ThisTeamSkin.get(), SpawnPos, k, i + 1, false) && i == 0) ++MyTeamMateCount;
         }
         const int r = GetRandomIndex(SkinTypeIndxes, N);
         SkinTypeIndxes.push_back(r);
@@ -146,7 +151,7 @@ Sequence EnemyCollectiveController::SpawnENemiesCo(std::vector<Ref<Object>> Spaw
     if (MatchFace* match = match_.get(); match && match->Mode() == MatchMode::_Touchdown) {
         for (std::size_t k = 2; k < SpawnPos.size(); ++k) {
             co_await seconds(0.5f);
-            Spawn(*ThisTeamSkin, *SpawnPos[k], 0, static_cast<int>(k), true);
+            Spawn(ThisTeamSkin.get(), SpawnPos, static_cast<int>(k), 0, true);
         }
     }
 
@@ -179,12 +184,28 @@ Sequence EnemyCollectiveController::SpawnENemiesCo(std::vector<Ref<Object>> Spaw
     start_sequence(SetEnemyTargets());
 }
 
-void EnemyCollectiveController::Spawn(const Template& skin, Object& point, int teamNum, int id, bool neutral) {
-    Object* fighter = instantiate(skin, point.transform().position(), point.transform().rotation());
+bool EnemyCollectiveController::Spawn(const Template* skin, const std::vector<Ref<Object>>& points, int id,
+                                      int teamNum, bool neutral) {
+    Object* point = static_cast<std::size_t>(id) < points.size() ? points[static_cast<std::size_t>(id)].get() : nullptr;
+    if (!skin || !point) {
+        log_error("EnemyCollectiveController: no " + std::string(skin ? "spawn point" : "character template") +
+                  " for fighter " + std::to_string(id) + ", so it does not join the match; give the level a spawn "
+                  "point for every fighter and the catalogue a row for every character");
+        return false;
+    }
+    Object* fighter = instantiate(*skin, point->transform().position(), point->transform().rotation());
+    const Redirector* red = fighter->get_component<Redirector>();
+    if (!red || !red->enemyController || !red->hitController) {
+        log_error("the computer fighter \"" + skin->file() + "\" has no Redirector naming its EnemyController and "
+                  "HitController on its root, so it does not join the match; add them to the template");
+        destroy(fighter);
+        return false;
+    }
     ++MatchStats::spawned;
     Enemy entry;
     entry.SetTargets(fighter, teamNum, id, this, neutral);
     Enemies.push_back(entry);
+    return true;
 }
 
 const EnemyCollectiveController::Enemy* EnemyCollectiveController::FindEntry(int Id) const {

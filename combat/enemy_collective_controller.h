@@ -101,7 +101,10 @@ private:
     void VictoryTest();
     // LvlComplete and gameEnd, once per match, and only after the last spawn.
     void DeclareVictory();
-    void Spawn(const eng::Template& skin, eng::Object& point, int teamNum, int id, bool neutral);
+    // Fighter `id` of the skin on spawn point `id`; false (said on the error
+    // channel) when either is missing or the template is no computer fighter.
+    bool Spawn(const eng::Template* skin, const std::vector<eng::Ref<eng::Object>>& points, int id, int teamNum,
+               bool neutral);
     const Enemy* FindEntry(int Id) const;
     // The targeting pass's visit of one entry: its nearest hittable target.
     void AimNearest(Enemy& E);

@@ -18,7 +18,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/core/statics.h"
 #include "platform/particles/particle_effect.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ragdoll/ragdoll_mixer.h"
@@ -29,8 +28,6 @@ namespace rumble {
 bool HitController::hit = false;
 
 namespace {
-
-const bool reset_registered = eng::on_reset_statics([] { HitController::hit = false; });
 
 constexpr float kPlayerPartImpulse = 300;    // a punch on the player's fighter
 constexpr float kComputerPartImpulse = 500;  // on a computer fighter: it flies further
@@ -64,7 +61,6 @@ bool moving(const eng::Rigidbody& root) {
 }  // namespace
 
 void HitController::awake() {
-    (void)reset_registered;
     apply_fighter_collisions();
     if (AppController::SelectedEnvironment != kMarkerMap || !ColourCanvasTemplate) return;
     // The marker hangs under this object, so it finds this HitController (and

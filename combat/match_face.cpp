@@ -1,17 +1,10 @@
 #include "combat/match_face.h"
 
-#include "platform/core/statics.h"
-
 namespace rumble {
 
 MatchFace::Die MatchFace::OnDie;
 MatchFace::GameEnd MatchFace::gameEnd;
 
-namespace {
-[[maybe_unused]] const bool reset_registered = eng::on_reset_statics([] {
-    MatchFace::OnDie.clear();
-    MatchFace::gameEnd.clear();
-});
-}  // namespace
+// Their reset is registered by register_combat_types.
 
 }  // namespace rumble

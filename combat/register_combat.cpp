@@ -12,10 +12,13 @@
 #include "combat/hand.h"
 #include "combat/hit_controller.h"
 #include "combat/lookatcamera.h"
+#include "combat/match_face.h"
+#include "combat/match_stats.h"
 #include "combat/paint.h"
 #include "combat/redirector.h"
 #include "combat/team_paint.h"
 #include "platform/content/reflect.h"
+#include "platform/core/statics.h"
 
 void register_animation_set_bool(eng::Registry& r) {
     eng::reflect_state_behaviour<AnimationSetBool>(r, "AnimationSetBool").field("m_boolName", &AnimationSetBool::m_boolName);
@@ -40,6 +43,18 @@ void register_combat_types(eng::Registry& registry) {
     register_fighter_controller(registry);
     register_camera_orbit(registry);
     register_enemy_collective_controller(registry);  // after the parts its records name
+
+    // The folder's process-wide state, put back by every new engine.
+    eng::on_reset_statics("rumble::HitController", [] { HitController::hit = false; });
+    eng::on_reset_statics("rumble::EnemyCollectiveController", [] {
+        EnemyCollectiveController::OnTeamSwitch.clear();
+        EnemyCollectiveController::Instance.reset();
+    });
+    eng::on_reset_statics("rumble::MatchFace", [] {
+        MatchFace::OnDie.clear();
+        MatchFace::gameEnd.clear();
+    });
+    eng::on_reset_statics("rumble::MatchStats", [] { MatchStats::reset(); });
 }
 
 }  // namespace rumble

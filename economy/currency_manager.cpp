@@ -23,16 +23,9 @@ int clamp_to_int(long long v) {
     return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-const bool reset_registered = on_reset_statics([] {
-    CurrencyManager::instance.reset();
-    CurrencyManager::coinsChangedEvent.clear();
-    CurrencyManager::gemsChangedEvent.clear();
-});
 }  // namespace
 
-CurrencyManager::CurrencyManager() : _coinsPref(saved::Coins().text), _gemsPref(saved::Crystals().text) {
-    (void)reset_registered;
-}
+CurrencyManager::CurrencyManager() : _coinsPref(saved::Coins().text), _gemsPref(saved::Crystals().text) {}
 
 void CurrencyManager::awake() {
     claim_single_instance(*this, instance);
@@ -44,7 +37,7 @@ void CurrencyManager::awake() {
     saved::firstTimeUpdate().set(1);
 }
 
-void CurrencyManager::AddCoins(int _coins) { AddCurrency(_coinsPref, _coins); }
+void CurrencyManager::AddCoins(std::int64_t _coins) { AddCurrency(_coinsPref, _coins); }
 void CurrencyManager::SubtractCoins(int _coins) { SubtractCurrency(_coinsPref, _coins); }
 void CurrencyManager::AddGems(int _gems) { AddCurrency(_gemsPref, _gems); }
 void CurrencyManager::SubtractGems(int _gems) { SubtractCurrency(_gemsPref, _gems); }
@@ -62,9 +55,12 @@ void CurrencyManager::Raise(const std::string& _pref) const {
         gemsChangedEvent.raise(_pref);
 }
 
-void CurrencyManager::AddCurrency(const std::string& _pref, int _value) {
+void CurrencyManager::AddCurrency(const std::string& _pref, std::int64_t _value) {
     // Summed wide and kept in range: a huge prize must not wrap the saved
-    // balance round to a negative one.
+    // balance round to a negative one. (Held within 2^62 first, the sum with a
+    // 32-bit balance is exact in 64 bits.)
+    constexpr std::int64_t kWide = std::int64_t{1} << 62;
+    _value = std::clamp<std::int64_t>(_value, -kWide, kWide);
     long long sum = static_cast<long long>(prefs().get_int(_pref, DefaultFor(_pref))) + _value;
     prefs().set_int(_pref, clamp_to_int(sum));
     Raise(_pref);
@@ -81,6 +77,11 @@ void CurrencyManager::SubtractCurrency(const std::string& _pref, int _value) {
 }
 
 void register_currency_manager(Registry& registry) {
+    on_reset_statics("rumble::CurrencyManager", [] {
+        CurrencyManager::instance.reset();
+        CurrencyManager::coinsChangedEvent.clear();
+        CurrencyManager::gemsChangedEvent.clear();
+    });
     reflect<CurrencyManager>(registry, "CurrencyManager")
         .field("_coinsPref", &CurrencyManager::_coinsPref)
         .field("_gemsPref", &CurrencyManager::_gemsPref)

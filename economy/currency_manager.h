@@ -7,6 +7,7 @@
 //
 // Callers that sell something check GetCoins() themselves and show their own
 // warning; SubtractCoins refusing to go below zero is a second guard.
+#include <cstdint>
 #include <string>
 
 #include "platform/core/component.h"
@@ -40,7 +41,9 @@ public:
 
     CurrencyManager();
 
-    void AddCoins(int _coins);
+    // Summed wide and kept within the saved balance's range: a huge prize must
+    // not wrap the balance round to a negative one.
+    void AddCoins(std::int64_t _coins);
     void SubtractCoins(int _coins);
     void AddGems(int _gems);
     void SubtractGems(int _gems);
@@ -51,7 +54,7 @@ protected:
     void awake() override;
 
 private:
-    void AddCurrency(const std::string& _pref, int _value);
+    void AddCurrency(const std::string& _pref, std::int64_t _value);
     void SubtractCurrency(const std::string& _pref, int _value);
     int DefaultFor(const std::string& _pref) const;
     void Raise(const std::string& _pref) const;

@@ -8,16 +8,14 @@ std::int32_t PlayerSelManager::selectedPlayer = 0;
 std::int32_t PlayerSelManager::SelectedPlayerNum = 0;
 std::int32_t PlayerSelManager::AdsToWatchNum = 0;
 
-namespace {
 // Each engine is a fresh program start: character 0 chosen and on the stand
 // until the character screen reads the save.
-const bool reset_registered = eng::on_reset_statics([] {
-    PlayerSelManager::selectedPlayer = 0;
-    PlayerSelManager::SelectedPlayerNum = 0;
-    PlayerSelManager::AdsToWatchNum = 0;
-});
-}  // namespace
-
-void register_player_sel_manager_statics() { (void)reset_registered; }
+void register_player_sel_manager_statics() {
+    eng::on_reset_statics("rumble::PlayerSelManager", [] {
+        PlayerSelManager::selectedPlayer = 0;
+        PlayerSelManager::SelectedPlayerNum = 0;
+        PlayerSelManager::AdsToWatchNum = 0;
+    });
+}
 
 }  // namespace rumble

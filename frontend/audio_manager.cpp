@@ -15,11 +15,7 @@ namespace rumble {
 
 Ref<AudioManager> AudioManager::instance;
 
-namespace {
-const bool reset_registered = on_reset_statics([] { AudioManager::instance.reset(); });
-}
-
-AudioManager::AudioManager() { (void)reset_registered; }
+AudioManager::AudioManager() = default;
 
 void AudioManager::awake() { claim_single_instance(*this, instance); }
 
@@ -74,6 +70,7 @@ void AudioManager::PlayRandomGameStartSound() { PlayRandom(_onGameStartSounds); 
 void AudioManager::PlayRandomBulletSound() { PlayRandom(_randomBulletSound); }
 
 void register_audio_manager(Registry& registry) {
+    on_reset_statics("rumble::AudioManager", [] { AudioManager::instance.reset(); });
     register_sound(registry);
     reflect<AudioManager>(registry, "AudioManager")
         .field("sounds", &AudioManager::sounds)

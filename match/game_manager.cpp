@@ -37,15 +37,12 @@ namespace rumble {
 Ref<GameManager> GameManager::Instance;
 
 namespace {
-const bool reset_registered = on_reset_statics([] { GameManager::Instance = {}; });
-
 void show(const Ref<Object>& o, bool on) {
     if (o) o->set_active(on);
 }
 }  // namespace
 
 void GameManager::awake() {
-    (void)reset_registered;
     // A scene left while paused or in a punch's slow motion must not start
     // this match frozen or slowed.
     engine().set_time_scale(1);
@@ -106,8 +103,22 @@ Modes* GameManager::SelectedMap() const {
 
 void GameManager::SpawnPlayers(const std::vector<Ref<Object>>& SpawnPos, int TotalTeams, int TeamSize,
                                PlayerType PT) {
-    const auto& row = My_PlayerCardList->_playerData[PlayerSelManager::selectedPlayer];
-    const Transform& at = SpawnPos[0]->transform();
+    // The game scene's content check keeps shipped levels from each of these;
+    // content it cannot see into (a placed template) still must not crash.
+    const int character = PlayerSelManager::selectedPlayer;
+    const bool has_row = My_PlayerCardList && character >= 0 &&
+                         character < static_cast<int>(My_PlayerCardList->_playerData.size()) &&
+                         My_PlayerCardList->_playerData[static_cast<std::size_t>(character)].Template;
+    Object* point = SpawnPos.empty() ? nullptr : SpawnPos[0].get();
+    if (!has_row || !point) {
+        log_error(!point ? "the level has no spawn point for the player's fighter: no match starts; list its spawn "
+                           "points in LvlManager.SpawnPos"
+                         : "the player's catalogue (My_PlayerCardList) has no fighter for character " +
+                               std::to_string(character) + ": no match starts; give it a row for every character");
+        return;
+    }
+    const auto& row = My_PlayerCardList->_playerData[static_cast<std::size_t>(character)];
+    const Transform& at = point->transform();
     Object* fighter = instantiate(*row.Template, at.position(), at.rotation());
     ActivePlayer = fighter;
     ++MatchStats::spawned;
@@ -163,7 +174,10 @@ bool GameManager::Paused() const {
 
 void GameManager::LvlComplete() {
     _isGamecEnded = true;
+    // The progress and the prize go into the save together, in this frame's
+    // one commit: a game killed before the end panel keeps both or neither.
     _checkLevelCompletePref();
+    PayPrize();
     show(Joystick, false);
     show(hitBtn, false);
     start_sequence(_levelCompleteCo());
@@ -172,6 +186,20 @@ void GameManager::LvlComplete() {
 void GameManager::_checkLevelCompletePref() {
     saved::IntKey key = saved::uLevels(AppController::SelectedEnvironment);
     if (key.get() == AppController::SelectedLevelId) key.set(AppController::SelectedLevelId + 1);
+}
+
+void GameManager::PayPrize() {
+    // 50..99 on top of the level's prize, summed wide: the content check holds
+    // a prize to 0..1,000,000, and a sum past 32 bits must not wrap regardless.
+    const std::int64_t prize = LvlManager::Instance ? LvlManager::Instance->LevelPrize : 0;
+    TotalCoins = static_cast<std::int64_t>(eng::random().range(50, 100)) + prize;
+    if (CurrencyManager::instance) {
+        CurrencyManager::instance->AddCoins(TotalCoins);
+        MatchStats::coins_paid += TotalCoins;
+    } else {
+        log_error("no wallet (CurrencyManager) in this run: the prize of " + std::to_string(TotalCoins) +
+                  " coins is shown but not paid; start the game from the launch scene");
+    }
 }
 
 Sequence GameManager::_levelCompleteCo() {
@@ -205,16 +233,8 @@ Sequence GameManager::_levelCompleteCo() {
     show_interstitial();
     UIManager* ui = UIManager::Instance.get();
     if (ui) show(ui->LevelCompletePanel, true);
-    int prize = LvlManager::Instance ? LvlManager::Instance->LevelPrize : 0;
-    TotalCoins = eng::random().range(50, 100) + prize;  // 50..99 on top of the level's prize
+    // Paid at the victory (PayPrize); the panel shows what was paid.
     if (ui && ui->TotalPrizeText) ui->TotalPrizeText->text = std::to_string(TotalCoins);
-    if (CurrencyManager::instance) {
-        CurrencyManager::instance->AddCoins(TotalCoins);
-        MatchStats::coins_paid += TotalCoins;
-    } else {
-        log_error("no wallet (CurrencyManager) in this run: the prize of " + std::to_string(TotalCoins) +
-                  " coins is shown but not paid; start the game from the launch scene");
-    }
     co_await seconds(2);
 
     play_sound("StarVoice");
@@ -239,6 +259,7 @@ Sequence GameManager::_levelFailed() {
 }
 
 void register_game_manager(Registry& registry) {
+    on_reset_statics("rumble::GameManager", [] { GameManager::Instance = {}; });
     reflect<GameManager>(registry, "GameManager")
         .field("MainCam", &GameManager::MainCam)
         .field("My_PlayerCardList", &GameManager::My_PlayerCardList)

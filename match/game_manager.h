@@ -63,7 +63,8 @@ public:
     MatchMode Mode() const override;  // the active level's, _1v1 before one is set up
     bool Paused() const override;     // the interface's pause flag
 
-    int PaidCoins() const { return TotalCoins; }
+    // The coins the victory paid (0 before one).
+    std::int64_t PaidCoins() const { return TotalCoins; }
     // The Modes of the map being played (its levels), or null without one.
     Modes* SelectedMap() const;
     // The map objects by map number (a headless match checks its map exists).
@@ -78,6 +79,7 @@ private:
     eng::Object* MapObject() const;  // the selected map's object, or null
     void KeepSelectionOnTheMaps();  // a map or level the scene lacks: said, and the nearest played
     void _checkLevelCompletePref();
+    void PayPrize();  // the victory's coins into the wallet, in the commit of the progress
     eng::Sequence _levelCompleteCo();
     eng::Sequence _levelFailed();
 
@@ -85,7 +87,7 @@ private:
     std::shared_ptr<const PlayerCardList> My_PlayerCardList;
     eng::Ref<eng::Object> ActivePlayerBody;
     std::vector<eng::Ref<eng::Object>> _gameModes;
-    std::int32_t TotalCoins = 0;
+    std::int64_t TotalCoins = 0;
     eng::Ref<eng::VirtualCamera> vcamera1;
     eng::Ref<eng::Object> Wincam;
 };

@@ -16,10 +16,6 @@ namespace rumble {
 
 Ref<LvlManager> LvlManager::Instance;
 
-namespace {
-const bool reset_registered = on_reset_statics([] { LvlManager::Instance = {}; });
-}  // namespace
-
 // ---- ModeManager --------------------------------------------------------------
 
 bool ModeManager::_modeObjs::ActivateMode(_mode Mode) {
@@ -60,7 +56,6 @@ void ModeManager::CheckAndActivateMode() {
 // ---- LvlManager ---------------------------------------------------------------
 
 void LvlManager::start() {
-    (void)reset_registered;
     Instance = this;
     int points = static_cast<int>(SpawnPos.size());
     TeamSize = ModeManager::TeamSizeOf(Mode);
@@ -90,6 +85,7 @@ void Modes::start() {
 }
 
 void register_lvl_manager(Registry& registry) {
+    on_reset_statics("rumble::LvlManager", [] { LvlManager::Instance = {}; });
     reflect_record<ModeManager::_modeObjs>(registry, "ModeManager._modeObjs")
         .field("Mod", &ModeManager::_modeObjs::Mod)
         .field("_modeObject", &ModeManager::_modeObjs::_modeObject);

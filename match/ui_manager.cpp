@@ -20,14 +20,11 @@ namespace rumble {
 Ref<UIManager> UIManager::Instance;
 
 namespace {
-const bool reset_registered = on_reset_statics([] { UIManager::Instance = {}; });
-
 constexpr int kMainMenuScene = 1;
 constexpr int kGameScene = 3;
 }  // namespace
 
 void UIManager::awake() {
-    (void)reset_registered;
     // Already here at creation: the level's set-up, on the same first frame,
     // may start the start banner before this component's own first frame.
     Instance = this;
@@ -90,6 +87,7 @@ void UIManager::NextBtn() {
 }
 
 void register_ui_manager(Registry& registry) {
+    on_reset_statics("rumble::UIManager", [] { UIManager::Instance = {}; });
     reflect<UIManager>(registry, "UIManager")
         .field("_pausePanel", &UIManager::_pausePanel)
         .field("UI", &UIManager::UI)

@@ -11,16 +11,15 @@ std::int32_t AppController::SelectedEnvironment = 0;
 std::int32_t AppController::SelectedLevelId = 0;
 std::int32_t AppController::SelectedChapter = 0;
 
-namespace {
-const bool reset_registered = on_reset_statics([] {
-    AppController::SelectedEnvironment = 0;
-    AppController::SelectedLevelId = 0;
-    AppController::SelectedChapter = 0;
-});
-}  // namespace
+AppController::AppController() = default;
 
-AppController::AppController() { (void)reset_registered; }
-
-void register_app_controller(Registry& registry) { reflect<AppController>(registry, "AppController"); }
+void register_app_controller(Registry& registry) {
+    reflect<AppController>(registry, "AppController");
+    on_reset_statics("rumble::AppController", [] {
+        AppController::SelectedEnvironment = 0;
+        AppController::SelectedLevelId = 0;
+        AppController::SelectedChapter = 0;
+    });
+}
 
 }  // namespace rumble

@@ -9,6 +9,7 @@ packages=(
   libimgui-dev libstb-dev libcli11-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libgl-dev libexpat1-dev
   libgl1-mesa-dri xvfb xauth fonts-dejavu-core
+  python3
 )
 
 missing=()

@@ -16,13 +16,14 @@ std::unique_ptr<AdNetwork>& network_slot() {
     static std::unique_ptr<AdNetwork> n;
     return n;
 }
-const bool kReset = on_reset_statics([] { network_slot().reset(); });
 }  // namespace
 
 AdNetwork& AdNetwork::current() {
-    (void)kReset;
     auto& n = network_slot();
     if (!n) {
+        // Made on first use; reset_statics() puts it back to none, and the
+        // next use makes a fresh one.
+        on_reset_statics("eng::AdNetwork", [] { network_slot().reset(); });
         n = std::make_unique<AdNetwork>();
         n->configure({});
     }
@@ -121,17 +122,17 @@ void AdNetwork::request(AdFormat f, const std::string& ad_unit_id,
                         std::function<void(const ResponseInfo*, const LoadAdError*)> done) {
     ++loads_[static_cast<int>(f)];
     const float delay = random_.range(settings_.load_delay_min, std::max(settings_.load_delay_min, settings_.load_delay_max));
-    ResponseInfo info("sim-" + std::to_string(next_response_++), ad_unit_id);
+    ResponseInfo info("sim-" + std::to_string(next_response_++), ad_unit_id, names_.adapter_class);
     // Reachability and the setting are read when the request goes out.
     std::optional<LoadAdError> error;
     if (ad_unit_id.empty())
-        error.emplace(1, "Invalid request: the ad unit identifier is empty.", info);
+        error.emplace(1, "Invalid request: the ad unit identifier is empty.", info, nullptr, names_.error_domain);
     else if (!device().internet_reachable())
-        error.emplace(2, "Network error: the internet is not reachable.", info);
+        error.emplace(2, "Network error: the internet is not reachable.", info, nullptr, names_.error_domain);
     else if (settings_.fill == AdFill::NoFill)
-        error.emplace(3, "No fill: the network has no ad for this request.", info);
+        error.emplace(3, "No fill: the network has no ad for this request.", info, nullptr, names_.error_domain);
     else if (settings_.fill == AdFill::FailLoad)
-        error.emplace(0, "Internal error: the ad server failed to answer.", info);
+        error.emplace(0, "Internal error: the ad server failed to answer.", info, nullptr, names_.error_domain);
     post(delay, [info, error, done = std::move(done)] {
         if (error)
             done(nullptr, &*error);
@@ -153,7 +154,9 @@ float AdNetwork::watch_time(AdFormat f) const {
 
 void AdNetwork::show(std::shared_ptr<FullScreenAd> ad, std::function<void(Reward)> on_reward) {
     auto fail = [this, ad](int code, std::string message) {
-        post(0, [ad, e = AdError(code, std::move(message))] { ad->on_ad_full_screen_content_failed.raise(e); });
+        post(0, [ad, e = AdError(code, std::move(message), nullptr, names_.error_domain)] {
+            ad->on_ad_full_screen_content_failed.raise(e);
+        });
     };
     if (ad->destroyed_) return fail(2, "The ad is not ready: it was destroyed.");
     if (ad->shown_) return fail(1, "The ad has already been shown.");

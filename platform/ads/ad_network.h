@@ -66,6 +66,10 @@ public:
     // keeps them, and a fresh network has none (every field empty).
     void set_test_ad_units(AdUnitIds units) { test_ad_units_ = std::move(units); }
     const AdUnitIds& test_ad_units() const { return test_ad_units_; }
+    // The names on its errors and responses: the game's identity hands them
+    // in, configure() keeps them.
+    void set_names(AdNetworkNames names) { names_ = std::move(names); }
+    const AdNetworkNames& names() const { return names_; }
     const AdNetworkSettings& settings() const { return settings_; }
     void set_fill(AdFill f) { settings_.fill = f; }
 
@@ -119,6 +123,7 @@ private:
 
     AdNetworkSettings settings_;
     AdUnitIds test_ad_units_;
+    AdNetworkNames names_;
     Random random_{1};
     double now_ = 0;
     std::uint64_t next_seq_ = 0;

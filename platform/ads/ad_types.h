@@ -48,11 +48,20 @@ struct Reward {
     double amount = 0;
 };
 
+// The names the network writes into what it answers: the domain of its errors
+// and the adapter class its responses name. The game's identity hands its own
+// in (AdNetwork::set_names); these are a fresh network's.
+struct AdNetworkNames {
+    std::string error_domain = "eng.ads";
+    std::string adapter_class = "eng.ads.SimulatedAdapter";
+    bool operator==(const AdNetworkNames&) const = default;
+};
+
 class ResponseInfo {
 public:
     ResponseInfo() = default;
-    ResponseInfo(std::string response_id, std::string ad_unit_id)
-        : response_id_(std::move(response_id)), ad_unit_id_(std::move(ad_unit_id)) {}
+    ResponseInfo(std::string response_id, std::string ad_unit_id, std::string adapter = AdNetworkNames{}.adapter_class)
+        : response_id_(std::move(response_id)), ad_unit_id_(std::move(ad_unit_id)), adapter_(std::move(adapter)) {}
     const std::string& response_id() const { return response_id_; }
     const std::string& mediation_adapter_class_name() const { return adapter_; }
     std::string to_string() const;
@@ -60,7 +69,7 @@ public:
 private:
     std::string response_id_;
     std::string ad_unit_id_;
-    std::string adapter_ = "rumble.ads.SimulatedAdapter";
+    std::string adapter_ = AdNetworkNames{}.adapter_class;
 };
 
 // An error of a show (and the base of load errors): message, code, domain and
@@ -68,8 +77,9 @@ private:
 // 2 not ready, 3 app not in the foreground.
 class AdError {
 public:
-    AdError(int code, std::string message, std::shared_ptr<const AdError> cause = nullptr)
-        : code_(code), message_(std::move(message)), cause_(std::move(cause)) {}
+    AdError(int code, std::string message, std::shared_ptr<const AdError> cause = nullptr,
+            std::string domain = AdNetworkNames{}.error_domain)
+        : code_(code), message_(std::move(message)), domain_(std::move(domain)), cause_(std::move(cause)) {}
     virtual ~AdError() = default;
     int code() const { return code_; }
     const std::string& message() const { return message_; }
@@ -80,15 +90,16 @@ public:
 private:
     int code_;
     std::string message_;
-    std::string domain_ = "rumble.ads";
+    std::string domain_;
     std::shared_ptr<const AdError> cause_;
 };
 
 // Codes of load errors: 0 internal, 1 invalid request, 2 network error, 3 no fill.
 class LoadAdError : public AdError {
 public:
-    LoadAdError(int code, std::string message, ResponseInfo info = {}, std::shared_ptr<const AdError> cause = nullptr)
-        : AdError(code, std::move(message), std::move(cause)), info_(std::move(info)) {}
+    LoadAdError(int code, std::string message, ResponseInfo info = {}, std::shared_ptr<const AdError> cause = nullptr,
+                std::string domain = AdNetworkNames{}.error_domain)
+        : AdError(code, std::move(message), std::move(cause), std::move(domain)), info_(std::move(info)) {}
     const ResponseInfo& response_info() const { return info_; }
     std::string to_string() const override;
 

@@ -15,8 +15,11 @@ bool MobileAds::initialized() { return AdNetwork::current().initialized(); }
 
 Event<AppState>& AppStateEventNotifier::app_state_changed() {
     static Event<AppState> e;
-    static const bool reset = on_reset_statics([] { e.clear(); });
-    (void)reset;
+    static const bool registered = [] {
+        on_reset_statics("eng::AppStateEventNotifier", [] { e.clear(); });
+        return true;
+    }();
+    (void)registered;
     return e;
 }
 

@@ -7,13 +7,9 @@ namespace eng {
 
 std::shared_ptr<const SkyMaterial> RenderSettings::skybox;
 
-namespace {
-// A sky set in one engine must not show in the next (each test, each match).
-const bool reset_registered = on_reset_statics([] { RenderSettings::skybox.reset(); });
-}  // namespace
-
 void register_sky(Registry& r) {
-    (void)reset_registered;
+    // A sky set in one engine must not show in the next (each test, each match).
+    on_reset_statics("eng::RenderSettings", [] { RenderSettings::skybox.reset(); });
     reflect_asset<SkyMaterial>(r, "SkyMaterial")
         .field("zenith", &SkyMaterial::zenith)
         .field("horizon", &SkyMaterial::horizon)

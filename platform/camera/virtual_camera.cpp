@@ -7,8 +7,8 @@
 namespace eng {
 
 namespace {
+// Counts from the engine's start; its reset is registered at the first count.
 std::uint64_t g_enable_counter = 0;
-const bool g_reset = on_reset_statics([] { g_enable_counter = 0; });
 
 float ease_in_out(float t) {
     t = clamp01(t);
@@ -17,7 +17,7 @@ float ease_in_out(float t) {
 }  // namespace
 
 void VirtualCamera::on_enable() {
-    (void)g_reset;
+    if (g_enable_counter == 0) on_reset_statics("eng::VirtualCamera", [] { g_enable_counter = 0; });
     enabled_order_ = ++g_enable_counter;
 }
 

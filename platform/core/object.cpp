@@ -1,13 +1,20 @@
 #include "platform/core/object.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
 namespace eng {
 
-Object::Object(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)), transform_(*this) {}
+Object::Object(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)), transform_(*this) {
+    // The physics write-back asks for a transform ahead of its turn and for
+    // the parent link as the bytes straight after it (physics_world.cpp).
+    static_assert(offsetof(Object, parent_) == offsetof(Object, transform_) + sizeof(Transform),
+                  "an object's parent link no longer follows its transform: move it back, or change "
+                  "prefetch_for_write in platform/physics/physics_world.cpp");
+}
 
 Object::~Object() = default;
 

@@ -21,14 +21,13 @@ using physics_detail::to_vec;
 namespace {
 
 // Once per engine, not once per process: reset_statics() (each new engine)
-// arms the warning again.
+// arms the warning again. The reset is registered when the warning is given.
 bool g_told_no_world = false;
-const bool g_told_reset = on_reset_statics([] { g_told_no_world = false; });
 
 void warn_no_world(const char* type) {
-    (void)g_told_reset;
     if (g_told_no_world) return;
     g_told_no_world = true;
+    on_reset_statics("eng::physics no-world warning", [] { g_told_no_world = false; });
     log().warning(std::string(type) +
                   " enabled with no physics world: add one with engine.add_system<eng::PhysicsWorld>() "
                   "before creating bodies and colliders");

@@ -166,6 +166,10 @@ namespace {
 // wherever their objects were made: ask for a transform a few bodies ahead,
 // so its cache lines are on the way while this one is written.
 constexpr std::size_t kWriteAhead = 4;
+// Two lines of the transform, then the object's parent link, which Object
+// keeps straight after its transform (a static_assert in object.cpp holds it
+// there).
+static_assert(sizeof(Transform) > 64, "the second prefetch would leave the transform: drop it");
 void prefetch_for_write(const Transform& t) {
     const char* at = reinterpret_cast<const char*>(&t);
     __builtin_prefetch(at, 1);

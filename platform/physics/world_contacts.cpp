@@ -1,6 +1,7 @@
 // Contacts and notices: the pairs touching after a step, the pairs that
 // started touching in it, and their delivery after the step, in serial order.
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 
 #include "platform/core/engine.h"
@@ -37,6 +38,27 @@ WorldImpl::Side WorldImpl::side_of(const btPersistentManifold& m, bool body0) co
 
 namespace {
 constexpr int kManifoldsAhead = 6;
+
+// Bullet's manifold as its header lays it out (btTypedObject's type, the point
+// cache, then the rest, private): the prefetch below asks for the bodies and
+// the point count by their distance from the manifold's end, measured here.
+struct ManifoldTail {
+    const btCollisionObject* body0;
+    const btCollisionObject* body1;
+    int cached_points;
+    btScalar breaking_threshold, processing_threshold;
+    int companion_a, companion_b, index1a;
+};
+struct ManifoldLayout {
+    int object_type;
+    btManifoldPoint points[MANIFOLD_CACHE_SIZE];
+    ManifoldTail tail;
+};
+static_assert(sizeof(ManifoldLayout) == sizeof(btPersistentManifold) &&
+                  alignof(ManifoldLayout) == alignof(btPersistentManifold),
+              "btPersistentManifold is not laid out as ManifoldLayout says: mend it or drop the prefetch");
+constexpr std::size_t kBodiesFromEnd = sizeof(ManifoldLayout) - offsetof(ManifoldLayout, tail);
+constexpr std::size_t kCountFromEnd = kBodiesFromEnd - offsetof(ManifoldTail, cached_points);
 }  // namespace
 
 void WorldImpl::gather_contacts() {
@@ -50,8 +72,8 @@ void WorldImpl::gather_contacts() {
         if (i + kManifoldsAhead < n) {
             const char* end = reinterpret_cast<const char*>(dispatcher.getManifoldByIndexInternal(i + kManifoldsAhead)) +
                               sizeof(btPersistentManifold);
-            __builtin_prefetch(end - 40);
-            __builtin_prefetch(end - 24);
+            __builtin_prefetch(end - kBodiesFromEnd);
+            __builtin_prefetch(end - kCountFromEnd);
         }
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();

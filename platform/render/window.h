@@ -34,7 +34,7 @@ class Input;
 class UiPointer;
 
 struct WindowOptions {
-    std::string title = "Ragdoll Rumble";
+    std::string title;  // the game's name, which the game hands in
     int width = 1280, height = 720;
     bool gles = false;  // an OpenGL ES 3.0 context instead (the phone's), same shaders
 };

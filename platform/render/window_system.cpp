@@ -114,7 +114,7 @@ void WindowSystem::draw() {
     ui_pass_->draw(ui_, w, h);
 
     if (window_.take_screenshot_request() && screenshot_path_.empty())
-        screenshot_path_ = "rumble-screenshot-" + std::to_string(++screenshot_count_) + ".png";
+        screenshot_path_ = screenshot_stem_ + "-" + std::to_string(++screenshot_count_) + ".png";
     if (!screenshot_path_.empty()) {
         last_ok_ = gl::save_screenshot(screenshot_path_, w, h);
         last_screenshot_ = screenshot_path_;

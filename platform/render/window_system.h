@@ -43,6 +43,9 @@ public:
     bool screenshot_pending() const { return !screenshot_path_.empty(); }
     const std::string& last_screenshot() const { return last_screenshot_; }
     bool last_screenshot_ok() const { return last_ok_; }
+    // What a screenshot the player asks for (F12) is called: "<stem>-N.png"
+    // in the working folder, N counting from 1. The game hands its own stem in.
+    void set_screenshot_stem(std::string stem) { screenshot_stem_ = std::move(stem); }
 
     // Keeps the next drawn frame's pixels (RGBA, top row first) for reading.
     void request_capture() { capture_ = true; }
@@ -74,6 +77,7 @@ private:
     FrameTimes times_;
     double last_draw_ms_ = 0;
     std::string screenshot_path_, last_screenshot_;
+    std::string screenshot_stem_ = "screenshot";
     bool last_ok_ = false;
     bool present_ = true;
     bool capture_ = false;

@@ -39,6 +39,12 @@ void SceneManager::fail(AsyncLoad& load, const std::string& why) {
     log_error(why);
 }
 
+void SceneManager::check(AsyncLoad& load) {
+    if (load.checked_) return;
+    if (check_) check_(content_, load.job_->path());
+    load.checked_ = true;
+}
+
 bool SceneManager::boot(int index) {
     if (!valid(index)) {
         last_failure_ = "Scene " + std::to_string(index) + " is not in the build list (0.." + std::to_string(scene_count() - 1) + ")";
@@ -51,6 +57,7 @@ bool SceneManager::boot(int index) {
     try {
         while (!load->job_->step(1 << 20)) {
         }
+        check(*load);
     } catch (const ContentError& e) {
         fail(*load, std::string("Scene ") + std::to_string(index) + " failed to load: " + e.what());
         return false;
@@ -84,6 +91,7 @@ void SceneManager::load_scene(int index) {
     try {
         while (!load->job_->step(1 << 20)) {
         }
+        check(*load);
     } catch (const ContentError& e) {
         fail(*load, std::string("Scene ") + std::to_string(index) + " failed to load: " + e.what());
     }
@@ -102,6 +110,7 @@ void SceneManager::frame_end() {
                 load->progress_ = 0.9f * load->job_->progress();
                 return;
             }
+            check(*load);
         } catch (const ContentError& e) {
             fail(*load, std::string("Scene ") + std::to_string(load->scene_) + " failed to load: " + e.what());
             pending_.reset();

@@ -4,6 +4,7 @@
 // moves; while activation is held its progress stops at 0.9 and it is not done.
 // Once allowed, the new scene replaces the active one at the end of that frame:
 // every object of the old scene goes, the survivors stay.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ private:
     float progress_ = 0;
     bool done_ = false;
     bool failed_ = false;
+    bool checked_ = false;  // the owner's scene check has passed
     std::unique_ptr<SceneJob> job_;
 };
 
@@ -62,6 +64,13 @@ public:
     // has. A headless run ends on it: the game would sit on the old scene.
     const std::string& last_failure() const { return last_failure_; }
 
+    // A check of a whole scene on top of the content's own (the game's rules
+    // that take several files together). It runs once the scene is read and
+    // before it replaces the active one; a ContentError it throws fails the
+    // load like one of the content's.
+    using SceneCheck = std::function<void(Content& content, const std::string& path)>;
+    void set_scene_check(SceneCheck check) { check_ = std::move(check); }
+
     // How many object entries or components one frame reads.
     void set_slice(std::size_t units) { slice_ = units ? units : 1; }
 
@@ -71,6 +80,7 @@ private:
     bool valid(int index) const;
     void activate(AsyncLoad& load);
     void fail(AsyncLoad& load, const std::string& why);
+    void check(AsyncLoad& load);  // the owner's scene check, once per load; throws ContentError
 
     Engine& engine_;
     Content& content_;
@@ -79,6 +89,7 @@ private:
     int active_index_ = -1;
     std::size_t slice_ = 64;
     std::string last_failure_;
+    SceneCheck check_;
 };
 
 }  // namespace eng

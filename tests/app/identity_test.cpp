@@ -42,14 +42,19 @@ struct DataHome {
 
 TEST(GameIdentity, TheGameHandsItsIdentityToTheServicesItInstalls) {
     DataHome home;
-    const rumble::GameIdentity identity{
-        "another-game", "com.example.another", {"b-unit", "i-unit", "r-unit", "ri-unit", "ao-unit"}};
+    const rumble::GameIdentity identity{"another-game",
+                                        "com.example.another",
+                                        {"b-unit", "i-unit", "r-unit", "ri-unit", "ao-unit"},
+                                        {"another.ads", "another.ads.Adapter"},
+                                        "Another Game",
+                                        "another-shot"};
     {
         rumble::Game game(rumble::GameOptions{}, identity);  // no --prefs: the user's data folder
         EXPECT_EQ(eng::prefs().path(), home.dir / "another-game" / "prefs.db");
         EXPECT_TRUE(eng::prefs().is_open());
         EXPECT_EQ(eng::device().application_identifier(), "com.example.another");
         EXPECT_EQ(eng::AdNetwork::current().test_ad_units(), identity.test_ad_units);
+        EXPECT_EQ(eng::AdNetwork::current().names(), identity.ad_names);
         EXPECT_NO_THROW(eng::clock().now());
         EXPECT_NO_THROW(eng::Content::current());
     }

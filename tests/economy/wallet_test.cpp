@@ -116,6 +116,12 @@ TEST_F(WalletTest, AHugePrizeStopsAtTheLargestBalanceInsteadOfWrapping) {
     EXPECT_EQ(wallet().GetCoins(), INT_MAX);
     wallet().SubtractCoins(INT_MIN + 1);  // a negative price pays, within range
     EXPECT_EQ(wallet().GetCoins(), INT_MAX);
+    // A sum wider than 32 bits, as a prize past the largest one adds up.
+    store.set_int("Coins", 5000);
+    wallet().AddCoins(std::int64_t{INT_MAX} + 99);
+    EXPECT_EQ(wallet().GetCoins(), INT_MAX);
+    wallet().AddCoins(-(std::int64_t{1} << 40));
+    EXPECT_EQ(wallet().GetCoins(), INT_MIN);
 }
 
 TEST_F(WalletTest, ASecondWalletRemovesItsObjectAndTheFirstSurvivesTheSwitch) {
@@ -150,7 +156,7 @@ TEST_F(WalletTest, CoinDisplayFillsOnItsFirstFrameThenFollowsCoinEventsOnlyWhile
 
 struct DefaultCase {
     const char* what;
-    void (CurrencyManager::*change)(int);
+    void (*change)(CurrencyManager&, int);
     int amount;
     const char* key;
     int balance;  // stored afterwards
@@ -164,16 +170,19 @@ class MissingBalance : public WalletTest, public ::testing::WithParamInterface<D
 TEST_P(MissingBalance, AChangeStartsFromTheDefaultOfItsOwnCurrency) {
     const DefaultCase& c = GetParam();
     start({}, {}, true);
-    (wallet().*c.change)(c.amount);
+    c.change(wallet(), c.amount);
     EXPECT_EQ(store.get_int(c.key), c.balance);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MissingBalance,
-    ::testing::Values(DefaultCase{"add_gems", &CurrencyManager::AddGems, 5, "Crystals", kGemsDefault + 5},
-                      DefaultCase{"subtract_gems", &CurrencyManager::SubtractGems, 5, "Crystals", kGemsDefault - 5},
-                      DefaultCase{"add_coins", &CurrencyManager::AddCoins, 5, "Coins", kCoinDefault + 5},
-                      DefaultCase{"subtract_coins", &CurrencyManager::SubtractCoins, 5, "Coins", kCoinDefault - 5}),
+    ::testing::Values(
+        DefaultCase{"add_gems", [](CurrencyManager& w, int n) { w.AddGems(n); }, 5, "Crystals", kGemsDefault + 5},
+        DefaultCase{"subtract_gems", [](CurrencyManager& w, int n) { w.SubtractGems(n); }, 5, "Crystals",
+                    kGemsDefault - 5},
+        DefaultCase{"add_coins", [](CurrencyManager& w, int n) { w.AddCoins(n); }, 5, "Coins", kCoinDefault + 5},
+        DefaultCase{"subtract_coins", [](CurrencyManager& w, int n) { w.SubtractCoins(n); }, 5, "Coins",
+                    kCoinDefault - 5}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(WalletTest, ACoinDisplayInASceneWithoutAWalletShowsTheSavedCoins) {

@@ -108,16 +108,17 @@ TEST_F(MatchTest, VictoryRunsItsStepsAfterOneTwoThreeAndTwoSecondsAndEndsOnStarV
     EXPECT_TRUE(fighter.HasWon());
 }
 
-TEST_F(MatchTest, TheVictoryPaysFiftyToNinetyNineCoinsOverTheLevelPrizeOnceAndShowsThem) {
+TEST_F(MatchTest, TheVictoryPaysFiftyToNinetyNineCoinsOverTheLevelPrizeAtOnceAndShowsThemOnThePanel) {
     play_prize(200);
     int before = coins();
-    game().LvlComplete();
-    run_seconds(5.9);
-    EXPECT_EQ(coins(), before);
-    run_seconds(0.2);
+    game().LvlComplete();  // with the progress, in the same frame
     int paid = coins() - before;
     EXPECT_GE(paid, 250);
     EXPECT_LE(paid, 299);
+    run_seconds(5.9);
+    EXPECT_NE(text("Canvas/Complete/Prize"), std::to_string(paid)) << "shown with the panel, not before";
+    run_seconds(0.2);
+    EXPECT_EQ(coins() - before, paid);
     EXPECT_EQ(text("Canvas/Complete/Prize"), std::to_string(paid));
     EXPECT_EQ(game().PaidCoins(), paid);
     EXPECT_EQ(MatchStats::coins_paid, paid);

@@ -9,13 +9,16 @@
 // `_4v4`, the first `_Touchdown` of map 4), so tuning the levels keeps these
 // tests meaningful.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -95,11 +98,14 @@ struct WholeMatch : ::testing::Test {
     int scene_loads = 0;  // game scenes that became active, the first included
     eng::Connection loads;
 
+    std::optional<std::filesystem::path> save_file;  // a save on disk instead of in memory
+
     void play(int m, int l, std::uint64_t seed = 1) {
         map = m, level = l;
         GameOptions options;
         options.seed = seed;
-        options.prefs_in_memory = true;
+        options.prefs_in_memory = !save_file;
+        options.prefs_path = save_file;
         options.offline = true;  // no app-open ad: the menu comes up at once
         MatchRequest request;
         request.map = m;
@@ -122,9 +128,11 @@ struct WholeMatch : ::testing::Test {
     static bool all_spawned() { return ECC::Instance && ECC::Instance->AllSpawned(); }
     double now() { return engine().time().time; }  // scaled game time
 
+    std::function<void()> after_frame;  // a test's look at each frame's end
     void frame() {
         match->game().step(match->game().options().frame_time);
         if (!match->game().failure().empty()) throw std::runtime_error(match->game().failure());
+        if (after_frame) after_frame();
     }
     bool run_until(const std::function<bool()>& done, double seconds) {
         const int n = static_cast<int>(seconds / match->game().options().frame_time);
@@ -412,19 +420,64 @@ TEST_F(WholeMatch, PauseHoldsTheBannerTheArrivalsTheBodiesAndTheVictoryUntilResu
     ASSERT_TRUE(run_until([&] { return !shown(ui().StartPanel); }, 5));
     EXPECT_GT(MatchStats::spawned, spawned) << "the arrivals went on";
 
+    const int before = coins();
     push_every_opponent_off();
     ASSERT_TRUE(run_until([&] { return gm()._isGamecEnded; }, 10));
     const double fell = now();
-    const int before = coins();
+    const int paid = coins();
+    EXPECT_GT(paid, before) << "the victory pays at once";
     run_seconds(0.5);
     ASSERT_TRUE(button("Pausebtn").click());
     run_seconds(20);
     EXPECT_FALSE(shown(ui().LevelCompletePanel)) << "the victory's wait held";
-    EXPECT_EQ(coins(), before) << "nothing paid while paused";
     ASSERT_TRUE(button("resume").click());
     ASSERT_TRUE(run_until([&] { return shown(ui().LevelCompletePanel); }, 10));
     EXPECT_NEAR(now() - fell, 6.0, 0.05) << "the paused time is not counted";
-    EXPECT_GT(coins(), before);
+    EXPECT_EQ(coins(), paid) << "paid once";
+}
+
+// ---- the save at the victory ------------------------------------------------------
+
+// A game killed at any moment keeps what its last commit wrote. From the push
+// to past the end panel, every commit holds either the old progress and the
+// old coins or the new progress and the prize: never the one without the other.
+TEST_F(WholeMatch, TheVictorysProgressAndPrizeLandInOneCommit) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("rumble-victory-save-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    save_file = dir / "save.db";
+    const int played = first_level(0, "_1v1");
+    play(0, played);
+    frame();  // the selection's writes committed
+    struct Saved {
+        int progress, coins;
+        bool operator==(const Saved&) const = default;
+    };
+    auto saved = [&] {
+        eng::PrefsStore reader;  // what a restarted game would read
+        EXPECT_TRUE(reader.open(*save_file));
+        return Saved{reader.get_int("uLevels0", 0), reader.get_int("Coins", 0)};
+    };
+    const Saved old = saved();
+    ASSERT_EQ(old.progress, played) << "a first win of this level moves the progress";
+
+    std::vector<Saved> seen;  // each commit that changed what the save holds
+    after_frame = [&] {
+        const Saved now_saved = saved();
+        if (seen.empty() || !(seen.back() == now_saved)) seen.push_back(now_saved);
+    };
+    push_every_opponent_off();
+    ASSERT_TRUE(run_until([&] { return shown(ui().LevelCompletePanel); }, 12)) << "the falls did not win the match";
+    run_seconds(1);
+    after_frame = {};
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), old);
+    EXPECT_EQ(seen.size(), 2u) << "the save moved in more than one step";
+    EXPECT_EQ(seen.back().progress, played + 1);
+    EXPECT_EQ(seen.back().coins, old.coins + gm().PaidCoins());
+    match.reset();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

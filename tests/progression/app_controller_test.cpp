@@ -24,6 +24,7 @@ void choose(int map, int level, int chapter) {
 }
 
 TEST(PlaySelection, EachEngineStartsWithNothingChosen) {
+    register_progression_types(eng::Registry::global());  // as the game's assembly does
     EXPECT_EQ(selection(), (std::array<int, 3>{0, 0, 0}));  // the program's start
     choose(4, 7, 2);                                          // a match played before this one
     eng::Engine engine;

@@ -130,6 +130,7 @@ TEST(AdNetwork, LoadsFollowTheFillSettingAndTheInternet) {
         for (AdFormat format : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::RewardedInterstitial,
                                 AdFormat::AppOpen, AdFormat::Banner}) {
             Fixture f(c.fill);
+            AdNetwork::current().set_names({"test.ads", "test.ads.Adapter"});  // as a game's identity does
             if (!c.online) f.device.set_internet_reachability(Reachability::NotReachable);
             bool filled = false;
             std::optional<int> code;
@@ -166,7 +167,9 @@ TEST(AdNetwork, LoadsFollowTheFillSettingAndTheInternet) {
                 ASSERT_TRUE(code) << where;
                 EXPECT_EQ(*code, c.code) << where;
                 EXPECT_NE(text.find("\"Code\": " + std::to_string(c.code)), std::string::npos) << text;
-                EXPECT_NE(text.find("\"Domain\": \"rumble.ads\""), std::string::npos) << text;
+                EXPECT_NE(text.find("\"Domain\": \"test.ads\""), std::string::npos) << text;
+                EXPECT_NE(text.find("\"Mediation Adapter Class Name\": \"test.ads.Adapter\""), std::string::npos)
+                    << text;
                 EXPECT_NE(text.find("\"Message\": \""), std::string::npos) << text;
             }
             EXPECT_EQ(AdNetwork::current().loads_requested(format), 1) << where;

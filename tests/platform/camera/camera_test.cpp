@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/camera/camera.h"
+#include "platform/camera/register_camera.h"
 #include "platform/camera/sky.h"
 #include "platform/camera/virtual_camera.h"
 #include "tests/support/engine_fixture.h"
@@ -117,6 +118,7 @@ TEST_F(CameraTest, TimeScaleZeroHoldsTheBlend) {
 namespace {
 
 TEST(Sky, ASkySetUnderOneEngineIsGoneUnderTheNext) {
+    eng::register_camera_types(eng::Registry::global());  // as the game's assembly does
     {
         rumble::test::EngineFixture first;
         eng::RenderSettings::skybox = std::make_shared<eng::SkyMaterial>();

@@ -196,13 +196,26 @@ TEST_F(Events, AHandlerThatClearsTheEventDuringARaiseIsSafe) {
 
 // Static events are process state: a registered reset clears them.
 Event<int> g_static_event;
-const bool kResets = on_reset_statics([] { g_static_event.clear(); });
 
 TEST_F(Events, ResettingStaticsClearsStaticEvents) {
-    ASSERT_TRUE(kResets);
+    on_reset_statics("test static event", [] { g_static_event.clear(); });
     g_static_event.add(&a, &Listener::on);
     reset_statics();
     EXPECT_TRUE(g_static_event.empty());
+}
+
+// Registration functions run once per engine: an owner registered again keeps
+// one reset, its latest, in the place it first took.
+TEST_F(Events, AnOwnerRegisteredAgainResetsOnceWithItsLatest) {
+    std::string order;
+    on_reset_statics("test owner a", [&] { order += "old-a "; });
+    on_reset_statics("test owner b", [&] { order += "b "; });
+    on_reset_statics("test owner a", [&] { order += "a "; });
+    reset_statics();
+    EXPECT_EQ(order, "a b ");
+    // Nothing of this test's may run once it is over.
+    on_reset_statics("test owner a", nullptr);
+    on_reset_statics("test owner b", nullptr);
 }
 
 }  // namespace
