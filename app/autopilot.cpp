@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -69,7 +68,7 @@ public:
         eng::TouchControls& touch = in->touch_controls();
 
         const double now = engine_.time().time;
-        std::optional<View> seen = look(now);
+        const View* seen = look(now);
         if (!seen) {
             let_go(touch);
             return;
@@ -124,12 +123,19 @@ private:
     };
 
     // The fight as the player sees it now, kept, and handed back as it was
-    // kReaction ago (the oldest kept view while the match is younger). None
-    // while the player has no fighter: then nothing is kept either.
-    std::optional<View> look(double now) {
+    // kReaction ago (the oldest kept view while the match is younger), until
+    // the next look. None while the player has no fighter: then nothing is
+    // kept either.
+    const View* look(double now) {
+        if (kept_ == views_.size()) {  // the ring is full: one slot more, the oldest first
+            std::rotate(views_.begin(), views_.begin() + static_cast<std::ptrdiff_t>(first_), views_.end());
+            first_ = 0;
+            views_.emplace_back();
+        }
         const Redirector* me = nullptr;
-        View v;
+        View& v = kept(kept_);
         v.time = now;
+        v.others.clear();
         engine_.track<Redirector>().for_each_active([&](Redirector& r) {
             if (r.fighterController) {
                 if (!me) me = &r;
@@ -139,14 +145,18 @@ private:
         });
         std::optional<Seen> self = me ? look_at(*me) : std::nullopt;
         if (!self) {
-            views_.clear();
-            return std::nullopt;
+            first_ = kept_ = 0;
+            return nullptr;
         }
         v.self = *self;
-        views_.push_back(std::move(v));
-        while (views_.size() > 1 && views_[1].time <= now - kReaction) views_.pop_front();
-        return views_.front();
+        ++kept_;
+        while (kept_ > 1 && kept(1).time <= now - kReaction) {
+            first_ = (first_ + 1) % views_.size();
+            --kept_;
+        }
+        return &kept(0);
     }
+    View& kept(std::size_t i) { return views_[(first_ + i) % views_.size()]; }
 
     // The stick position that sends the fighter along world `way`, as the
     // player would push it: relative to the camera's heading, out to `push` of
@@ -208,7 +218,11 @@ private:
 
     eng::Engine& engine_;
     bool steering_ = false;
-    std::deque<View> views_;  // what it saw over the last kReaction seconds, oldest first
+    // What it saw over the last kReaction seconds, oldest first: kept_ views
+    // from first_ round the ring. The ring keeps its views' room from frame
+    // to frame.
+    std::vector<View> views_;
+    std::size_t first_ = 0, kept_ = 0;
     double last_press_ = -1;
 };
 

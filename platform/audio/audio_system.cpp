@@ -67,10 +67,13 @@ void AudioSystem::advance(double seconds) {
     if (seconds <= 0) return;
     // A snapshot: a source may stop another (or be destroyed) only between frames,
     // but the list must not shift under the loop either way.
-    std::vector<AudioSource*> list = AudioSource::all();
+    std::vector<AudioSource*> list = std::move(snapshot_);
+    list.assign(AudioSource::all().begin(), AudioSource::all().end());
     if (silent() && !config_.capture) {
         for (AudioSource* s : list)
             if (s->is_playing()) s->advance(seconds);
+        list.clear();
+        snapshot_ = std::move(list);
         return;
     }
     owed_frames_ += seconds * AudioClip::kSampleRate;
@@ -82,6 +85,8 @@ void AudioSystem::advance(double seconds) {
     for (float& x : buffer_) x = std::clamp(x, -1.0f, 1.0f);
     if (config_.capture) captured_.insert(captured_.end(), buffer_.begin(), buffer_.end());
     device_->queue(buffer_);
+    list.clear();
+    snapshot_ = std::move(list);
 }
 
 std::vector<AudioSource*> AudioSystem::playing() const {

@@ -58,6 +58,7 @@ private:
     std::unique_ptr<Device> device_;
     std::vector<float> captured_;
     std::vector<float> buffer_;
+    std::vector<AudioSource*> snapshot_;  // room for advance's list, empty between calls
     double owed_frames_ = 0;
     bool paused_ = false;
 };

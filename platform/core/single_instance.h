@@ -12,7 +12,8 @@
 //       void awake() override { eng::claim_single_instance(*this, instance); }
 //   };
 //
-// The class still registers the reset of its `instance` with on_reset_statics.
+// The class still registers the reset of its `instance` (on_reset_statics, from
+// its folder's registration function).
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/handle.h"

@@ -16,7 +16,7 @@ namespace eng {
 
 // `owner` names whose statics these are (a class: "eng::AdNetwork"). Registering an
 // owner again replaces its reset in place, so a registration function may run
-// once per engine (every rumble::Game calls them) and still reset once.
+// once per engine (the game's assembly calls them for each) and still reset once.
 void on_reset_statics(std::string_view owner, std::function<void()> reset);
 void reset_statics();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -108,7 +109,11 @@ void WorldImpl::gather_contacts() {
     for (const PairContact& pc : now) {
         while (was != touching.end() && key_less(*was, pc)) ++was;
         if (was != touching.end() && !key_less(pc, *was)) continue;  // touching already
-        Notice nt;
+        if (notice_count == notices.size()) notices.emplace_back();
+        Notice& nt = notices[notice_count++];
+        nt.contacts_a.clear();
+        nt.contacts_b.clear();
+        nt.relative_velocity_a = Vec3(0);
         nt.a = pc.a->ref;
         nt.b = pc.b->ref;
         nt.trigger = pc.a->collider->is_trigger || pc.b->collider->is_trigger;
@@ -134,7 +139,6 @@ void WorldImpl::gather_contacts() {
             Vec3 p0 = nt.contacts_a.front().point;
             nt.relative_velocity_a = point_velocity(pc.a->body, p0) - point_velocity(pc.b->body, p0);
         }
-        notices.push_back(std::move(nt));
     }
     std::swap(touching, now);
     for (PairContact& pc : touching) pc.manifold = nullptr, pc.a = pc.b = nullptr;
@@ -142,19 +146,21 @@ void WorldImpl::gather_contacts() {
 
 namespace {
 
-void deliver_to(Object& o, const std::function<void(Component&)>& call) {
-    std::vector<Ref<Component>> targets;
+// `targets` is room for the object's components, held by handle while they
+// are called (a handler may add or destroy components).
+void deliver_to(Object& o, const std::function<void(Component&)>& call, std::vector<Ref<Component>>& targets) {
+    targets.clear();
     for (auto& c : o.components()) targets.emplace_back(c.get());
     for (auto& r : targets)
         if (Component* c = r.get(); c && c->is_active_and_enabled()) call(*c);
 }
 
 // The receiving collider's object, then its body's object when that is another.
-void deliver_side(Collider& self, const std::function<void(Component&)>& call) {
+void deliver_side(Collider& self, const std::function<void(Component&)>& call, std::vector<Ref<Component>>& targets) {
     Object& own = self.object();
     Rigidbody* rb = self.attached_rigidbody();
-    deliver_to(own, call);
-    if (rb && &rb->object() != &own && !rb->object().destroy_pending()) deliver_to(rb->object(), call);
+    deliver_to(own, call, targets);
+    if (rb && &rb->object() != &own && !rb->object().destroy_pending()) deliver_to(rb->object(), call, targets);
 }
 
 bool live(Collider* c) { return c && c->is_active_and_enabled(); }
@@ -162,26 +168,31 @@ bool live(Collider* c) { return c && c->is_active_and_enabled(); }
 }  // namespace
 
 void WorldImpl::deliver() {
+    // Out of their members while the handlers run, and back after: nothing
+    // a handler does may reach the list being delivered.
     std::vector<Notice> list = std::move(notices);
-    notices.clear();
-    for (Notice& nt : list) {
+    const std::size_t count = std::exchange(notice_count, 0);
+    std::vector<Ref<Component>> targets = std::move(receivers);
+    Collision col;
+    col.contacts = std::move(delivered_contacts);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Notice& nt = list[i];
         Collider* a = nt.a.get();
         Collider* b = nt.b.get();
         if (!live(a) || !live(b)) continue;
         if (nt.trigger) {
-            deliver_side(*a, [&](Component& c) { Hooks::trigger_enter(c, *b); });
+            deliver_side(*a, [&](Component& c) { Hooks::trigger_enter(c, *b); }, targets);
             if (!live(a) || !live(b)) continue;
-            deliver_side(*b, [&](Component& c) { Hooks::trigger_enter(c, *a); });
+            deliver_side(*b, [&](Component& c) { Hooks::trigger_enter(c, *a); }, targets);
             continue;
         }
-        Collision col;
         col.collider = b;
         col.rigidbody = b->attached_rigidbody();
         col.object = &b->object();
         col.this_collider = a;
         col.contacts = nt.contacts_a;
         col.relative_velocity = nt.relative_velocity_a;
-        deliver_side(*a, [&](Component& c) { Hooks::collision_enter(c, col); });
+        deliver_side(*a, [&](Component& c) { Hooks::collision_enter(c, col); }, targets);
         if (!live(a) || !live(b)) continue;
         col.collider = a;
         col.rigidbody = a->attached_rigidbody();
@@ -189,8 +200,11 @@ void WorldImpl::deliver() {
         col.this_collider = b;
         col.contacts = nt.contacts_b;
         col.relative_velocity = -nt.relative_velocity_a;
-        deliver_side(*b, [&](Component& c) { Hooks::collision_enter(c, col); });
+        deliver_side(*b, [&](Component& c) { Hooks::collision_enter(c, col); }, targets);
     }
+    if (notices.empty()) notices = std::move(list);  // else kept what came in meanwhile
+    receivers = std::move(targets);
+    delivered_contacts = std::move(col.contacts);
 }
 
 

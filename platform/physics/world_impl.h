@@ -109,7 +109,14 @@ struct WorldImpl {
 
     std::vector<PairContact> touching;  // pairs touching after the last step, sorted
     std::vector<PairContact> gathered;  // the step's pairs as they are gathered (kept for its room)
-    std::vector<Notice> notices;        // gathered in the last step
+    // Gathered in the last step: the first notice_count of notices. The rest
+    // are last steps' notices kept for their room (with the delivery's
+    // Collision and list of receivers), so a step allocates nothing for its
+    // notices once these have grown.
+    std::vector<Notice> notices;
+    std::size_t notice_count = 0;
+    std::vector<ContactPoint> delivered_contacts;
+    std::vector<Ref<Component>> receivers;
 
     // Components joining and leaving.
     // Bodies, colliders and joints join and leave between steps only: while the

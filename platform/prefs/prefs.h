@@ -11,7 +11,7 @@
 // pending for the next one.
 //
 // Other processes may use the same file at the same time (a second copy of the
-// game, `rumble prefs set`): SQLite's locks keep their commits apart, each
+// game, the game's own save tool): SQLite's locks keep their commits apart, each
 // waiting up to a second for the other's. Each commit writes only the keys its
 // store changed, so the last commit of a key wins.
 //
@@ -108,6 +108,8 @@ public:
     void before_reading_for_tests(std::function<void()> hook) { before_reading_ = std::move(hook); }
 
 private:
+    // The file's life (prefs_file.cpp): the SQLite connection and the steps
+    // of opening, vetting, setting aside and writing the file.
     struct Db;
     // How a step of opening ended; Again: the path changed under it, start over.
     enum class Step { Done, Again, Busy, Damaged, Failed };
@@ -119,9 +121,11 @@ private:
     bool reconnect(std::string& failure);
     static int read_values(Db& db, std::map<std::string, PrefsValue, std::less<>>& loaded, std::string& bad);
     Step set_aside(save_file::ExclusiveLock& file, const std::string& why, int busy_ms, std::string& failure);
+    bool write_pending(std::string& error, bool& busy, bool& moved);
+    // The store (prefs.cpp): what an entry may hold, and merging the session's
+    // writes into a file first opened late.
     bool reopen();
     bool fits(std::string_view key, std::size_t value_bytes) const;
-    bool write_pending(std::string& error, bool& busy, bool& moved);
 
     // The open file, held in place while db_ reads or writes it (see
     // save_file::ExclusiveLock); declared first, so destroyed after db_.

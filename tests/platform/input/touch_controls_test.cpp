@@ -330,6 +330,26 @@ TEST_F(TouchControlsTest, TwoFingersSteerAndPunchAtOnce) {
     EXPECT_FALSE(tc().button("Fire1"));
 }
 
+// A control content adds under a name of its own reads as nothing (no axis
+// or button of that name), but it takes its finger and lets go when lifted,
+// and is never left looking held.
+TEST_F(TouchControlsTest, AControlOfAnOtherNameLetsGoOfItsFingerWhenLifted) {
+    eng::TouchButton extra;
+    extra.name = "Taunt";
+    extra.centre = {0.5f, 0.2f};
+    extra.radius = 0.05f;
+    tc().buttons.push_back(extra);
+    in().touch_down(3, pixels(extra.centre));
+    frames(1);
+    EXPECT_EQ(tc().buttons.back().finger, 3);
+    in().touch_up(3, pixels(extra.centre));
+    frames(1);
+    EXPECT_EQ(tc().buttons.back().finger, -1);
+    in().touch_down(4, pixels(extra.centre));
+    frames(1);
+    EXPECT_EQ(tc().buttons.back().finger, 4) << "free again for the next touch";
+}
+
 TEST_F(TouchControlsTest, UnknownNamesSayWhichExist) {
     EXPECT_EQ(tc().axis("Mouse Y"), 0);
     EXPECT_FALSE(tc().button_down("Fire3"));
