@@ -44,7 +44,7 @@ fuzz: deps
 	@mkdir -p build/fuzz/corpus
 	# New inputs go to the build folder; the seeds in fuzz/corpus only start the run.
 	./build/fuzz/fuzz/fuzz_content -max_total_time=60 -max_len=16384 -dict=fuzz/content.dict \
-		-artifact_prefix=build/fuzz/ build/fuzz/corpus fuzz/corpus/multi fuzz/corpus/broken
+		-artifact_prefix=build/fuzz/ build/fuzz/corpus fuzz/corpus/multi fuzz/corpus/broken fuzz/corpus/game
 
 clean:
 	rm -rf build

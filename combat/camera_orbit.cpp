@@ -27,6 +27,10 @@ bool jump_pressed() {
     eng::InputSystem* in = eng::find_input_system();
     return in && in->touch_controls().button_down("Jump");
 }
+// "Jump" does something only while the slow look is on: it is offered then.
+void offer_jump(bool offered) {
+    if (eng::InputSystem* in = eng::find_input_system()) in->touch_controls().set_offered("Jump", offered);
+}
 float drag() {
     eng::InputSystem* in = eng::find_input_system();
     return in ? in->touch_controls().axis("Mouse X") : 0.0f;
@@ -58,7 +62,10 @@ void CameraOrbit::update() {
         secondTarget.reset();
         targetTimeScale = 1;
     }
+    offer_jump(secondTarget || eng::clamp01(targetTimeScale) < 1);
 }
+
+void CameraOrbit::on_disable() { offer_jump(false); }
 
 void CameraOrbit::late_update() {
     // The drag turns the goal also while paused; the camera catches up after.

@@ -4,6 +4,8 @@
 // eases towards its goal by speed x scaled frame time, so it trails smoothly
 // and holds still while the game is paused. It also has a slow-motion look
 // (narrower view, pulled-back orbit, quieter audio) driven by targetTimeScale.
+// "Jump" ends that look; the touch controls offer it only while the look is
+// on (or a second fighter is framed) and this camera runs.
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 
@@ -40,6 +42,7 @@ protected:
     void start() override;
     void update() override;
     void late_update() override;
+    void on_disable() override;
 
 private:
     friend void register_camera_orbit(eng::Registry& registry);

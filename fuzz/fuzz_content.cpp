@@ -1,7 +1,10 @@
 // Feeds one input, split into several files, to the content loader with the
 // game's full registration, so scenes reach templates that place and derive
-// from one another, and fields of every registered type. Anything but a
-// ContentError escaping, a crash or a leak is a bug.
+// from one another, and fields of every registered type; then, when the scene
+// passes the game's own scene check, plays it as the game scene for a few
+// seconds of game time: the match controller's start, the level's set-up, the
+// fighters' spawns and first blows. Anything but a ContentError escaping, a
+// crash or a leak is a bug.
 //
 // Input: the text up to the first header line is the scene "scenes/fuzz.json";
 // each line "=== <path>" starts another file at that path:
@@ -12,10 +15,12 @@
 //   === templates/b.json
 //   {"name": "B", "components": [{"type": "Rigidbody", "mass": 2}]}
 //
+// The files lie over the game's own content folder, so an input may place the
+// shipped fighters and arenas or replace a shipped file (a catalogue, say).
 // Templates are loaded and copied, every other file is loaded as the asset its
-// "type" names. Objects are built inside an open build and torn down before it
-// closes: the loader and the builder are under test, not the game's hooks,
-// which rely on content the loader has passed.
+// "type" names; objects built then are torn down inside an open build, so only
+// the loader and the builder run. The scene played is built as a scene
+// switch builds it, hooks and all.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,10 +30,19 @@
 #include <vector>
 
 #include "app/registration.h"
+#include "match/content_check.h"
+#include "platform/animation/animation_system.h"
+#include "platform/audio/audio_system.h"
+#include "platform/clock/clock.h"
 #include "platform/content/content.h"
 #include "platform/content/template.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
+#include "platform/device/device.h"
+#include "platform/input/input_system.h"
+#include "platform/physics/physics_world.h"
+#include "platform/prefs/prefs.h"
+#include "platform/scene/scene_manager.h"
 
 namespace {
 
@@ -37,6 +51,11 @@ constexpr const char* kScene = "scenes/fuzz.json";
 // Small enough that a template bomb that stays under it still fits the
 // fuzzer's memory many times over.
 constexpr std::size_t kObjectLimit = 20'000;
+// The game time a scene that passes the scene check is played for: the match
+// controller's first frame, the level's set-up and the first few spawns (one
+// every half second) and blows.
+constexpr int kPlayedFrames = 120;
+constexpr float kPlayedFrame = 1.0f / 30.0f;
 
 std::vector<std::pair<std::string, std::string>> split(std::string_view input) {
     std::vector<std::pair<std::string, std::string>> files{{kScene, {}}};
@@ -70,6 +89,15 @@ void build_and_tear_down(eng::Engine& engine, F&& build) {
     engine.end_build();
 }
 
+// The scene as the game scene: checked by the game's rules, built as a scene
+// switch builds it, then stepped with the systems of a headless game.
+void play(eng::Engine& engine, eng::Content& content, const std::shared_ptr<const eng::SceneData>& data) {
+    if (rumble::check_game_scene(content, kScene) == 0) return;  // no match controller: no game scene
+    engine.replace_active_scene(std::make_unique<eng::Scene>("Fuzz", 3),
+                                [&](eng::Scene& scene) { eng::build_scene(*data, scene); });
+    for (int i = 0; i < kPlayedFrames && !engine.quit_requested(); ++i) engine.step(kPlayedFrame);
+}
+
 void load(eng::Engine& engine, eng::Content& content, const std::string& path, const std::string& text) {
     if (path == kScene) {
         auto data = content.load_scene(path);
@@ -95,11 +123,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)registered;
 
     auto files = split(std::string_view(reinterpret_cast<const char*>(data), size));
-    // The content goes after the engine, as in the game.
-    eng::Content content("/nonexistent-fuzz-content");
+    // The services and the content go after the engine, as in the game.
+    eng::PrefsStore prefs;  // never opened: memory only
+    eng::FixedClock clock{*eng::DateTime::make(2024, 5, 1, 12)};
+    eng::Device device{"com.example.rumble-fuzz"};
+    eng::Installed<eng::PrefsStore> prefs_in_use(prefs);
+    eng::Installed<eng::Clock> clock_in_use(clock);
+    eng::Installed<eng::Device> device_in_use(device);
+    eng::Content content(RUMBLE_FUZZ_CONTENT);
     content.set_object_limit(kObjectLimit);
     eng::Installed<eng::Content> content_in_use(content);
     eng::Engine engine;
+    engine.add_system<eng::InputSystem>();
+    engine.add_system<eng::PhysicsWorld>();
+    engine.add_system<eng::AnimationSystem>();
+    engine.add_system<eng::AudioSystem>(eng::AudioConfig{eng::AudioOutput::Silent});
+    // The shipped build list, read before the input's files lie over it: a
+    // button of the played scene may switch to a shipped scene.
+    std::vector<std::string> build_list;
+    try {
+        build_list = eng::SceneManager::read_build_list(content);
+    } catch (const eng::ContentError&) {
+    }
+    auto& scenes = engine.add_system<eng::SceneManager>(engine, content, build_list);
+    scenes.set_scene_check(rumble::check_game_scene);
     for (auto& [path, text] : files) content.add_virtual_file(path, text);
     for (auto& [path, text] : files) {
         try {
@@ -107,5 +154,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const eng::ContentError&) {
         }
     }
+    try {
+        play(engine, content, content.load_scene(kScene));
+    } catch (const eng::ContentError&) {
+    }
+    engine.shutdown();
     return 0;
 }

@@ -25,6 +25,9 @@ TouchControls::TouchControls() {
     jump.name = "Jump";
     jump.centre = {0.74f, 0.86f};
     jump.radius = 0.07f;
+    // Nothing happens on "Jump" but what the game makes of it, and only now and
+    // then: the game offers it while it does something.
+    jump.offered = jump.shown = false;
     buttons = {fire, jump};
     key_axes = {{"Horizontal", {Key::A, Key::LeftArrow}, {Key::D, Key::RightArrow}},
                 {"Vertical", {Key::S, Key::DownArrow}, {Key::W, Key::UpArrow}}};
@@ -103,14 +106,25 @@ void TouchControls::clear_script() {
 }
 
 void TouchControls::set_shown(std::string_view control, bool on) {
+    say(control, [on](bool& scene_shows, bool&) { scene_shows = on; });
+}
+
+void TouchControls::set_offered(std::string_view control, bool on) {
+    say(control, [on](bool&, bool& offered) { offered = on; });
+}
+
+template <class Say>
+void TouchControls::say(std::string_view control, Say&& change) {
     bool found = false;
     if (control == TouchStick::kName) {
-        stick.shown = on;
+        change(stick.scene_shows, stick.offered);
+        stick.shown = stick.scene_shows && stick.offered;
         found = true;
     }
     for (auto& b : buttons)
         if (b.name == control) {
-            b.shown = on;
+            change(b.scene_shows, b.offered);
+            b.shown = b.scene_shows && b.offered;
             found = true;
         }
     if (found) return;
@@ -123,6 +137,13 @@ bool TouchControls::shown(std::string_view control) const {
     if (control == TouchStick::kName) return stick.shown;
     for (auto& b : buttons)
         if (b.name == control) return b.shown;
+    return false;
+}
+
+bool TouchControls::offered(std::string_view control) const {
+    if (control == TouchStick::kName) return stick.offered;
+    for (auto& b : buttons)
+        if (b.name == control) return b.offered;
     return false;
 }
 

@@ -12,7 +12,9 @@
 //                                     a controller's right stick held over
 //                                     the frame (pad_turn_speed at full tilt)
 //   buttons "Fire1"                   on-screen punch button, J or K
-//           "Jump"                    on-screen button, Space
+//           "Jump"                    on-screen button, Space and a
+//                                     controller's A; not offered until the
+//                                     game offers it (set_offered)
 //
 // Sources add up (clamped to -1..1 on the stick axes), except that a value a
 // script set replaces the others until the script clears it: tests and the
@@ -24,7 +26,10 @@
 // which the game takes as running). A control the game hides (its on-screen
 // object is inactive: set_shown, or a TouchControlView on that object, see
 // touch_control_view.h) reads zero from every source and takes no touches,
-// as a player cannot press what is not there. While a panel covers the
+// as a player cannot press what is not there. The game has a say too: a
+// control it does not offer (set_offered: pressing it would do nothing now)
+// is hidden however the scene shows it, so no control is drawn that does
+// nothing. While a panel covers the
 // controls (block(), or a TouchControlsCover on the panel) the stick and the
 // buttons read zero and let go of their fingers; the drag zone ("Mouse X")
 // goes on.
@@ -46,7 +51,8 @@ struct TouchStick {
     float radius = 0.14f;
     float dead_zone = 0.08f;  // as a fraction of the radius
     float full_from = 0.95f;  // a push this far out (fraction of the radius) is a full push
-    bool shown = true;
+    bool shown = true;  // there to draw and press: the scene shows it and the game offers it
+    bool scene_shows = true, offered = true;
     // State: the finger steering it (-1 for none) and its value, up positive.
     int finger = -1;
     Vec2 value{0};
@@ -56,7 +62,8 @@ struct TouchButton {
     std::string name;
     Vec2 centre{0.88f, 0.76f};
     float radius = 0.1f;
-    bool shown = true;
+    bool shown = true;  // there to draw and press: the scene shows it and the game offers it
+    bool scene_shows = true, offered = true;
     // State: the finger holding it (-1 for none).
     int finger = -1;
 };
@@ -101,8 +108,13 @@ public:
     // Showing and hiding one control: "Stick" or a button's name ("Fire1").
     // Hidden, it reads zero (also from the keyboard and scripts) from the next
     // update on. An unknown name logs an error naming the controls.
+    // set_shown is the scene's say (its images of the controls), set_offered
+    // the game's (whether the control does anything now); the control is
+    // shown while both say yes.
     void set_shown(std::string_view control, bool shown);
+    void set_offered(std::string_view control, bool offered);
     bool shown(std::string_view control) const;
+    bool offered(std::string_view control) const;
     bool has_control(std::string_view control) const;  // "Stick" or an on-screen button
     // A panel over the controls: each block() needs its unblock(); while any
     // is open the stick and the buttons read zero.
@@ -153,6 +165,9 @@ private:
     bool inside(Vec2 pixel, Vec2 centre, float radius, Vec2 screen) const;
     bool axis_shown(const std::string& axis) const;    // the stick for its two axes
     bool button_live(const std::string& name) const;  // some shown button of that name, not blocked
+    // The scene's or the game's say over one control, then whether it shows.
+    template <class Say>
+    void say(std::string_view control, Say&& change);
     // update() in its two jobs: the fingers on the controls, then the named
     // axes and buttons made from them and every other source.
     void assign_touches(const Input& input);

@@ -10,7 +10,7 @@ namespace eng {
 
 const char* touch_button_label(std::string_view name) {
     if (name == "Fire1") return "PUNCH";
-    if (name == "Jump") return "JUMP";
+    if (name == "Jump") return "SKIP SLOW-MO";  // all the game does with it: ends the slow look
     return nullptr;
 }
 
@@ -54,11 +54,16 @@ Vec2 knob_of(const TouchStick& stick) {
 std::vector<std::string> fit_touch_controls_to_interface(UiLayout& layout, Vec2 window, TouchControls& tc) {
     std::vector<std::string> drawn;
     if (window.x <= 0 || window.y <= 0) return drawn;
-    for (UiDraw& d : layout.draws) {
+    std::vector<bool> gone(layout.draws.size(), false);  // draws of a control that is not there now
+    for (std::size_t i = 0; i < layout.draws.size(); ++i) {
+        UiDraw& d = layout.draws[i];
         bool on_itself = false;
         const TouchControlView* view = view_over(d.object.get(), on_itself);
         if (!view || !tc.has_control(view->control)) continue;
         const std::string& control = view->control;
+        // What reads nothing is not drawn: a control the game does not offer
+        // now, or any while a panel covers them.
+        gone[i] = !tc.shown(control) || tc.blocked();
         if (on_itself && d.kind == UiDrawKind::Shape) {
             // The image is the control: its touch circle is the one inside the image.
             Vec2 centre = d.screen_point(d.rect.center());
@@ -90,6 +95,13 @@ std::vector<std::string> fit_touch_controls_to_interface(UiLayout& layout, Vec2 
             d.color.b *= 0.78f;
         }
     }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < layout.draws.size(); ++i) {
+        if (gone[i]) continue;
+        if (kept != i) layout.draws[kept] = std::move(layout.draws[i]);
+        ++kept;
+    }
+    layout.draws.resize(kept);
     return drawn;
 }
 

@@ -10,8 +10,10 @@
 // (its centre, and the circle inside its rectangle), moves the stick's knob
 // (what lies under the stick's view) with the stick's value and draws a held
 // control a shade darker; the window's own copy of that control is then left
-// out. A control the interface has no image of (the game's "Jump") is drawn
-// here: a ring, a knob for the stick, a lit face and a label for a button.
+// out. The image of a control that reads nothing now (one the game does not
+// offer, or any under a covering panel) is taken out of the layout with all
+// under it. A control the interface has no image of is drawn here: a ring, a
+// knob for the stick, a lit face and a label for a button.
 // Draws are in window pixels with y up, like a canvas of one unit per pixel.
 #include <string>
 #include <vector>
@@ -32,7 +34,7 @@ std::vector<std::string> fit_touch_controls_to_interface(UiLayout& layout, Vec2 
 void layout_touch_controls(const TouchControls& controls, Vec2 window, UiLayout& out,
                            const std::vector<std::string>& drawn_by_interface = {});
 
-// The label a touch button shows ("PUNCH" for Fire1, "JUMP" for Jump, else its name).
+// The label a touch button shows ("PUNCH" for Fire1, "SKIP SLOW-MO" for Jump, else its name).
 const char* touch_button_label(std::string_view name);
 
 }  // namespace eng

@@ -9,7 +9,7 @@
 //   - a game controller: its left stick as an analog stick ("Horizontal",
 //     "Vertical"), its right stick turning the camera ("Mouse X"), both
 //     through pad_stick_value (platform/input/pad.h: a dead zone, then -1..1);
-//     the d-pad as the arrow keys, A as Space (jump), X and B as J (punch);
+//     the d-pad as the arrow keys, A as Space ("Jump"), X and B as J (punch);
 //   - typed text, Backspace and Return to the interface field that has the keyboard;
 //   - losing focus or being minimised as the app going to the background (the
 //     engine's pause, which the ad service hears), coming back as the foreground;

@@ -247,8 +247,8 @@ def match_objects():
 def interface():
     ui = {"name": "UI", "components": [STRETCH], "children": [
         image("LevelBadge", "ui/sprites/Panel.json", (0, -90), (360, 120), anchor=(0.5, 1), colour="#1D2B53CC",
-              children=[text("LevelTitle", "Level", 44, pos=(-60, 0), box=(200, 100)),
-                        {"name": "LevelNumber", "components": [rect(CENTRE, pos=(80, 0), size=(120, 100)),
+              children=[text("LevelTitle", "Level", 44, pos=(-75, 0), box=(190, 100)),
+                        {"name": "LevelNumber", "components": [rect(CENTRE, pos=(90, 0), size=(120, 100)),
                                                                {"type": "Text", "text": "1", "font_size": 60,
                                                                 "color": "#FFD23F", "bold": True}]}]),
         image("PauseButton", "ui/sprites/Button.json", (90, -90), (120, 120), anchor=(0, 1), colour="#3A86FF",
@@ -259,23 +259,32 @@ def interface():
     start = {"name": "StartPanel", "active": False, "components": [STRETCH], "children": [
         image("Banner", "ui/sprites/Panel.json", (0, 200), (900, 260), colour="#E4572EE6",
               children=[text("Title", "Fight!", 120, box=(900, 260), bold=True)])]}
-    # Where the touch layer puts the stick and the punch button, in screen fractions.
-    # Each stands for its on-screen control (TouchControlView): the control shows
-    # while its object is active, so none shows before the fight starts or after
-    # the match is decided.
+    # The on-screen controls. Each stands for its control in the touch layer
+    # (TouchControlView): the control shows while its object is active, so none
+    # shows before the fight starts or after the match is decided. They keep to
+    # the bottom corners by a margin, so a phone held upright (a canvas under
+    # 1000 units wide) shows them whole and apart; the slow-look button sits
+    # above Punch and shows only while the game offers "Jump" (the camera's slow
+    # look is on: pressing it ends that).
     controls = {"name": "ControlsPanel", "active": False, "components": [STRETCH], "children": [
-        image("Joystick", "ui/sprites/Circle.json", (0, 0), (440, 440), anchor=(0.21, 0.26), colour="#FFFFFF40",
+        image("Joystick", "ui/sprites/Circle.json", (260, 300), (440, 440), anchor=(0, 0), colour="#FFFFFF40",
               extra=[{"type": "TouchControlView", "control": "Stick"}],
               children=[image("Knob", "ui/sprites/Circle.json", (0, 0), (170, 170), colour="#FFFFFFB3")]),
-        image("hitBtn", "ui/sprites/Circle.json", (0, 0), (320, 320), anchor=(0.84, 0.24), colour="#E4572ECC",
+        image("hitBtn", "ui/sprites/Circle.json", (-220, 280), (320, 320), anchor=(1, 0), colour="#E4572ECC",
               extra=[{"type": "TouchControlView", "control": "Fire1"}],
-              children=[text("Label", "Punch", 56, box=(320, 110), bold=True)]),
+              children=[text("Label", "Punch", 56, box=(300, 110), bold=True)]),
+        image("SlowMoBtn", "ui/sprites/Circle.json", (-220, 580), (190, 190), anchor=(1, 0), colour="#3A86FFCC",
+              extra=[{"type": "TouchControlView", "control": "Jump"}],
+              children=[text("Label", "Skip slow-mo", 32, box=(170, 110), bold=True)]),
     ]}
     # The pause panel and the end panels lie over the controls: while one shows,
     # the stick and the punch button take no touches.
     cover = {"type": "TouchControlsCover"}
+    # The level badge stays up over the pause and the failed panels: their
+    # titles sit under it (a landscape window's top is 540 over the middle,
+    # the badge reaches 150 down from there).
     pause = {"name": "PausePanel", "active": False, "components": [STRETCH, cover], "children": [
-        shade(), text("Title", "Paused", 96, pos=(0, 360), box=(800, 140), bold=True),
+        shade(), text("Title", "Paused", 96, pos=(0, 290), box=(800, 140), bold=True),
         button("ResumeButton", "Resume", "resume", (0, 120)),
         button("RestartButton", "Restart", "RestartBtn", (0, -60)),
         button("HomeButton", "Home", "HomeBtn", (0, -240))]}
@@ -295,7 +304,7 @@ def interface():
         "_innerAnim": None,
         "_rewardsBtn": [f"{done_path}/RewardButtons/Reward{i}" for i in range(2)],
         "NextBtn": f"{done_path}/NextButton"}], "children": [
-        shade(), text("Title", "Level Complete", 80, pos=(0, 450), box=(1000, 110), bold=True),
+        shade(), text("Title", "Level Complete", 80, pos=(0, 450), box=(900, 110), bold=True),
         {"name": "StarSlots", "components": [STRETCH], "children": [
             image(f"Slot{i}", "ui/sprites/StarEmpty.json", ((i - 1.5) * 150, 310), (130, 130)) for i in range(4)]},
         {"name": "Stars", "components": [STRETCH], "children": stars},
@@ -304,7 +313,7 @@ def interface():
             {"name": "TotalPrizeText", "components": [rect(CENTRE, pos=(50, 0), size=(300, 110)),
                                                       {"type": "Text", "text": "0", "font_size": 66,
                                                        "color": "#FFD23F", "bold": True}]}]),
-        text("TotalReward", "Total reward", 34, pos=(-400, 85), box=(270, 90), colour="#FFD23F") | {"active": False},
+        text("TotalReward", "Total reward", 34, pos=(-375, 85), box=(210, 90), colour="#FFD23F") | {"active": False},
         {"name": "RewardButtons", "components": [STRETCH], "children": [
             image(f"Reward{i}", "ui/sprites/Gem.json", ((i - 0.5) * 300, -30), (100, 100), active=False)
             for i in range(2)]},
@@ -313,7 +322,7 @@ def interface():
         button("RestartButton", "Restart", "RestartBtn", (0, -290), box=(400, 110)),
         button("HomeButton", "Home", "HomeBtn", (0, -430), box=(400, 110))]}
     failed = {"name": "LevelFailedPanel", "active": False, "components": [STRETCH, cover], "children": [
-        shade(), text("Title", "Level Failed", 96, pos=(0, 360), box=(1000, 140), bold=True),
+        shade(), text("Title", "Level Failed", 96, pos=(0, 290), box=(900, 140), bold=True),
         button("RestartButton", "Restart", "RestartBtn", (0, 60)),
         button("HomeButton", "Home", "HomeBtn", (0, -120))]}
     loader = {"name": "Loading", "components": [{

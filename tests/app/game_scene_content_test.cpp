@@ -206,11 +206,13 @@ TEST_F(GameScene, EveryLevelOffersAllThirteenArenasInOrder) {
     EXPECT_GE(levels_seen, 40 + 4 * 20);
 }
 
-TEST_F(GameScene, TheControlsPanelStandsForTheStickAndPunchAndThePanelsOverItCoverThem) {
+TEST_F(GameScene, TheControlsPanelStandsForTheStickPunchAndSlowLookButtonAndThePanelsOverItCoverThem) {
     // The views sit on the objects the match controller hides when the match
-    // is won, under the panel that shows once the fight starts.
-    const std::pair<const char*, const char*> views[] = {
-        {"Canvas/ControlsPanel/Joystick", "Stick"}, {"Canvas/ControlsPanel/hitBtn", "Fire1"}};
+    // is won, under the panel that shows once the fight starts; the slow-look
+    // button ("Jump") shows only while the game offers it as well.
+    const std::pair<const char*, const char*> views[] = {{"Canvas/ControlsPanel/Joystick", "Stick"},
+                                                         {"Canvas/ControlsPanel/hitBtn", "Fire1"},
+                                                         {"Canvas/ControlsPanel/SlowMoBtn", "Jump"}};
     for (auto [path, control] : views) {
         SCOPED_TRACE(path);
         auto* view = object(path).get_component<eng::TouchControlView>();
@@ -241,7 +243,7 @@ TEST_F(GameScene, EveryMatchPanelWithAllItsPartsShowingFitsLandscapeWindowsAndAP
                 if (o == engine.find(panel)) return true;
         return false;
     };
-    const eng::Vec2 windows[] = {{1280, 720}, {1920, 1080}, {800, 600}, {1080, 1920}};
+    const eng::Vec2 windows[] = {{1280, 720}, {1920, 1080}, {800, 600}, {1080, 1920}, {720, 1280}, {1080, 2340}};
     for (eng::Vec2 window : windows) {
         SCOPED_TRACE(std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
         eng::UiLayout layout;

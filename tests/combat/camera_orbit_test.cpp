@@ -115,6 +115,45 @@ TEST_F(CameraOrbitTest, SlowMotionNarrowsTheViewPullsBackAndQuietens) {
     EXPECT_FALSE(orbit->secondTarget);
 }
 
+// "Jump" does nothing but end the slow look, so the touch controls offer it
+// only while there is a slow look to end and this camera runs.
+TEST_F(CameraOrbitTest, JumpIsOfferedOnlyWhileThereIsASlowLookToEnd) {
+    Fighter second = fighter(Side::Computer, {6, 0, 3});
+    struct Case {
+        float target_time_scale;
+        bool second_fighter, enabled, offered;
+    } cases[] = {
+        {1, false, true, false},    // the camera as built: nothing to end
+        {0.5f, false, true, true},  // slowed
+        {0.8f, true, true, true},   // slowed a little and framing two
+        {1, true, true, false},     // a second fighter at full speed is let go at once
+        {1.5f, false, true, false}, // more than full speed is full speed
+        {0.5f, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.target_time_scale) + (c.second_fighter ? " with a second fighter" : "") +
+                     (c.enabled ? "" : ", switched off"));
+        orbit->set_enabled(true);
+        orbit->targetTimeScale = c.target_time_scale;
+        orbit->secondTarget = c.second_fighter ? second.hit : nullptr;
+        frames(1);
+        orbit->set_enabled(c.enabled);  // switched off after a frame of that look (the match is won)
+        frames(1);
+        EXPECT_EQ(touch().offered("Jump"), c.offered);
+        EXPECT_EQ(touch().shown("Jump"), c.offered);
+    }
+    // Offered, Space ends the slow look, and with it the offer.
+    orbit->set_enabled(true);
+    orbit->targetTimeScale = 0.5f;
+    frames(1);
+    ASSERT_TRUE(touch().shown("Jump"));
+    eng::input().key_event(eng::Key::Space, true);
+    frames(1);
+    EXPECT_EQ(orbit->targetTimeScale, 1);
+    EXPECT_FALSE(touch().shown("Jump"));
+    eng::input().key_event(eng::Key::Space, false);
+}
+
 TEST_F(CameraOrbitTest, PausedTheEasingHoldsWhileTheDragStillTurnsTheGoal) {
     // The match's pause, on a match that does nothing else here.
     auto* match = object("Match")->add_component<rumble::test::StubMatch>();

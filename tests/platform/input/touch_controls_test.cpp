@@ -14,6 +14,9 @@ struct TouchControlsTest : ::testing::Test, rumble::test::EngineFixture {
     TouchControlsTest() {
         engine.add_system<eng::InputSystem>();
         eng::input().set_screen_size({1000, 500});
+        // "Jump" is there only while the game offers it; here it is offered,
+        // as the second button the cases press.
+        eng::touch_controls().set_offered("Jump", true);
         eng::log().clear();
     }
     eng::Input& in() { return eng::input(); }
@@ -217,6 +220,42 @@ TEST_F(TouchControlsTest, HiddenControlsReadZeroFromEverySource) {
     EXPECT_EQ(tc().axis("Vertical"), 1);
     EXPECT_TRUE(errors().empty());
     tc().set_shown("Fire2", false);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("Stick, Fire1, Jump"), std::string::npos) << errors()[0];
+}
+
+// A control is there while the scene shows it and the game offers it: "Jump"
+// from the start is neither drawn nor read until the game offers it.
+TEST_F(TouchControlsTest, AControlIsThereOnlyWhileTheSceneShowsItAndTheGameOffersIt) {
+    EXPECT_FALSE(eng::TouchControls().shown("Jump")) << "not offered until the game says so";
+    EXPECT_TRUE(eng::TouchControls().shown("Fire1"));
+    struct Case {
+        bool scene_shows, offered, there;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
+    eng::TouchButton& jump = tc().buttons[1];
+    ASSERT_EQ(jump.name, "Jump");
+    int finger = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("scene ") + (c.scene_shows ? "shows" : "hides") + ", game " +
+                     (c.offered ? "offers" : "does not offer"));
+        // Said in both orders, the outcome is the same.
+        for (bool offer_first : {false, true}) {
+            if (offer_first) tc().set_offered("Jump", c.offered);
+            tc().set_shown("Jump", c.scene_shows);
+            if (!offer_first) tc().set_offered("Jump", c.offered);
+            EXPECT_EQ(tc().shown("Jump"), c.there);
+            EXPECT_EQ(tc().offered("Jump"), c.offered);
+            in().key_event(eng::Key::Space, true);
+            in().touch_down(finger, pixels(jump.centre));
+            frames(1);
+            EXPECT_EQ(tc().button_down("Jump"), c.there) << "Space";
+            EXPECT_EQ(jump.finger >= 0, c.there) << "a finger on it";
+            in().key_event(eng::Key::Space, false);
+            in().touch_up(finger++, pixels(jump.centre));
+            frames(2);
+        }
+    }
+    tc().set_offered("Fire9", true);
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors()[0].find("Stick, Fire1, Jump"), std::string::npos) << errors()[0];
 }

@@ -234,6 +234,7 @@ TEST_F(LayoutTest, AScaledElementGrowsAboutItsPivotAndTakesItsChildrenWithIt) {
 
 TEST_F(LayoutTest, TheTouchControlsAreDrawnWhereTheyTakeTouches) {
     eng::TouchControls tc;
+    tc.set_offered("Jump", true);
     eng::UiLayout overlay;
     const Vec2 window{1280, 720};
     eng::layout_touch_controls(tc, window, overlay);
@@ -256,7 +257,7 @@ TEST_F(LayoutTest, TheTouchControlsAreDrawnWhereTheyTakeTouches) {
     EXPECT_TRUE(knob_above);
     int labels = 0;
     for (auto& d : overlay.draws)
-        if (d.kind == eng::UiDrawKind::Text) labels += d.text == "PUNCH" || d.text == "JUMP";
+        if (d.kind == eng::UiDrawKind::Text) labels += d.text == "PUNCH" || d.text == "SKIP SLOW-MO";
     EXPECT_EQ(labels, 2);
 
     // Hidden, a control is not drawn; under a covering panel, none is.
@@ -265,7 +266,7 @@ TEST_F(LayoutTest, TheTouchControlsAreDrawnWhereTheyTakeTouches) {
     eng::layout_touch_controls(tc, window, overlay);
     labels = 0;
     for (auto& d : overlay.draws)
-        if (d.kind == eng::UiDrawKind::Text) labels += d.text == "JUMP";
+        if (d.kind == eng::UiDrawKind::Text) labels += d.text == "SKIP SLOW-MO";
     EXPECT_EQ(labels, 0);
     tc.block();
     overlay.draws.clear();
@@ -298,6 +299,7 @@ TEST_F(LayoutTest, TheInterfacesOwnImagesOfTheControlsAreTheControlsAndAreNotDra
     file("hud.json", kHudControls);
     make("hud.json");
     eng::TouchControls tc;
+    tc.set_offered("Jump", true);
     const Vec2 window{1280, 720};
     eng::layout_ui(engine, window, layout);
     auto drawn = eng::fit_touch_controls_to_interface(layout, window, tc);
@@ -315,7 +317,7 @@ TEST_F(LayoutTest, TheInterfacesOwnImagesOfTheControlsAreTheControlsAndAreNotDra
     std::vector<std::string> labels;
     for (auto& d : overlay.draws)
         if (d.kind == eng::UiDrawKind::Text) labels.push_back(d.text);
-    EXPECT_EQ(labels, std::vector<std::string>{"JUMP"});
+    EXPECT_EQ(labels, std::vector<std::string>{"SKIP SLOW-MO"});
     EXPECT_EQ(overlay.draws.size(), 3u) << "Jump's ring, face and label, nothing of the stick";
 
     // A press on the punch image's edge, outside the layer's own circle, punches;
@@ -343,6 +345,53 @@ TEST_F(LayoutTest, TheInterfacesOwnImagesOfTheControlsAreTheControlsAndAreNotDra
     EXPECT_NEAR(knob.x - knob_before.x, 150 / std::sqrt(2.0f), 0.01f);
     EXPECT_NEAR(knob.y - knob_before.y, -150 / std::sqrt(2.0f), 0.01f);
     EXPECT_LT(find("hitBtn")->color.r, red_before - 0.1f);
+}
+
+// An interface image of a control that reads nothing now is not drawn, nor
+// anything under it: the game does not offer the control, or a panel covers
+// the controls. The others stay.
+TEST_F(LayoutTest, AnImageOfAControlThatReadsNothingNowIsNotDrawn) {
+    eng::register_input_types(eng::Registry::global());
+    file("hud.json", R"({"name": "Hud", "components": [
+        {"type": "Canvas", "reference_resolution": [1280, 720]},
+        {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]}],
+      "children": [
+        {"name": "hitBtn", "components": [
+            {"type": "RectTransform", "anchor_min": [0.8, 0.3], "anchor_max": [0.8, 0.3], "size_delta": [200, 200]},
+            {"type": "Image"}, {"type": "TouchControlView", "control": "Fire1"}],
+         "children": [{"name": "PunchLabel", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "Punch"}]}]},
+        {"name": "SlowBtn", "components": [
+            {"type": "RectTransform", "anchor_min": [0.8, 0.7], "anchor_max": [0.8, 0.7], "size_delta": [120, 120]},
+            {"type": "Image"}, {"type": "TouchControlView", "control": "Jump"}],
+         "children": [{"name": "SlowLabel", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "Slow"}]}]},
+        {"name": "Badge", "components": [
+            {"type": "RectTransform", "anchor_min": [0.5, 0.9], "anchor_max": [0.5, 0.9], "size_delta": [200, 60]},
+            {"type": "Image"}]}]})");
+    make("hud.json");
+    struct Case {
+        bool jump_offered, covered;
+        std::vector<std::string> drawn;
+    } cases[] = {
+        {false, false, {"hitBtn", "PunchLabel", "Badge"}},
+        {true, false, {"hitBtn", "PunchLabel", "SlowBtn", "SlowLabel", "Badge"}},
+        {true, true, {"Badge"}},
+        {false, true, {"Badge"}},
+    };
+    const Vec2 window{1280, 720};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.jump_offered ? "Jump offered" : "Jump not offered") + (c.covered ? ", covered" : ""));
+        eng::TouchControls tc;
+        tc.set_offered("Jump", c.jump_offered);
+        tc.set_covered(c.covered);
+        eng::layout_ui(engine, window, layout);
+        eng::fit_touch_controls_to_interface(layout, window, tc);
+        std::vector<std::string> names;
+        for (auto& d : layout.draws) names.push_back(d.object ? d.object->name() : "?");
+        EXPECT_EQ(names, c.drawn);
+        eng::UiLayout overlay;
+        eng::layout_touch_controls(tc, window, overlay, {"Stick", "Fire1", "Jump"});
+        EXPECT_TRUE(overlay.draws.empty()) << "nor does the window draw a copy";
+    }
 }
 
 // A font whose every character is half a unit wide.
