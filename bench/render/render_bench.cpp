@@ -1,23 +1,28 @@
 // A frame of the game in its window under Mesa's software renderer (Xvfb,
-// llvmpipe), split into simulation (everything the engine steps: physics with
-// the fighters, animation, the hooks) and drawing (the draw list, the shadow
-// map, the lit scene, the sky, the interface and the swap), with 2, 8 and 32
-// fighters as the game ships them on a floor, half of them limp, seen from a
-// match camera, under a real-time frame of 1/60 s; and a real `_4v4` match
-// (map 0, level 22, eight fighters, the autopilot on the player's controls)
-// as `rumble play` runs it at 1280x720, its frames split the same way.
+// llvmpipe), on one rasteriser thread unless LP_NUM_THREADS says otherwise
+// (every row reports lp_threads), split into simulation (everything the
+// engine steps: physics with the fighters, animation, the hooks) and drawing
+// (the draw list, the shadow map, the lit scene, the sky, the interface and
+// the swap, which waits for the rasteriser to finish the frame).
 //
-// Counters: sim_ms and draw_ms per frame; shapes drawn per frame. Drawing is
-// measured by the window's own clock round its draw phase (it ends with the
-// swap, which waits for the software renderer to finish the frame);
-// simulation is the rest of the step. Without a display (no Xvfb, no DISPLAY) it says so and
-// skips.
+// - BM_Frame: 2, 8 and 32 fighters as the game ships them on a floor, half of
+//   them limp, seen from a match camera, under a real-time frame of 1/60 s.
+// - BM_Match4v4InWindow/N: the fight of a real `_4v4` match as `rumble play`
+//   runs it at 1280x720, from its start to the end panel (which is not
+//   timed), once per row of renderer options (option_rows(): as shipped, as
+//   drawn before the savings, then one choice changed at a time): drawing
+//   and simulation per frame, draw calls and fragments shaded per frame in
+//   the shadow pass, the scene and the interface, and each row's drawing
+//   against the shipped options' on the same frames, drawn in turns.
+//
+// Without a display (no Xvfb, no DISPLAY) each says so and skips.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/camera/camera.h"
@@ -30,7 +35,9 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ragdoll/ragdoll_mixer.h"
+#include "platform/render/render_options.h"
 #include "platform/render/renderer.h"
+#include "platform/render/scene_cover.h"
 #include "platform/render/window.h"
 #include "platform/render/window_system.h"
 #include "app/play.h"
@@ -69,7 +76,10 @@ void measure_frames(benchmark::State& state, WindowSystem& drawing, Step step) {
     state.counters["shapes"] = static_cast<double>(shapes) / frames;
 }
 
+int rasteriser_threads();
+
 void BM_Frame(benchmark::State& state) {
+    state.counters["lp_threads"] = rasteriser_threads();
     if (std::string why = rumble::test::ensure_display(); !why.empty()) {
         state.SkipWithError(why.c_str());
         return;
@@ -112,39 +122,176 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame)->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The game's own frame loop on a whole 4 v 4 match: booted through the launch
-// and the ad gate, started straight in the match, played by the autopilot in
-// fixed frames of 1/60 s from the moment the fight starts (12 s of game time
-// in: every fighter has spawned) and measured until a panel shows or the
-// fighters are down to the last few.
+// The rasteriser's threads: one unless LP_NUM_THREADS says otherwise, set
+// before the first window opens, so a figure always says what it ran on.
+int rasteriser_threads() {
+    setenv("LP_NUM_THREADS", "1", 0);
+    return std::atoi(std::getenv("LP_NUM_THREADS"));
+}
+
+// The renderer's options a row runs with: as the game ships them, the frame
+// as it was drawn before any of these savings, and each choice on its own.
+struct OptionRow {
+    const char* name;
+    RenderOptions options;
+};
+RenderOptions before_savings() {
+    RenderOptions o;
+    o.shadow_taps = 16;
+    o.cull_back_faces = false;
+    o.sky_last = false;
+    o.detail_by_size = false;
+    o.hold_scene_under_panels = false;
+    return o;
+}
+const std::vector<OptionRow>& option_rows() {
+    static const std::vector<OptionRow> rows = [] {
+        std::vector<OptionRow> r;
+        r.push_back({"shipped", {}});
+        r.push_back({"before savings (16 taps, no culling, sky first, finest round shapes)", before_savings()});
+        auto one = [&](const char* name, auto change) {
+            RenderOptions o;
+            change(o);
+            r.push_back({name, o});
+        };
+        one("no culling", [](RenderOptions& o) { o.cull_back_faces = false; });
+        one("16 taps", [](RenderOptions& o) { o.shadow_taps = 16; });
+        one("1 tap", [](RenderOptions& o) { o.shadow_taps = 1; });
+        one("sky first", [](RenderOptions& o) { o.sky_last = false; });
+        one("finest round shapes", [](RenderOptions& o) { o.detail_by_size = false; });
+        one("shadow map 1024", [](RenderOptions& o) { o.shadow_map_size = 1024; });
+        one("render scale 0.75", [](RenderOptions& o) { o.render_scale = 0.75f; });
+        one("render scale 0.5", [](RenderOptions& o) { o.render_scale = 0.5f; });
+        return r;
+    }();
+    return rows;
+}
+
+// A `_4v4` match as `rumble play` runs it at 1280x720: booted through the
+// launch and the ad gate, started straight in the match (map 0, level 22,
+// eight fighters), the autopilot on the player's controls, in fixed frames
+// of 1/60 s, without ads (nothing covers the fight), brought to the moment
+// the fight starts (12 s of game time in: every fighter has spawned).
+struct Fight {
+    std::unique_ptr<rumble::PlaySession> session;
+    std::string failure;
+    Fight() {
+        rumble::PlayOptions options;
+        options.map = 0;
+        options.level = 22;
+        options.autopilot = true;
+        options.fixed_frame = true;
+        options.game.prefs_in_memory = true;
+        options.game.ads = "nofill";
+        options.game.content_dir = content_root();
+        session = std::make_unique<rumble::PlaySession>(options);
+        if (!session->boot()) {
+            failure = "the game did not boot";
+            return;
+        }
+        session->window().set_vsync(0);
+        while (session->engine().time().time < 12) session->frame(1.0 / 60);
+    }
+    // The fight goes on until a panel covers the window (its end) or 30 s.
+    bool over() {
+        const Vec2 size = session->window().drawable_size();
+        return scene_cover(session->drawing().ui_layout(), size) != SceneCover::None ||
+               session->engine().time().time > 42;
+    }
+};
+
+// The fight's frames from start to end with one row's options: drawing per
+// frame (the window's clock round its draw phase, the swap included, which
+// waits for the rasteriser) and simulation (the rest of the frame), the draw
+// calls, and the fragments shaded in the shadow pass, the scene and the
+// interface (GL_ARB_pipeline_statistics_query; samples passed where the
+// driver has only occlusion queries; none on OpenGL ES). The frame that shows
+// the end panel is not counted.
+//
+// Every row but the first draws each frame a second time as the game ships
+// (the same scene: drawing changes nothing), the two in turns that swap
+// every frame, so `vs_shipped` (this row's drawing over the shipped one's) is
+// a like-for-like ratio whatever else the machine is doing meanwhile; row 1's
+// is the whole saving.
 void BM_Match4v4InWindow(benchmark::State& state) {
+    const int threads = rasteriser_threads();
     if (std::string why = rumble::test::ensure_display(); !why.empty()) {
         state.SkipWithError(why.c_str());
         return;
     }
-    rumble::PlayOptions options;
-    options.map = 0;
-    options.level = 22;
-    options.autopilot = true;
-    options.fixed_frame = true;
-    options.game.prefs_in_memory = true;
-    options.game.ads = "nofill";  // nothing covers the match
-    options.game.content_dir = content_root();
-    rumble::PlaySession session(options);
-    if (!session.boot()) {
-        state.SkipWithError("the game did not boot");
-        return;
+    const std::size_t index = static_cast<std::size_t>(state.range(0));
+    const OptionRow& row = option_rows()[index];
+    const bool compare = index > 0;
+    double sim = 0, draw = 0, shipped = 0, calls = 0, shadow = 0, scene = 0, ui = 0, frames = 0;
+    gl::FragmentCount kind = gl::FragmentCount::None;
+    std::string renderer;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fight fight;
+        if (!fight.failure.empty()) {
+            state.SkipWithError(fight.failure.c_str());
+            return;
+        }
+        WindowSystem& drawing = fight.session->drawing();
+        drawing.set_counting(true);
+        renderer = fight.session->window().renderer_name();
+        state.ResumeTiming();
+        for (bool row_first = true;; row_first = !compare || !row_first) {
+            drawing.set_render_options(row_first ? row.options : RenderOptions{});
+            auto t0 = std::chrono::steady_clock::now();
+            fight.session->frame(1.0 / 60);
+            const double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            if (fight.over()) break;
+            double mine = drawing.last_draw_ms();
+            DrawCounts c = drawing.last_counts();
+            sim += total - mine;
+            if (compare) {
+                const double first = mine;
+                const DrawCounts first_counts = c;
+                drawing.set_render_options(row_first ? RenderOptions{} : row.options);
+                drawing.draw();  // the same scene again
+                const double second = drawing.last_draw_ms();
+                mine = row_first ? first : second;
+                shipped += row_first ? second : first;
+                if (!row_first) c = drawing.last_counts();
+                else c = first_counts;
+            }
+            draw += mine;
+            calls += c.draw_calls;
+            shadow += static_cast<double>(c.shadow_fragments);
+            scene += static_cast<double>(c.scene_fragments);
+            ui += static_cast<double>(c.ui_fragments);
+            kind = c.fragments;
+            ++frames;
+        }
+        state.PauseTiming();
+        fight.session.reset();
+        state.ResumeTiming();
     }
-    Engine& engine = session.engine();
-    session.window().set_vsync(0);
-    while (engine.time().time < 12) session.frame(1.0 / 60);
-    measure_frames(state, session.drawing(), [&] {
-        session.frame(1.0 / 60);  // reports its own frame time
-        return false;
-    });
-    state.counters["game_s"] = engine.time().time;
+    frames = std::max(frames, 1.0);
+    state.counters["frames"] = frames / static_cast<double>(state.iterations());
+    state.counters["draw_ms"] = draw / frames;
+    state.counters["sim_ms"] = sim / frames;
+    if (compare) {
+        state.counters["shipped_ms"] = shipped / frames;
+        state.counters["vs_shipped"] = draw / std::max(shipped, 1e-9);
+    }
+    state.counters["lp_threads"] = threads;
+    state.counters["draw_calls"] = calls / frames;
+    if (kind != gl::FragmentCount::None) {
+        state.counters["frag_shadow"] = shadow / frames;
+        state.counters["frag_scene"] = scene / frames;
+        state.counters["frag_ui"] = ui / frames;
+    }
+    state.SetLabel(std::string(row.name) + "; " + renderer + ", " + std::to_string(threads) + " thread(s); " +
+                   (kind == gl::FragmentCount::Shaded          ? "fragments shaded"
+                    : kind == gl::FragmentCount::SamplesPassed ? "samples passed"
+                                                               : "fragments not counted"));
 }
-BENCHMARK(BM_Match4v4InWindow)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Match4v4InWindow)
+    ->DenseRange(0, 9)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -81,6 +81,14 @@ void make_cylinder(Verts& v, Idx& i, int segments = 18) {
 }
 }  // namespace
 
+int round_detail(float radius_pixels) {
+    for (int level = 0; level < 2; ++level)
+        if (radius_pixels * (1 - std::cos(kPi / static_cast<float>(kRoundSegments[static_cast<std::size_t>(level)]))) <=
+            kRoundnessError)
+            return level;
+    return 2;
+}
+
 void Mesh::draw() const {
     glBindVertexArray(vao);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
@@ -121,18 +129,23 @@ Meshes::Meshes() {
     box = upload(v, i);
     v.clear();
     i.clear();
-    make_sphere(v, i);
-    sphere = upload(v, i);
-    v.clear();
-    i.clear();
-    make_cylinder(v, i);
-    cylinder = upload(v, i);
+    for (std::size_t level = 0; level < kRoundSegments.size(); ++level) {
+        const int segments = kRoundSegments[level];
+        v.clear();
+        i.clear();
+        make_sphere(v, i, segments * 2 / 3, segments);
+        sphere[level] = upload(v, i);
+        v.clear();
+        i.clear();
+        make_cylinder(v, i, segments);
+        cylinder[level] = upload(v, i);
+    }
 }
 
 Meshes::~Meshes() {
     release(box);
-    release(sphere);
-    release(cylinder);
+    for (Mesh& m : sphere) release(m);
+    for (Mesh& m : cylinder) release(m);
 }
 
 }  // namespace eng::gl

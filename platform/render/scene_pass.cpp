@@ -6,6 +6,7 @@
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -43,12 +44,17 @@ void main() {
 }
 )";
 
-// The sun's share: sixteen depth comparisons scattered over a disk a few
-// shadow-map texels wide, each one filtered between its four texels by the
-// sampler, so the steps between texels melt into a soft, steady edge (no
-// per-pixel noise that would crawl as things move). Four taps on the rim
-// and the middle one decide first: where they agree the pixel is wholly lit
-// or wholly shaded and the rest are skipped.
+// The sun's share, from depth comparisons each filtered between its four
+// texels by the sampler, so the steps between texels melt into a soft,
+// steady edge (no per-pixel noise that would crawl as things move). As many
+// as the build asks for (SHADOW_TAPS, put in front of this source):
+//   16  scattered over a disk a few texels wide; four on the rim and the
+//       middle one decide first, and where they agree the pixel is wholly
+//       lit or wholly shaded and the rest are skipped;
+//   4   on a square turned so that across and down they fall three
+//       quarters of a texel apart: each blends into the next (taps further
+//       apart show as parallel bands along an edge);
+//   1   the sampler's filtering alone.
 const char* kLitFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
@@ -66,17 +72,22 @@ uniform float u_depth_bias;
 uniform float u_softness;
 uniform int u_has_shadows;
 layout(location = 0) out vec4 o_color;
+#if SHADOW_TAPS >= 16
 const vec2 kDisk[16] = vec2[16](
     vec2(-0.9159, 0.4577), vec2(0.9748, 0.7565), vec2(0.9456, -0.7689), vec2(-0.8154, -0.8791),
     vec2(0.1438, -0.1410), vec2(-0.9420, -0.3991), vec2(-0.0942, -0.9294), vec2(0.3450, 0.2939),
     vec2(-0.3828, 0.2768), vec2(0.4432, -0.9751), vec2(0.5374, -0.4737), vec2(-0.2650, -0.4189),
     vec2(0.7920, 0.1909), vec2(-0.2419, 0.9971), vec2(-0.8141, 0.9144), vec2(0.1998, 0.7864));
+#elif SHADOW_TAPS >= 4
+const vec2 kSquare[4] = vec2[4](vec2(-0.375, -1.125), vec2(1.125, -0.375), vec2(0.375, 1.125), vec2(-1.125, 0.375));
+#endif
 float lit_fraction(float n_dot_l) {
     if (u_has_shadows == 0) return 1.0;
     vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
     vec2 edge = abs(p.xy * 2.0 - 1.0);
     if (max(edge.x, edge.y) >= 1.0 || p.z >= 1.0) return 1.0;
     float ref = p.z - u_depth_bias * (1.0 + 2.0 * (1.0 - n_dot_l));
+#if SHADOW_TAPS >= 16
     float radius = u_softness * u_texel;
     float rim = 0.0;
     for (int i = 0; i < 5; ++i) rim += texture(u_shadow, vec3(p.xy + kDisk[i] * radius, ref));
@@ -88,6 +99,13 @@ float lit_fraction(float n_dot_l) {
         for (int i = 5; i < 16; ++i) sum += texture(u_shadow, vec3(p.xy + kDisk[i] * radius, ref));
         lit = sum / 16.0;
     }
+#elif SHADOW_TAPS >= 4
+    float lit = 0.0;
+    for (int i = 0; i < 4; ++i) lit += texture(u_shadow, vec3(p.xy + kSquare[i] * u_texel, ref));
+    lit *= 0.25;
+#else
+    float lit = texture(u_shadow, vec3(p.xy, ref));
+#endif
     // Shadows fade out towards the map's edge rather than stopping on a line.
     float fade = smoothstep(0.9, 1.0, max(edge.x, edge.y));
     return mix(lit, 1.0, fade);
@@ -113,18 +131,20 @@ uniform mat4 u_light_view_proj;
 void main() { gl_Position = u_light_view_proj * u_model * vec4(a_position, 1.0); }
 )";
 
+// Depth only: no colour is written, so the rasteriser can skip the shader.
 const char* kDepthFragment = R"(
-layout(location = 0) out vec4 o_color;
-void main() { o_color = vec4(1.0); }
+void main() {}
 )";
 
-// One triangle over the whole screen; the colour from the view direction.
+// One triangle over the whole screen at the far plane, so drawn after the
+// opaque shapes with a less-or-equal depth test it fills only what they left
+// empty; the colour from the view direction.
 const char* kSkyVertex = R"(
 out vec2 v_ndc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     v_ndc = p;
-    gl_Position = vec4(p, 0.9999, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -180,14 +200,45 @@ void set(int loc, Vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
 void set(int loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
+std::string lit_fragment(int taps) { return "#define SHADOW_TAPS " + std::to_string(taps) + "\n" + kLitFragment; }
+
+// The mirror of an item's placement turns its faces' winding over.
+bool mirrored(const Mat4& m) { return glm::determinant(glm::mat3(m)) < 0; }
+
 }  // namespace
 
 ScenePass::ScenePass(Dialect dialect, int shadow_size)
-    : lit_(kLitVertex, kLitFragment, dialect),
-      depth_(kDepthVertex, kDepthFragment, dialect),
+    : depth_(kDepthVertex, kDepthFragment, dialect),
       sky_(kSkyVertex, kSkyFragment, dialect),
       particle_(kParticleVertex, kParticleFragment, dialect),
-      shadow_size_(shadow_size) {
+      dialect_(dialect) {
+    options_.shadow_map_size = shadow_size;
+    use_lit_program();
+    make_shadow_map();
+    glGenVertexArrays(1, &empty_vao_);
+    glGenVertexArrays(1, &particle_vao_);
+    glGenBuffers(1, &particle_vbo_);
+    glBindVertexArray(particle_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+    const int stride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+void ScenePass::make_shadow_map() {
+    // Kept per size once made, so switching sizes back and forth costs nothing.
+    shadow_size_ = std::clamp(options_.shadow_map_size, 256, 4096);
+    for (const ShadowMap& m : shadow_maps_)
+        if (m.size == shadow_size_) {
+            shadow_fbo_ = m.fbo;
+            shadow_tex_ = m.tex;
+            return;
+        }
     glGenTextures(1, &shadow_tex_);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_size_, shadow_size_, 0, GL_DEPTH_COMPONENT,
@@ -206,31 +257,42 @@ ScenePass::ScenePass(Dialect dialect, int shadow_size)
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glGenVertexArrays(1, &empty_vao_);
-    glGenVertexArrays(1, &particle_vao_);
-    glGenBuffers(1, &particle_vbo_);
-    glBindVertexArray(particle_vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
-    const int stride = 9 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
-    glBindVertexArray(0);
+    shadow_maps_.push_back({shadow_size_, shadow_fbo_, shadow_tex_});
+}
+
+void ScenePass::use_lit_program() {
+    // Built once per tap count and kept, so switching back and forth costs nothing.
+    const int taps = shadow_taps_supported(options_.shadow_taps);
+    const std::size_t slot = taps == 1 ? 0 : taps == 4 ? 1 : 2;
+    if (!lit_by_taps_[slot].id()) lit_by_taps_[slot] = Program(kLitVertex, lit_fragment(taps), dialect_);
+    lit_ = &lit_by_taps_[slot];
+}
+
+void ScenePass::set_options(const RenderOptions& options) {
+    const RenderOptions old = options_;
+    options_ = options;
+    if (shadow_taps_supported(options.shadow_taps) != shadow_taps_supported(old.shadow_taps)) use_lit_program();
+    if (std::clamp(options.shadow_map_size, 256, 4096) != shadow_size_) make_shadow_map();
 }
 
 ScenePass::~ScenePass() {
-    glDeleteFramebuffers(1, &shadow_fbo_);
-    glDeleteTextures(1, &shadow_tex_);
+    for (const ShadowMap& m : shadow_maps_) {
+        glDeleteFramebuffers(1, &m.fbo);
+        glDeleteTextures(1, &m.tex);
+    }
     glDeleteVertexArrays(1, &empty_vao_);
     glDeleteVertexArrays(1, &particle_vao_);
     glDeleteBuffers(1, &particle_vbo_);
 }
 
-const Mesh& ScenePass::mesh(Primitive p) const {
-    return p == Primitive::Box ? meshes_.box : p == Primitive::Sphere ? meshes_.sphere : meshes_.cylinder;
+const Mesh& ScenePass::mesh(const DrawItem& it, float pixels_per_metre) const {
+    if (it.primitive == Primitive::Box) return meshes_.box;
+    const float across = glm::length(Vec3(it.model[0])), along = glm::length(Vec3(it.model[1])),
+                deep = glm::length(Vec3(it.model[2]));
+    const float radius = it.primitive == Primitive::Sphere ? std::max({across, along, deep}) : std::max(across, deep);
+    const auto level = options_.detail_by_size ? static_cast<std::size_t>(round_detail(radius * pixels_per_metre))
+                                               : kRoundSegments.size() - 1;
+    return it.primitive == Primitive::Sphere ? meshes_.sphere[level] : meshes_.cylinder[level];
 }
 
 namespace {
@@ -366,15 +428,37 @@ ShadowBox fit_shadow_box(const DrawList& list, const SceneView& view, int map_si
     return box;
 }
 
-void ScenePass::draw(const DrawList& list, const SceneView& view, int width, int height) {
+void ScenePass::draw(const DrawList& list, const SceneView& view, int width, int height, unsigned framebuffer) {
+    draw_calls_ = 0;
     const ShadowBox box = fit_shadow_box(list, view, shadow_size_);
+    if (counters_) counters_->begin(0);
     shadows(list, box);
+    if (counters_) counters_->begin(1);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     glClearColor(view.sky.horizon.r, view.sky.horizon.g, view.sky.horizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    sky(view);
-    items(list, view, box);
+    if (!options_.sky_last) sky(view);
+    items(list, view, box, false, height);
+    if (options_.sky_last) sky(view);
+    items(list, view, box, true, height);
+    glDisable(GL_CULL_FACE);
     particles(list, view);
+    if (counters_) counters_->end();
+}
+
+void ScenePass::cull(bool mirror, bool mirrored_view) {
+    if (!options_.cull_back_faces) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The meshes wind counter-clockwise seen from outside in the world's own
+    // terms. The camera's view mirrors the left-handed world into OpenGL's eye
+    // space, so through it front faces turn clockwise; the sun's view is a
+    // plain turn, so there they stay counter-clockwise. A mirrored item swaps again.
+    glFrontFace(mirror != mirrored_view ? GL_CW : GL_CCW);
 }
 
 void ScenePass::shadows(const DrawList& list, const ShadowBox& box) {
@@ -384,24 +468,37 @@ void ScenePass::shadows(const DrawList& list, const ShadowBox& box) {
     if (box.any) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
-        glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         depth_.use();
         set(depth_.uniform("u_light_view_proj"), box.light_view_proj);
         int model = depth_.uniform("u_model");
+        int winding = -1;
         for (const DrawItem& it : list.items) {
             if (!it.cast_shadows) continue;
+            if (const int m = mirrored(it.model) ? 1 : 0; m != winding) {
+                cull(m == 1, false);
+                winding = m;
+            }
             set(model, it.model);
-            mesh(it.primitive).draw();
+            mesh(it, 1.0f / std::max(box.texel, 1e-6f)).draw();
+            ++draw_calls_;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_CULL_FACE);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void ScenePass::sky(const SceneView& view) {
-    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    if (options_.sky_last) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDepthMask(GL_FALSE);
     sky_.use();
     set(sky_.uniform("u_inverse_view_proj"), glm::inverse(view.projection * view.view));
@@ -413,49 +510,63 @@ void ScenePass::sky(const SceneView& view) {
     set(sky_.uniform("u_sun_color"), view.sun_color);
     glBindVertexArray(empty_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++draw_calls_;
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
-void ScenePass::items(const DrawList& list, const SceneView& view, const ShadowBox& box) {
+void ScenePass::items(const DrawList& list, const SceneView& view, const ShadowBox& box, bool see_through,
+                      int height) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    lit_.use();
-    set(lit_.uniform("u_view_proj"), view.projection * view.view);
-    set(lit_.uniform("u_light_view_proj"), box.light_view_proj);
-    set(lit_.uniform("u_sun_dir"), view.sun_direction);
-    set(lit_.uniform("u_sun_color"), view.sun_color);
-    set(lit_.uniform("u_ambient_sky"), rgb(view.ambient));
-    set(lit_.uniform("u_ambient_ground"), rgb(view.ambient) * 0.55f);
-    set(lit_.uniform("u_eye"), view.eye);
-    set(lit_.uniform("u_haze"), view.sky.horizon);
-    glUniform1f(lit_.uniform("u_texel"), 1.0f / static_cast<float>(shadow_size_));
-    glUniform1i(lit_.uniform("u_has_shadows"), box.any ? 1 : 0);
+    if (see_through) {
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    lit_->use();
+    set(lit_->uniform("u_view_proj"), view.projection * view.view);
+    set(lit_->uniform("u_light_view_proj"), box.light_view_proj);
+    set(lit_->uniform("u_sun_dir"), view.sun_direction);
+    set(lit_->uniform("u_sun_color"), view.sun_color);
+    set(lit_->uniform("u_ambient_sky"), rgb(view.ambient));
+    set(lit_->uniform("u_ambient_ground"), rgb(view.ambient) * 0.55f);
+    set(lit_->uniform("u_eye"), view.eye);
+    set(lit_->uniform("u_haze"), view.sky.horizon);
+    glUniform1f(lit_->uniform("u_texel"), 1.0f / static_cast<float>(shadow_size_));
+    glUniform1i(lit_->uniform("u_has_shadows"), box.any ? 1 : 0);
     // Off the surface by one and a half texels; in depth, a texel's worth.
-    glUniform1f(lit_.uniform("u_normal_offset"), box.texel * 1.5f);
-    glUniform1f(lit_.uniform("u_depth_bias"), box.texel / std::max(box.depth_range, 1e-3f));
+    glUniform1f(lit_->uniform("u_normal_offset"), box.texel * 1.5f);
+    glUniform1f(lit_->uniform("u_depth_bias"), box.texel / std::max(box.depth_range, 1e-3f));
     // The disk's radius in texels: a penumbra of some centimetres.
-    glUniform1f(lit_.uniform("u_softness"), 2.5f);
+    glUniform1f(lit_->uniform("u_softness"), 2.5f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
-    glUniform1i(lit_.uniform("u_shadow"), 0);
-    int model = lit_.uniform("u_model"), color = lit_.uniform("u_color"), normal = lit_.uniform("u_normal_matrix");
-    // Opaque first, then see-through ones over them.
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
+    glUniform1i(lit_->uniform("u_shadow"), 0);
+    int model = lit_->uniform("u_model"), color = lit_->uniform("u_color"), normal = lit_->uniform("u_normal_matrix");
+    const float pixels_per_metre_at_one = view.projection[1][1] * 0.5f * static_cast<float>(height);
+    int winding = -1;
+    for (const DrawItem& it : list.items) {
+        if ((it.color.a < 0.999f) != see_through) continue;
+        // A see-through shape shows its far side through its near one, so
+        // only opaque ones lose the faces turned away.
+        if (const int m = mirrored(it.model) ? 1 : 0; !see_through && m != winding) {
+            cull(m == 1, true);
+            winding = m;
         }
-        for (const DrawItem& it : list.items) {
-            if ((it.color.a < 0.999f) != (pass == 1)) continue;
-            set(model, it.model);
-            glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(it.model)));
-            glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
-            glUniform4f(color, it.color.r, it.color.g, it.color.b, it.color.a);
-            mesh(it.primitive).draw();
-        }
+        set(model, it.model);
+        glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(it.model)));
+        glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
+        glUniform4f(color, it.color.r, it.color.g, it.color.b, it.color.a);
+        // Pixels a metre spans at the item's nearest, on the drawn picture.
+        const float radius = std::max({glm::length(Vec3(it.model[0])), glm::length(Vec3(it.model[1])),
+                                       glm::length(Vec3(it.model[2]))});
+        const float depth = std::max(-(view.view * it.model[3]).z - radius, 0.05f);
+        mesh(it, pixels_per_metre_at_one / depth).draw();
+        ++draw_calls_;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -485,6 +596,7 @@ void ScenePass::particles(const DrawList& list, const SceneView& view) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particle_vertices_.size() * sizeof(float)),
                  particle_vertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<int>(list.particles.size() * 6));
+    ++draw_calls_;
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

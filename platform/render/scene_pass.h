@@ -3,12 +3,18 @@
 // lit by one sun and a sky-coloured ambient, with soft-edged shadows from a
 // shadow map fitted to the shapes that cast them within sight of the camera, a
 // little haze towards the horizon colour far away, and the particles as soft
-// round billboards facing the camera.
+// round billboards facing the camera. What it spends on that follows its
+// RenderOptions (render_options.h): the shadow filter's taps, the shadow
+// map's size, faces turned away culled, the sky's turn, the round shapes' detail.
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/render/draw_list.h"
 #include "platform/render/gl_meshes.h"
 #include "platform/render/gl_program.h"
+#include "platform/render/gpu_counters.h"
+#include "platform/render/render_options.h"
 #include "platform/render/view.h"
 
 namespace eng::gl {
@@ -36,20 +42,46 @@ public:
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
 
-    // Draws into the bound framebuffer of `width` x `height` pixels.
-    void draw(const DrawList& list, const SceneView& view, int width, int height);
+    // Draws into `framebuffer` (0: the window's) of `width` x `height` pixels.
+    void draw(const DrawList& list, const SceneView& view, int width, int height, unsigned framebuffer = 0);
+
+    // Taps, shadow map size, culling and the sky's turn (render_options.h);
+    // the render scale is the caller's, who picks the size drawn at.
+    void set_options(const RenderOptions& options);
+    const RenderOptions& options() const { return options_; }
+    int shadow_map_size() const { return shadow_size_; }
+
+    // Draw calls the last draw() made, the shadow pass's included.
+    int draw_calls() const { return draw_calls_; }
+    // When set, the shadow pass counts into slot 0 and the rest into slot 1.
+    void set_counters(GpuCounters* counters) { counters_ = counters; }
 
 private:
+    void make_shadow_map();
+    void use_lit_program();
+    void cull(bool mirrored_item, bool mirrored_view);
     void shadows(const DrawList& list, const ShadowBox& box);
     void sky(const SceneView& view);
-    void items(const DrawList& list, const SceneView& view, const ShadowBox& box);
+    void items(const DrawList& list, const SceneView& view, const ShadowBox& box, bool see_through, int height);
     void particles(const DrawList& list, const SceneView& view);
-    const Mesh& mesh(Primitive p) const;
+    // The item's mesh, in the detail its size in pixels (or texels) calls for.
+    const Mesh& mesh(const DrawItem& it, float pixels_per_metre) const;
 
+    RenderOptions options_;
     Meshes meshes_;
-    Program lit_, depth_, sky_, particle_;
+    std::array<Program, 3> lit_by_taps_;  // 1, 4 and 16 taps, as asked for
+    const Program* lit_ = nullptr;
+    Program depth_, sky_, particle_;
+    Dialect dialect_;
     unsigned shadow_fbo_ = 0, shadow_tex_ = 0, empty_vao_ = 0, particle_vao_ = 0, particle_vbo_ = 0;
-    int shadow_size_;
+    int shadow_size_ = 0;
+    struct ShadowMap {
+        int size;
+        unsigned fbo, tex;
+    };
+    std::vector<ShadowMap> shadow_maps_;  // every size asked for so far; the one in use above
+    int draw_calls_ = 0;
+    GpuCounters* counters_ = nullptr;
     std::vector<float> particle_vertices_;
 };
 

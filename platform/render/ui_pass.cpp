@@ -195,6 +195,7 @@ void UiPass::flush() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<int>(vertices_.size() / kFloats));
+    ++draw_calls_;
     vertices_.clear();
 }
 
@@ -253,6 +254,7 @@ void UiPass::text(const UiDraw& d) {
 void UiPass::draw(const UiLayout& layout, int width, int height) {
     width_ = width;
     height_ = height;
+    draw_calls_ = 0;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

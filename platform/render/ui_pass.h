@@ -25,6 +25,7 @@ public:
     // Draws the layout over the bound framebuffer of `width` x `height` pixels.
     void draw(const UiLayout& layout, int width, int height);
     const Font& font() const { return font_; }
+    int draw_calls() const { return draw_calls_; }  // by the last draw()
 
 private:
     void shape(const UiDraw& d);
@@ -41,6 +42,7 @@ private:
     unsigned bound_image_ = 0;
     Vec4 bound_clip_{0, 0, -1, -1};
     int width_ = 0, height_ = 0;
+    int draw_calls_ = 0;
 };
 
 }  // namespace eng::gl

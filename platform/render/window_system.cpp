@@ -1,6 +1,8 @@
 #include "platform/render/window_system.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/camera/camera.h"
@@ -10,7 +12,9 @@
 #include "platform/input/input_system.h"
 #include "platform/render/ad_overlay.h"
 #include "platform/render/gl.h"
+#include "platform/render/scene_cover.h"
 #include "platform/render/scene_pass.h"
+#include "platform/render/scene_target.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/touch_overlay.h"
 #include "platform/render/ui_pointer.h"
@@ -68,6 +72,53 @@ void WindowSystem::report_frame(double frame_ms) {
     times_.simulation_ms = std::max(0.0, times_.frame_ms - times_.drawing_ms);
 }
 
+void WindowSystem::set_render_options(const RenderOptions& options) {
+    options_ = options;
+    options_.render_scale = std::clamp(options.render_scale, 0.25f, 1.0f);
+    scene_->set_options(options_);
+    held_ = false;  // what is held was drawn the old way
+}
+
+void WindowSystem::set_counting(bool on) {
+    if (on && !counters_) counters_ = std::make_unique<gl::GpuCounters>(gl::fragment_count_available(window_.gles()));
+    if (!on) counters_.reset();
+    scene_->set_counters(counters_.get());
+}
+
+void WindowSystem::draw_scene(Engine& engine, Vec2 size) {
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    const SceneCover cover = options_.hold_scene_under_panels ? scene_cover(ui_, size) : SceneCover::None;
+    const int sw = std::max(1, static_cast<int>(std::lround(size.x * options_.render_scale)));
+    const int sh = std::max(1, static_cast<int>(std::lround(size.y * options_.render_scale)));
+    counts_.scene_drawn = false;
+    if (cover == SceneCover::Opaque) {
+        // Nothing of the scene would show.
+        held_ = false;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    const bool hold = cover == SceneCover::SeeThrough;
+    if (hold && held_ && target_ && target_->width() == sw && target_->height() == sh) {
+        target_->show(w, h);
+        return;
+    }
+    build_draw_list(engine, &history_, engine.physics_fraction(), list_, paint_);
+    const SceneView view = scene_view(engine, size.x / size.y);
+    counts_.scene_drawn = true;
+    if (!hold && sw == w && sh == h) {
+        held_ = false;
+        scene_->draw(list_, view, w, h);
+        return;
+    }
+    if (!target_) target_ = std::make_unique<gl::SceneTarget>();
+    scene_->draw(list_, view, sw, sh, target_->prepare(sw, sh));
+    target_->show(w, h);
+    held_ = hold;
+}
+
 void WindowSystem::draw() {
     auto start = std::chrono::steady_clock::now();
     Engine& engine = Engine::current();
@@ -76,10 +127,8 @@ void WindowSystem::draw() {
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
     if (w <= 0 || h <= 0) return;
 
-    build_draw_list(engine, &history_, engine.physics_fraction(), list_, paint_);
-    SceneView view = scene_view(engine, size.x / size.y);
-    scene_->draw(list_, view, w, h);
-
+    // The interface first: whether it covers the window decides how much
+    // of the scene is drawn under it.
     layout_ui(engine, size, ui_);
     // The button under a finger shows pressed: a shade darker.
     if (auto* pointer = engine.system<UiPointer>())
@@ -111,7 +160,13 @@ void WindowSystem::draw() {
         std::snprintf(line, sizeof line, "%zu shapes, %zu particles", list_.items.size(), list_.particles.size());
         overlay_text(ui_, size, line, 3);
     }
+
+    draw_scene(engine, size);
+    // The scene's passes count into slots 0 and 1 themselves.
+    if (counters_) counters_->begin(2);
     ui_pass_->draw(ui_, w, h);
+    if (counters_) counters_->end();
+    counts_.draw_calls = (counts_.scene_drawn ? scene_->draw_calls() : 0) + ui_pass_->draw_calls();
 
     if (window_.take_screenshot_request() && screenshot_path_.empty())
         screenshot_path_ = screenshot_stem_ + "-" + std::to_string(++screenshot_count_) + ".png";
@@ -130,6 +185,13 @@ void WindowSystem::draw() {
     if (present_) window_.swap();
     else glFinish();
     last_draw_ms_ = ms_since(start);
+    if (counters_) {
+        const auto f = counters_->read();
+        counts_.fragments = counters_->kind();
+        counts_.shadow_fragments = f[0];
+        counts_.scene_fragments = f[1];
+        counts_.ui_fragments = f[2];
+    }
 }
 
 }  // namespace eng

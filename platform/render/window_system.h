@@ -6,13 +6,23 @@
 // network's ads over all that (ad_overlay.h) and, with F3, the frame times;
 // a screenshot asked for is written before the frame is shown.
 // Everything here only reads the scene.
+//
+// The interface is laid out before the scene is drawn: under a panel or an ad
+// that covers the whole window (scene_cover.h) the scene is not drawn again.
+// Under an opaque one nothing of it is drawn; under a see-through one the
+// picture drawn as it came up is kept and shown (again drawn when the window
+// changes size or the options change). With a render scale below 1 the scene
+// is drawn smaller off screen and stretched onto the window.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/system.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/gpu_counters.h"
 #include "platform/render/pose_history.h"
+#include "platform/render/render_options.h"
 #include "platform/render/ui_layout.h"
 
 namespace eng {
@@ -20,6 +30,7 @@ namespace eng {
 class Window;
 namespace gl {
 class ScenePass;
+class SceneTarget;
 class UiPass;
 }  // namespace gl
 
@@ -27,6 +38,15 @@ struct FrameTimes {
     double frame_ms = 0;       // the whole frame, smoothed
     double simulation_ms = 0;  // everything but drawing
     double drawing_ms = 0;     // building the lists, drawing, showing
+};
+
+// What the last frame's drawing asked of the graphics card (for benchmarks).
+struct DrawCounts {
+    int draw_calls = 0;
+    bool scene_drawn = false;  // false: held under a panel, or nothing of it shows
+    // Counted only while counting is on, and only where the driver can.
+    gl::FragmentCount fragments = gl::FragmentCount::None;
+    std::uint64_t shadow_fragments = 0, scene_fragments = 0, ui_fragments = 0;
 };
 
 class WindowSystem : public System {
@@ -61,14 +81,28 @@ public:
     // The game's paint for shapes without a Renderer (see draw_list.h).
     void set_paint(PaintLookup paint) { paint_ = std::move(paint); }
 
+    void set_render_options(const RenderOptions& options);
+    const RenderOptions& render_options() const { return options_; }
+
+    // On: each frame counts the fragments it shades (waiting for the frame).
+    void set_counting(bool on);
+    const DrawCounts& last_counts() const { return counts_; }
+
     // Off: the frame is drawn but not shown (benchmarks of drawing alone).
     void set_present(bool on) { present_ = on; }
     const DrawList& draw_list() const { return list_; }
     const UiLayout& ui_layout() const { return ui_; }
 
 private:
+    void draw_scene(Engine& engine, Vec2 size);
+
     Window& window_;
+    RenderOptions options_;
     std::unique_ptr<gl::ScenePass> scene_;
+    std::unique_ptr<gl::SceneTarget> target_;
+    std::unique_ptr<gl::GpuCounters> counters_;
+    bool held_ = false;  // target_ holds the scene as a cover came up
+    DrawCounts counts_;
     std::unique_ptr<gl::UiPass> ui_pass_;
     PoseHistory history_;
     PaintLookup paint_;

@@ -1,7 +1,8 @@
 // The 3D pass's shadows: the sun's box wraps what casts in view and holds
 // still shadows still, and a shadow's edge on the floor comes out soft and
-// straight (no staircase of shadow-map texels, no speckles on lit floor), in
-// the desktop and the phone's dialect alike.
+// straight (no staircase of shadow-map texels, no speckles on lit floor) with
+// each filter the options offer, in the desktop and the phone's dialect alike;
+// and what the pass leaves out to save work leaves the picture as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <memory>
 #include <numeric>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -107,18 +110,25 @@ TEST(ShadowBox, AStillCasterMovesOnTheMapByWholeTexelsWhileTheCameraDrifts) {
 
 // The pass drawn for real, with a coarse shadow map so a texel covers a few
 // pixels and any staircase along an edge shows.
-class ShadowPixels : public ::testing::TestWithParam<bool> {
+// Each dialect, each filter the quality settings choose from.
+class ShadowPixels : public ::testing::TestWithParam<std::tuple<bool, int>> {
 protected:
     static constexpr int kW = 480, kH = 360, kMap = 256;
     std::unique_ptr<eng::Window> window;
     void SetUp() override {
         std::string why = rumble::test::ensure_display();
         if (!why.empty()) GTEST_SKIP() << why;
-        window = std::make_unique<eng::Window>(eng::WindowOptions{"shadow test", kW, kH, GetParam()});
+        window = std::make_unique<eng::Window>(eng::WindowOptions{"shadow test", kW, kH, gles()});
     }
+    bool gles() const { return std::get<0>(GetParam()); }
+    int taps() const { return std::get<1>(GetParam()); }
     // Luminance, top row first.
     std::vector<float> draw(const DrawList& list, const SceneView& view) {
-        eng::gl::ScenePass pass(GetParam() ? eng::gl::Dialect::Es300 : eng::gl::Dialect::Desktop330, kMap);
+        eng::gl::ScenePass pass(gles() ? eng::gl::Dialect::Es300 : eng::gl::Dialect::Desktop330, kMap);
+        eng::RenderOptions options;
+        options.shadow_taps = taps();
+        options.shadow_map_size = kMap;
+        pass.set_options(options);
         const eng::Vec2 size = window->drawable_size();
         const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
         EXPECT_EQ(w, kW);
@@ -126,7 +136,8 @@ protected:
         pass.draw(list, view, w, h);
         glFinish();
         if (std::getenv("RUMBLE_WINDOW_TEST_SHOTS"))
-            eng::gl::save_screenshot(GetParam() ? "shadow_es300.png" : "shadow_desktop330.png", w, h);
+            eng::gl::save_screenshot("shadow_" + std::string(gles() ? "es300_" : "desktop330_") +
+                                         std::to_string(taps()) + ".png", w, h);
         std::vector<unsigned char> px = eng::gl::read_pixels(w, h);
         std::vector<float> lum(static_cast<std::size_t>(w * h));
         for (std::size_t i = 0; i < lum.size(); ++i)
@@ -182,11 +193,17 @@ TEST_P(ShadowPixels, AnEdgeFallsSoftAndStraightAndLitFloorStaysClean) {
     }
     ASSERT_GT(ys.size(), 50u) << "the shade's right edge is not in view";
     std::sort(soft.begin(), soft.end());
-    EXPECT_GE(soft[soft.size() / 2], 3) << "a hard edge: the light stops within a pixel or two";
+    // One tap is the cheapest filter and the hardest edge: the sampler's own
+    // blend between texels, still no staircase a texel high. Four taps close
+    // enough together to blend without bands smooth the steps less than
+    // sixteen spread over a disk, but well within a pixel.
+    const bool one_tap = taps() == 1;
+    const float straight = one_tap ? 0.8f : taps() == 4 ? 0.6f : 0.45f;
+    EXPECT_GE(soft[soft.size() / 2], one_tap ? 2 : 3) << "a hard edge: the light stops within a pixel or two";
 
     // The 50 % line is straight: off its best-fitting line by well under one
     // shadow-map texel (about four pixels here), where a texel staircase
-    // swings by half a texel either way.
+    // swings by half a texel either way (some 1.15 pixels rms).
     const float n = static_cast<float>(ys.size());
     const float my = std::accumulate(ys.begin(), ys.end(), 0.0f) / n, mx = std::accumulate(xs.begin(), xs.end(), 0.0f) / n;
     float sxy = 0, syy = 0;
@@ -201,11 +218,103 @@ TEST_P(ShadowPixels, AnEdgeFallsSoftAndStraightAndLitFloorStaysClean) {
         sq += off * off;
     }
     const float rms = std::sqrt(sq / n);
-    EXPECT_LT(rms, 0.45f) << "the edge wanders off a straight line by " << rms << " pixels (rms)";
+    EXPECT_LT(rms, straight) << "the edge wanders off a straight line by " << rms << " pixels (rms)";
     EXPECT_GT(std::fabs(slope), 0.15f) << "the edge should run slanted across the texel rows";
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialects, ShadowPixels, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(DialectsAndTaps, ShadowPixels, ::testing::Combine(::testing::Bool(), ::testing::Values(1, 4, 16)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "Es300" : "Desktop330") + "_" +
+                                    std::to_string(std::get<1>(info.param)) + "Taps";
+                         });
+
+// What the frame leaves out to save work leaves the picture as it was: faces
+// turned away culled in both passes (a mirrored shape too), the sky drawn
+// after the opaque shapes, round shapes in the detail their size calls for.
+class SavingsPixels : public ::testing::TestWithParam<bool> {
+protected:
+    static constexpr int kW = 480, kH = 360;
+    std::unique_ptr<eng::Window> window;
+    std::unique_ptr<eng::gl::ScenePass> pass;
+    void SetUp() override {
+        std::string why = rumble::test::ensure_display();
+        if (!why.empty()) GTEST_SKIP() << why;
+        window = std::make_unique<eng::Window>(eng::WindowOptions{"savings test", kW, kH, GetParam()});
+        pass = std::make_unique<eng::gl::ScenePass>(GetParam() ? eng::gl::Dialect::Es300 : eng::gl::Dialect::Desktop330,
+                                                    1024);
+    }
+    std::vector<unsigned char> draw(const eng::RenderOptions& options, const char* shot) {
+        pass->set_options(options);
+        pass->draw(scene(), view_from({1, 3, -7}, {0, 0.8f, 0}, static_cast<float>(kW) / kH), kW, kH);
+        glFinish();
+        if (std::getenv("RUMBLE_WINDOW_TEST_SHOTS")) eng::gl::save_screenshot(shot, kW, kH);
+        return eng::gl::read_pixels(kW, kH);
+    }
+    // A floor, a fighter's worth of round parts near and far, a mirrored
+    // crate and a see-through pane in front of it all.
+    static DrawList scene() {
+        DrawList list;
+        list.items.push_back(box({0, -0.5f, 0}, {12, 1, 12}, 0, {0.6f, 0.7f, 0.6f, 1}));
+        auto place = [&](Primitive p, Vec3 at, Vec3 size, eng::Color c) {
+            list.items.push_back({p, glm::scale(glm::translate(Mat4(1), at), size), c, true});
+        };
+        for (float z : {0.0f, 6.0f, 20.0f}) {
+            place(Primitive::Sphere, {-1, 1.7f, z}, Vec3(0.25f), {0.9f, 0.3f, 0.2f, 1});
+            place(Primitive::Cylinder, {-1, 0.9f, z}, {0.2f, 1.2f, 0.2f}, {0.9f, 0.3f, 0.2f, 1});
+            place(Primitive::Sphere, {-0.6f, 1.1f, z}, Vec3(0.06f), {0.9f, 0.6f, 0.4f, 1});
+        }
+        // Round shapes from a few pixels across to a hundred and more.
+        place(Primitive::Sphere, {-2.4f, 0.8f, -2.5f}, Vec3(0.8f), {0.8f, 0.8f, 0.3f, 1});
+        place(Primitive::Cylinder, {2.6f, 0.4f, -3}, {0.5f, 0.8f, 0.5f}, {0.3f, 0.8f, 0.8f, 1});
+        place(Primitive::Sphere, {0.3f, 0.3f, 3}, Vec3(0.3f), {0.8f, 0.3f, 0.8f, 1});
+        DrawItem mirrored = box({1.5f, 0.6f, 0.5f}, {-1.2f, 1.2f, 1.2f}, 30, {0.3f, 0.4f, 0.9f, 1});
+        list.items.push_back(mirrored);
+        list.items.push_back(box({0.5f, 1.2f, -2.5f}, {1.5f, 1.0f, 0.05f}, 0, {0.9f, 0.9f, 1.0f, 0.4f}));
+        return list;
+    }
+};
+
+TEST_P(SavingsPixels, CullingAndTheSkyLastLeaveThePictureAsItWas) {
+    eng::RenderOptions plain;
+    plain.cull_back_faces = false;
+    plain.sky_last = false;
+    plain.detail_by_size = false;
+    eng::RenderOptions saving = plain;
+    saving.cull_back_faces = true;
+    saving.sky_last = true;
+    const std::vector<unsigned char> a = draw(plain, "savings_plain.png"), b = draw(saving, "savings_culled.png");
+    int differ = 0, worst = 0, sky = 0;
+    for (std::size_t i = 0; i < a.size(); i += 4) {
+        int d = 0;
+        for (std::size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a[i + c]) - int(b[i + c])));
+        worst = std::max(worst, d);
+        differ += d > 1;
+        sky += a[i + 2] > a[i] + 20;  // bluish: the sky
+    }
+    // The picture is a scene, not all sky: shapes fill much of it.
+    EXPECT_LT(sky, kW * kH * 6 / 10);
+    EXPECT_GT(sky, kW * kH / 20);
+    // The same but for a few pixels on shadow outlines, where the sun grazes
+    // a round shape and the map's depth there came from its far side before.
+    EXPECT_LT(differ, 40) << "pixels changed by culling or the sky's turn, by up to " << worst;
+}
+
+TEST_P(SavingsPixels, RoundShapesInLessDetailStrayFromTheFineOnesOnlyAlongTheirEdges) {
+    eng::RenderOptions fine;
+    fine.detail_by_size = false;
+    const std::vector<unsigned char> a = draw(fine, "savings_fine.png"),
+                                     b = draw(eng::RenderOptions{}, "savings_by_size.png");
+    int differ = 0;
+    for (std::size_t i = 0; i < a.size(); i += 4) {
+        int d = 0;
+        for (std::size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a[i + c]) - int(b[i + c])));
+        differ += d > 40;
+    }
+    // A ring of single pixels round the far shapes at most.
+    EXPECT_LT(differ, 150) << "pixels plainly changed by coarser round shapes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, SavingsPixels, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Es300" : "Desktop330"; });
 
 }  // namespace

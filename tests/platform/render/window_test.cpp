@@ -1,7 +1,8 @@
 // The window itself, under a display of the test's own: what a frame shows
 // (the sky at the top, a lit shape where the camera looks, the interface where
-// its layout puts it), a click made of SDL mouse events pressing a button, and
-// a full-screen ad over it all taking the clicks.
+// its layout puts it, at full and at half the render scale), a click made of
+// SDL mouse events pressing a button, a full-screen ad over it all taking the
+// clicks, and the scene held (or not drawn) under a panel over the window.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -18,10 +19,12 @@
 #include "platform/camera/register_camera.h"
 #include "platform/input/input_system.h"
 #include "platform/render/ad_overlay.h"
+#include "platform/render/render_options.h"
 #include "platform/render/renderer.h"
 #include "platform/render/ui_pointer.h"
 #include "platform/render/window.h"
 #include "platform/render/window_system.h"
+#include "platform/ui/image.h"
 #include "tests/platform/ui/fixture.h"
 #include "tests/support/display.h"
 #include "tests/support/sdl_events.h"
@@ -144,6 +147,74 @@ void WindowTest::check_frame_here() {
 }
 
 void check_frame(WindowTest& t) { t.check_frame_here(); }
+
+// Drawn at half the window's size and stretched onto it, the scene is where
+// it was at full size, and the interface over it is where its layout puts it.
+TEST_F(WindowTest, AtHalfTheRenderScaleTheFrameShowsTheSameThingsInTheSamePlaces) {
+    eng::RenderOptions half;
+    half.render_scale = 0.5f;
+    drawing->set_render_options(half);
+    check_frame(*this);
+}
+
+// A panel laid over the whole window: the scene under a see-through shade is
+// the one drawn as the shade came up, held while it shows (a shape moved
+// meanwhile stays where it was), and drawn anew once the shade goes; under an
+// opaque one it is not drawn at all.
+TEST_F(WindowTest, UnderAPanelOverTheWholeWindowTheSceneIsHeldOrNotDrawn) {
+    file("stage.json", kScene);
+    file("shade.json", R"({"name": "Canvas", "components": [
+        {"type": "Canvas", "reference_resolution": [640, 360]}],
+      "children": [{"name": "Shade", "active": false, "components": [
+        {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1]},
+        {"type": "Image", "color": "#000000B3"}]}]})");
+    eng::Object* stage = make("stage.json");
+    eng::Object* shade = make("shade.json")->find("Shade");
+    eng::Object* crate = stage->find("Crate");
+    ASSERT_TRUE(shade && crate);
+    auto centre = [&] {
+        drawing->request_capture();
+        frame();
+        const Vec2 size = drawing->captured_size();
+        return pixel(static_cast<int>(size.x) / 2, static_cast<int>(size.y) / 2);
+    };
+    const Rgb open = centre();
+    ASSERT_GT(open.r, open.g + 60) << "the crate is straight ahead";
+    EXPECT_TRUE(drawing->last_counts().scene_drawn);
+
+    shade->set_active(true);
+    const Rgb dimmed = centre();
+    EXPECT_TRUE(drawing->last_counts().scene_drawn) << "drawn once as the shade comes up";
+    EXPECT_LT(dimmed.r, open.r / 2);
+    EXPECT_GT(dimmed.r, dimmed.g + 10) << "the crate shows through the shade";
+    crate->transform().set_position({30, 1, 0});
+    for (int i = 0; i < 3; ++i) {
+        const Rgb held = centre();
+        EXPECT_FALSE(drawing->last_counts().scene_drawn);
+        EXPECT_EQ(held.r, dimmed.r);
+        EXPECT_EQ(held.g, dimmed.g);
+    }
+
+    shade->set_active(false);
+    const Rgb gone = centre();
+    EXPECT_TRUE(drawing->last_counts().scene_drawn);
+    EXPECT_LT(gone.r, gone.b + 30) << "the crate has moved away: the scene is drawn anew";
+
+    // Opaque: nothing of the scene is drawn, the panel's colour alone shows.
+    shade->get_component<eng::Image>()->color = {0.1f, 0.6f, 0.2f, 1};
+    shade->set_active(true);
+    for (int i = 0; i < 2; ++i) {
+        const Rgb panel = centre();
+        EXPECT_FALSE(drawing->last_counts().scene_drawn);
+        EXPECT_GT(panel.g, panel.r + 80);
+    }
+    // Unless that saving is off.
+    eng::RenderOptions always;
+    always.hold_scene_under_panels = false;
+    drawing->set_render_options(always);
+    centre();
+    EXPECT_TRUE(drawing->last_counts().scene_drawn);
+}
 
 TEST_F(WindowTest, AClickMadeOfSdlMouseEventsPressesTheButtonUnderIt) {
     file("menu.json", kMenu);
