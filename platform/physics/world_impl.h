@@ -86,6 +86,11 @@ struct WorldImpl {
     // so there is nothing to put back (a standing fighter's joints cost nothing).
     std::vector<JointState*> projection_order;
     bool projection_order_dirty = true;  // joints built or gone, or a body turned kinematic or dynamic
+    // Room for working the order out (a knock-out turns a fighter's parts
+    // dynamic): the first joint hanging each body, by the body's serial, and
+    // the joints with their depths.
+    std::vector<std::pair<std::uint64_t, const JointState*>> projection_holders;
+    std::vector<std::pair<int, JointState*>> projection_depths;
     std::uint64_t next_serial = 1;
 
     std::array<std::uint32_t, 32> layer_masks;

@@ -2,7 +2,6 @@
 // content's frame and limits, and projection after each step.
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -108,26 +107,39 @@ void WorldImpl::build_joint(JointState& j) {
 void WorldImpl::order_projection() {
     projection_order_dirty = false;
     projection_order.clear();
-    // The first joint, by serial, that hangs each body (looked up, never walked).
-    std::map<std::uint64_t, const JointState*> holder;  // by the hung body's serial
+    // The first joint, by serial, that hangs each body (looked up, never
+    // walked): by the hung body's serial, only the first of each.
+    auto& holder = projection_holders;
+    holder.clear();
     for (auto& j : joints)
-        if (j->constraint && j->a) holder.emplace(j->a->serial, j.get());
-    std::vector<std::pair<int, JointState*>> ordered_joints;
+        if (j->constraint && j->a) holder.emplace_back(j->a->serial, j.get());
+    // By body, then joint serial (a plain sort of a total order: a stable one
+    // would allocate its buffer each time).
+    std::sort(holder.begin(), holder.end(), [](const auto& x, const auto& y) {
+        return x.first != y.first ? x.first < y.first : x.second->serial < y.second->serial;
+    });
+    holder.erase(std::unique(holder.begin(), holder.end(), [](const auto& x, const auto& y) { return x.first == y.first; }),
+                 holder.end());
+    auto& ordered_joints = projection_depths;
+    ordered_joints.clear();
     for (auto& j : joints) {
         if (!j->constraint || !j->a) continue;
         int depth = 0;
         const JointState* at = j.get();
         // A loop of joints ends the walk after one round.
         while (at->b && depth <= int(joints.size())) {
-            auto up = holder.find(at->b->serial);
-            if (up == holder.end()) break;
+            const std::uint64_t hung = at->b->serial;
+            auto up = std::lower_bound(holder.begin(), holder.end(), hung,
+                                       [](const auto& x, std::uint64_t v) { return x.first < v; });
+            if (up == holder.end() || up->first != hung) break;
             at = up->second;
             ++depth;
         }
         ordered_joints.emplace_back(depth, j.get());
     }
-    std::stable_sort(ordered_joints.begin(), ordered_joints.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::sort(ordered_joints.begin(), ordered_joints.end(), [](const auto& x, const auto& y) {
+        return x.first != y.first ? x.first < y.first : x.second->serial < y.second->serial;
+    });
     for (auto& [depth, j] : ordered_joints)
         if (!j->a->kinematic) projection_order.push_back(j);
 }
