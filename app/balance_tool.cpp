@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -42,13 +43,6 @@ struct ScratchFolder {
     }
 };
 
-std::string last_line(const std::string& text) {
-    auto end = text.find_last_not_of("\n");
-    if (end == std::string::npos) return {};
-    auto begin = text.rfind('\n', end);
-    return text.substr(begin == std::string::npos ? 0 : begin + 1, end - (begin == std::string::npos ? 0 : begin + 1) + 1);
-}
-
 std::string trimmed(std::string s) {
     while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
     return s;
@@ -56,18 +50,20 @@ std::string trimmed(std::string s) {
 
 }  // namespace
 
+unsigned matches_per_worker(std::size_t matches, unsigned jobs, unsigned asked) {
+    if (asked) return asked;
+    const std::size_t share = (matches + std::size_t(jobs) * 8 - 1) / (std::size_t(jobs) * 8);
+    return static_cast<unsigned>(std::clamp<std::size_t>(share, 1, 16));
+}
+
 BalanceReport run_balance(const BalanceRequest& request, const fs::path& binary) {
-    struct Match {
-        int level;
-        std::uint64_t seed;
-    };
     // Seeds may span all 64 bits: count them one short, so nothing overflows.
     const std::uint64_t more_seeds = request.seeds.last - request.seeds.first;
     const std::uint64_t levels = request.levels.last - request.levels.first + 1;
     if (more_seeds >= kMaxMatches || levels * (more_seeds + 1) > kMaxMatches)
         throw BalanceError(kExitRefused, "that is more than " + std::to_string(kMaxMatches) +
                                   " matches; play fewer levels or seeds at a time and merge the reports");
-    std::vector<Match> matches;
+    std::vector<WorkerPlay> matches;
     for (std::uint64_t l = request.levels.first; l <= request.levels.last; ++l)
         for (std::uint64_t s = request.seeds.first;; ++s) {
             matches.push_back({static_cast<int>(l), s});
@@ -85,47 +81,61 @@ BalanceReport run_balance(const BalanceRequest& request, const fs::path& binary)
                                       " does not exist or is not a file; leave --prefs out to play from a fresh save");
         scratch.emplace();
     }
-    auto copy_of = [&](std::size_t i) { return scratch->path / ("match-" + std::to_string(i) + ".db"); };
 
+    // Each worker a stretch of the matches in a row, in their order.
+    const std::size_t per_worker = matches_per_worker(matches.size(), request.jobs, request.per_worker);
+    struct Stretch {
+        std::size_t first, count;
+    };
+    std::vector<Stretch> stretches;
     ChildJobs jobs;
     jobs.at_once = request.jobs;
     jobs.stop = &stop;
-    for (std::size_t i = 0; i < matches.size(); ++i) {
+    for (std::size_t first = 0; first < matches.size(); first += per_worker) {
+        Stretch st{first, std::min(per_worker, matches.size() - first)};
+        std::vector<WorkerPlay> plays(matches.begin() + static_cast<std::ptrdiff_t>(st.first),
+                                      matches.begin() + static_cast<std::ptrdiff_t>(st.first + st.count));
         std::vector<std::string> argv{binary.string()};
-        const auto more = worker_arguments(request, matches[i].level, matches[i].seed,
-                                           request.prefs ? std::optional<fs::path>(copy_of(i)) : std::nullopt);
+        const auto more = worker_arguments(request, plays, scratch ? std::optional<fs::path>(scratch->path)
+                                                                   : std::nullopt);
         argv.insert(argv.end(), more.begin(), more.end());
         jobs.argvs.push_back(std::move(argv));
+        stretches.push_back(st);
     }
-    jobs.starting = [&](std::size_t i, std::string& why) {
-        if (!request.prefs) return true;
-        std::error_code ec;
-        fs::copy_file(*request.prefs, copy_of(i), fs::copy_options::overwrite_existing, ec);
-        if (ec) why = "could not copy the save file " + request.prefs->string() + ": " + ec.message();
-        return !ec;
-    };
 
     std::vector<std::optional<MatchSummary>> results(matches.size());
     std::string failed;
-    int failed_code = 1;
-    jobs.finished = [&](std::size_t i, ChildRun& run) {
-        if (request.prefs) {
-            std::error_code ec;
-            fs::remove(copy_of(i), ec);
+    int failed_code = kExitFailed;
+    jobs.finished = [&](std::size_t job, ChildRun& run) {
+        const Stretch st = stretches[job];
+        auto which = [&](std::size_t i) {
+            return "map " + std::to_string(request.map) + " level " + std::to_string(matches[i].level) + " seed " +
+                   std::to_string(matches[i].seed);
+        };
+        // One summary line per match played, in order.
+        std::size_t played = 0;
+        std::size_t at = 0;
+        while (played < st.count && at < run.out.size()) {
+            auto end = run.out.find('\n', at);
+            if (end == std::string::npos) end = run.out.size();
+            std::string line = run.out.substr(at, end - at);
+            at = end + 1;
+            if (line.empty()) continue;
+            try {
+                results[st.first + played] = summary_from_json(nlohmann::json::parse(line), request.map);
+            } catch (const std::exception& e) {
+                failed = "the match of " + which(st.first + played) + " printed no summary (" + e.what() +
+                         "): " + cut_short(trimmed(line), 400);
+                return false;
+            }
+            ++played;
         }
-        std::string which = "map " + std::to_string(request.map) + " level " + std::to_string(matches[i].level) +
-                            " seed " + std::to_string(matches[i].seed);
-        if (run.exit_code != 0) {
-            failed = "the match of " + which + " failed (" +
+        if (run.exit_code != 0 || played < st.count) {
+            const std::size_t i = st.first + std::min(played, st.count - 1);
+            failed = "the match of " + which(i) + " failed (" +
                      (run.signal ? "signal " + std::to_string(run.signal) : "exit " + std::to_string(run.exit_code)) +
                      "): " + trimmed(run.err);
-            failed_code = run.exit_code > 0 ? run.exit_code : 1;
-            return false;
-        }
-        try {
-            results[i] = summary_from_json(nlohmann::json::parse(last_line(run.out)), request.map);
-        } catch (const std::exception& e) {
-            failed = "the match of " + which + " printed no summary (" + e.what() + "): " + trimmed(run.out);
+            failed_code = run.exit_code > 0 ? run.exit_code : kExitFailed;
             return false;
         }
         return true;
@@ -143,15 +153,12 @@ BalanceReport run_balance(const BalanceRequest& request, const fs::path& binary)
     return report;
 }
 
-std::vector<std::string> worker_arguments(const BalanceRequest& request, int level, std::uint64_t seed,
-                                          const std::optional<fs::path>& save_copy) {
-    std::vector<std::string> argv{"match", "--map", std::to_string(request.map), "--level", std::to_string(level),
-                                  "--seed", std::to_string(seed), "--json"};
-    if (save_copy) {
-        argv.insert(argv.end(), {"--prefs", save_copy->string()});
-    } else {
-        argv.push_back("--no-save");
-    }
+std::vector<std::string> worker_arguments(const BalanceRequest& request, const std::vector<WorkerPlay>& plays,
+                                          const std::optional<fs::path>& scratch) {
+    std::vector<std::string> argv{"balance-worker", "--map", std::to_string(request.map), "--plays",
+                                  plays_text(plays)};
+    if (request.prefs && scratch)
+        argv.insert(argv.end(), {"--prefs-from", request.prefs->string(), "--scratch", scratch->string()});
     if (request.character) argv.insert(argv.end(), {"--character", *request.character});
     if (request.max_seconds) argv.insert(argv.end(), {"--max-seconds", *request.max_seconds});
     if (request.content) argv.insert(argv.end(), {"--content", request.content->string()});
@@ -235,6 +242,10 @@ BalanceCli::BalanceCli(CLI::App& app) {
     auto* seeds = cmd_->add_option("--seeds", seeds_, "Seeds N-K (or one seed N); each level plays each seed");
     auto* jobs = cmd_->add_option("--jobs", jobs_, "Matches at once (default: one per core)")
                      ->check(whole_check(1, static_cast<int>(kMaxJobs)));
+    auto* per_worker = cmd_->add_option("--matches-per-worker", per_worker_,
+                                        "Matches each worker process plays in a row (default: up to 16, fewer "
+                                        "when that keeps every job busy to the end); the report is the same")
+                           ->check(whole_check(1, 1000));
     auto* prefs = cmd_->add_option("--prefs", prefs_, "Save file every match starts from (each plays a copy; the "
                                                       "file itself is never written)");
     prefs->check(non_empty("save file"));
@@ -249,7 +260,8 @@ BalanceCli::BalanceCli(CLI::App& app) {
     cmd_->add_option("--svg", svg_, "Also draw the report as an SVG chart into FILE")->check(non_empty("chart"));
     auto* merge = cmd_->add_option("--merge", merge_, "Merge these --json reports into one instead of playing")
                       ->expected(1, -1);
-    for (auto* o : {map, levels, seeds, jobs, prefs, character, max_seconds, content, computer}) merge->excludes(o);
+    for (auto* o : {map, levels, seeds, jobs, per_worker, prefs, character, max_seconds, content, computer})
+        merge->excludes(o);
 }
 
 int BalanceCli::run(std::ostream& out, std::ostream& err) const {
@@ -278,6 +290,7 @@ int BalanceCli::run(std::ostream& out, std::ostream& err) const {
             request.seeds = *seeds;
             request.jobs = jobs_.empty() ? std::max(1u, std::thread::hardware_concurrency())
                                          : static_cast<unsigned>(*parse_whole(jobs_, 1, int(kMaxJobs)));
+            if (!per_worker_.empty()) request.per_worker = static_cast<unsigned>(*parse_whole(per_worker_, 1, 1000));
             if (!prefs_.empty()) request.prefs = prefs_;
             if (!character_.empty()) request.character = character_;
             if (!max_seconds_.empty()) request.max_seconds = max_seconds_;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/balance_report.h"
+#include "app/balance_worker.h"
 #include "app/command_args.h"
 #include "app/subcommand.h"
 
@@ -28,7 +29,13 @@ struct BalanceRequest {
     std::optional<std::string> character, max_seconds;  // handed to every match as given
     std::optional<std::filesystem::path> content;
     bool computer = false;  // every match computer against computer (`rumble match --computer`)
+    unsigned per_worker = 0;  // matches each worker process plays in a row; 0: matches_per_worker() chooses
 };
+
+// How many matches one worker process plays in a row: `asked`, or enough that
+// starting a process costs little per match (at most 16) while every job still
+// gets several workers, so the last ones end close together.
+unsigned matches_per_worker(std::size_t matches, unsigned jobs, unsigned asked);
 
 // A match that did not finish, or a report that could not be read or written.
 // `signal`: a stop signal ended the run (its workers stopped, its save copies
@@ -40,16 +47,17 @@ struct BalanceError : std::runtime_error {
     int signal;
 };
 
-// Plays every match of the request with `binary` as the workers, at most
+// Plays every match of the request with `binary` as the workers (each playing
+// a stretch of the matches in a row, `rumble balance-worker`), at most
 // request.jobs at a time, and gathers them in level, then seed order. The first
 // match that fails stops the others and throws BalanceError with its words.
 BalanceReport run_balance(const BalanceRequest& request, const std::filesystem::path& binary);
 
-// The argument list of the worker that plays one match of the request (after
-// the program's own file): `match --map M --level L --seed S --json` and what
-// the request hands on. `save_copy` is the match's copy of the save, if any.
-std::vector<std::string> worker_arguments(const BalanceRequest& request, int level, std::uint64_t seed,
-                                          const std::optional<std::filesystem::path>& save_copy);
+// The argument list of the worker that plays `plays` of the request (after
+// the program's own file): `balance-worker --map M --plays L:S,...` and what
+// the request hands on; with a save, each match plays a copy of it in `scratch`.
+std::vector<std::string> worker_arguments(const BalanceRequest& request, const std::vector<WorkerPlay>& plays,
+                                          const std::optional<std::filesystem::path>& scratch);
 
 // What --merge reads of one file at most, and how deep its JSON may nest (a
 // report is four deep; a report of 100000 matches is about 2 MB).
@@ -71,7 +79,7 @@ public:
     int run(std::ostream& out, std::ostream& err) const override;
 
 private:
-    std::string map_, levels_, seeds_, jobs_, prefs_, character_, max_seconds_, content_, svg_;
+    std::string map_, levels_, seeds_, jobs_, per_worker_, prefs_, character_, max_seconds_, content_, svg_;
     std::vector<std::string> merge_;
     bool json_ = false, computer_ = false;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/balance_tool.h"
+#include "app/balance_worker.h"
 #include "app/exit_codes.h"
 #include "app/match_tool.h"
 #include "app/play_cli.h"
@@ -21,6 +22,7 @@ int rumble_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
     commands.push_back(std::make_unique<PrefsCli>(app));
     commands.push_back(std::make_unique<MatchCli>(app));
     commands.push_back(std::make_unique<BalanceCli>(app));
+    commands.push_back(std::make_unique<BalanceWorkerCli>(app));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -34,13 +34,14 @@ std::filesystem::path content_folder(const GameOptions& options) {
 // the identity gives them the game's own names.
 struct Game::Services {
     Services(const GameOptions& options, const GameIdentity& identity)
-        : content(content_folder(options)), device(identity.application_identifier) {}
+        : content(options.content ? options.content : std::make_shared<eng::Content>(content_folder(options))),
+          device(identity.application_identifier) {}
 
-    eng::Content content;
+    std::shared_ptr<eng::Content> content;
     eng::PrefsStore prefs;
     eng::SystemClock clock;
     eng::Device device;
-    eng::Installed<eng::Content> content_in_use{content};
+    eng::Installed<eng::Content> content_in_use{*content};
     eng::Installed<eng::PrefsStore> prefs_in_use{prefs};
     eng::Installed<eng::Clock> clock_in_use{clock};
     eng::Installed<eng::Device> device_in_use{device};
@@ -75,7 +76,7 @@ Game::Game(const GameOptions& options, const GameIdentity& identity) : options_(
     engine_->add_system<eng::AdsSystem>();
     engine_->add_system<eng::PhysicsWorld>();
     engine_->add_system<eng::AnimationSystem>();
-    eng::Content& content = services_->content;
+    eng::Content& content = *services_->content;
     auto& scenes =
         engine_->add_system<eng::SceneManager>(*engine_, content, eng::SceneManager::read_build_list(content));
     // The game's rules over a whole scene, so content that would crash or play

@@ -16,6 +16,7 @@
 #include "app/identity.h"
 
 namespace eng {
+class Content;
 class Engine;
 struct LogLine;
 }  // namespace eng
@@ -29,6 +30,11 @@ struct GameOptions {
     // runs, tests). prefs_path is then not used.
     bool prefs_in_memory = false;
     std::optional<std::filesystem::path> content_dir;
+    // Content already read, to read from instead of a cache of the game's own
+    // (content_dir is then not used): games played one after another in one
+    // process (a balance worker's) read and check each file once. The cache
+    // holds only what the files say, never what a game made of it.
+    std::shared_ptr<eng::Content> content;
     bool offline = false;
     std::string ads = "fill";  // fill, nofill, fail-load, fail-show
     bool silent_audio = true;  // headless runs and tests never touch the sound card

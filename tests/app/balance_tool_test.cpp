@@ -185,11 +185,12 @@ TEST(BalanceChart, IsWellFormedSvgWithOneBarAndOneDotPerLevel) {
         << svg;
 }
 
-// What each worker is asked to play: the match, then what the request hands on
-// to every match as given.
-TEST(BalanceWorkers, AreAskedForTheirMatchAndWhatTheRequestHandsOn) {
+// What each worker is asked to play: its matches, then what the request hands
+// on to every match as given.
+TEST(BalanceWorkers, AreAskedForTheirMatchesAndWhatTheRequestHandsOn) {
     using Args = std::vector<std::string>;
-    const Args base{"match", "--map", "2", "--level", "7", "--seed", "18446744073709551615", "--json"};
+    const std::vector<rumble::WorkerPlay> plays{{7, UINT64_MAX}, {8, 0}};
+    const Args base{"balance-worker", "--map", "2", "--plays", "7:18446744073709551615,8:0"};
     auto with = [&](Args more) {
         Args a = base;
         a.insert(a.end(), more.begin(), more.end());
@@ -197,26 +198,29 @@ TEST(BalanceWorkers, AreAskedForTheirMatchAndWhatTheRequestHandsOn) {
     };
     rumble::BalanceRequest plain;
     plain.map = 2;
-    rumble::BalanceRequest computer = plain;
-    computer.computer = true;
-    rumble::BalanceRequest everything = computer;
+    rumble::BalanceRequest saved = plain;
+    saved.prefs = "/p/save.db";
+    rumble::BalanceRequest everything = saved;
+    everything.computer = true;
     everything.character = "5";
     everything.max_seconds = "90";
     everything.content = "/c";
     struct Case {
         const char* what;
         const rumble::BalanceRequest& request;
-        std::optional<fs::path> save_copy;
+        std::optional<fs::path> scratch;
         Args expected;
     } cases[] = {
-        {"fresh save", plain, std::nullopt, with({"--no-save"})},
-        {"copy of a save", plain, fs::path("/s/match-3.db"), with({"--prefs", "/s/match-3.db"})},
-        {"computer against computer", computer, std::nullopt, with({"--no-save", "--computer"})},
-        {"all of it", everything, fs::path("/s/m.db"),
-         with({"--prefs", "/s/m.db", "--character", "5", "--max-seconds", "90", "--content", "/c", "--computer"})},
+        {"fresh saves", plain, std::nullopt, base},
+        {"copies of a save", saved, fs::path("/s"), with({"--prefs-from", "/p/save.db", "--scratch", "/s"})},
+        {"all of it", everything, fs::path("/s"),
+         with({"--prefs-from", "/p/save.db", "--scratch", "/s", "--character", "5", "--max-seconds", "90",
+               "--content", "/c", "--computer"})},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(rumble::worker_arguments(c.request, 7, UINT64_MAX, c.save_copy), c.expected) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(rumble::worker_arguments(c.request, plays, c.scratch), c.expected) << c.what;
+    EXPECT_EQ(rumble::plays_text(*rumble::parse_plays("7:18446744073709551615,8:0")), base[4]);
+    for (const char* bad : {"", "7", "7:", ":1", "7:1,", "7:1,,8:2", "7:-1", "10000:1", "7:0x1", " 7:1"})
+        EXPECT_FALSE(rumble::parse_plays(bad)) << bad;
 }
 
 // The command itself: refusals before anything plays, and --merge of files.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "app/match_tool.h"
@@ -193,6 +194,52 @@ TEST_F(MatchCommand, ABalanceRunGathersWhatItsWorkerMatchesPlayedAndLeavesTheSav
                        "--prefs", save()});
     ASSERT_EQ(one.code, 0) << one.err;
     EXPECT_EQ(report["levels"][1]["seconds"][1], nlohmann::json::parse(one.out)["game_seconds"]);
+}
+
+// A worker plays its matches one after another in one process: four matches
+// there give the summaries (hashes too) that four `rumble match` processes give.
+TEST_F(MatchCommand, FourMatchesInOneWorkerAreTheMatchesOfFourProcesses) {
+    NEEDS_THE_GAME_SCENE();
+    const std::pair<const char*, const char*> plays[] = {{"0", "1"}, {"3", "7"}, {"0", "1"}, {"7", "2"}};
+    auto worker = rumble({"balance-worker", "--map", "0", "--plays", "0:1,3:7,0:1,7:2", "--max-seconds", kShortMatch});
+    ASSERT_EQ(worker.code, 0) << worker.err;
+    std::istringstream lines(worker.out);
+    for (const auto& [level, seed] : plays) {
+        SCOPED_TRACE(std::string("level ") + level + " seed " + seed);
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line));
+        auto one = rumble({"match", "--no-save", "--json", "--map", "0", "--level", level, "--seed", seed,
+                           "--max-seconds", kShortMatch});
+        ASSERT_EQ(one.code, 0) << one.err;
+        auto in_worker = nlohmann::json::parse(line), alone = nlohmann::json::parse(one.out);
+        in_worker.erase("wall_seconds");
+        alone.erase("wall_seconds");
+        EXPECT_EQ(in_worker, alone);
+    }
+}
+
+// However many matches each worker plays in a row, the report is the same to
+// the byte; one match a worker is how every match was once played.
+TEST_F(MatchCommand, ABalanceReportIsTheSameWhateverEachWorkerPlaysInARow) {
+    NEEDS_THE_GAME_SCENE();
+    ASSERT_EQ(rumble({"prefs", "set", "uLevels0", "1", "--prefs", save()}).code, 0);
+    for (bool with_save : {false, true}) {
+        SCOPED_TRACE(with_save ? "each match on a copy of a save" : "fresh saves");
+        std::vector<std::string> args{"balance", "--map", "0",    "--levels",      "0-1", "--seeds", "1-2",
+                                      "--jobs",  "2",     "--json", "--max-seconds", "8"};
+        if (with_save) args.insert(args.end(), {"--prefs", save()});
+        std::string first;
+        for (const char* in_a_row : {"1", "3", ""}) {
+            SCOPED_TRACE(in_a_row);
+            auto more = args;
+            if (*in_a_row) more.insert(more.end(), {"--matches-per-worker", in_a_row});
+            auto o = rumble(more);
+            ASSERT_EQ(o.code, 0) << o.err;
+            if (first.empty()) first = o.out;
+            EXPECT_EQ(o.out, first);
+        }
+    }
+    EXPECT_FALSE(players_save_touched());
 }
 
 TEST_F(MatchCommand, ABalanceRunStopsAtAMatchThatFailsWithItsWords) {
