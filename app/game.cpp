@@ -6,6 +6,8 @@
 
 #include "app/registration.h"
 #include "match/content_check.h"
+#include "match/game_manager.h"
+#include "match/ui_manager.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/ads_system.h"
 #include "platform/animation/animation_system.h"
@@ -113,6 +115,15 @@ const std::filesystem::path& Game::save_file() const { return services_->prefs.p
 
 void Game::shutdown() {
     if (engine_) engine_->shutdown();
+}
+
+const char* shown_match_end() {
+    GameManager* gm = GameManager::Instance.get();
+    UIManager* ui = UIManager::Instance.get();
+    if (!gm || !ui || !gm->_isGamecEnded) return nullptr;
+    if (ui->LevelCompletePanel && ui->LevelCompletePanel->active_self()) return "victory";
+    if (ui->LevelFailedPanel && ui->LevelFailedPanel->active_self()) return "defeat";
+    return nullptr;
 }
 
 std::string format_log_line(const eng::LogLine& line) {

@@ -81,6 +81,10 @@ private:
 
 // The headless runner's printing: one line per log line and per scene switch.
 std::string format_log_line(const eng::LogLine& line);
+// "victory" or "defeat" once the match controller has ended the match and its
+// end panel shows; null while it plays on (or outside a match). `rumble match`
+// ends there and so does `rumble play --hash`.
+const char* shown_match_end();
 std::string format_scene_line(double game_time, int index, const std::string& name);
 
 }  // namespace rumble

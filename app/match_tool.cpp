@@ -54,12 +54,8 @@ void step_until(Game& game, const std::function<bool()>& done, double seconds, c
 // Victory or defeat once the match controller has ended the match and its
 // end panel shows; nothing while it plays on.
 std::optional<MatchOutcome> ended() {
-    GameManager* gm = GameManager::Instance.get();
-    UIManager* ui = UIManager::Instance.get();
-    if (!gm || !ui || !gm->_isGamecEnded) return std::nullopt;
-    if (ui->LevelCompletePanel && ui->LevelCompletePanel->active_self()) return MatchOutcome::Victory;
-    if (ui->LevelFailedPanel && ui->LevelFailedPanel->active_self()) return MatchOutcome::Defeat;
-    return std::nullopt;
+    const char* end = shown_match_end();
+    return end ? parse_outcome(end) : std::nullopt;
 }
 
 }  // namespace
@@ -166,7 +162,7 @@ MatchResult HeadlessMatch::finish() {
     s.coins_paid = MatchStats::coins_paid;
     s.map = request_.map;
     s.progress = eng::prefs().get_int("uLevels" + std::to_string(request_.map), 0);
-    s.hash = eng::world_hash(engine);
+    s.hash = eng::scene_hash(engine);
     watch_->connection.disconnect();
     game_->shutdown();
     if (game_->unsaved()) result.unsaved_file = game_->save_file().string();

@@ -12,10 +12,13 @@
 #include "app/printed_log.h"
 #include "combat/match_stats.h"
 #include "combat/paint.h"
+#include "economy/player_sel_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/input/input_system.h"
+#include "platform/physics/world_hash.h"
+#include "platform/prefs/prefs.h"
 #include "platform/render/ui_pointer.h"
 #include "platform/render/window.h"
 #include "platform/render/window_system.h"
@@ -118,6 +121,11 @@ bool PlaySession::boot() {
     if (options_.map) {
         AppController::SelectedEnvironment = *options_.map;
         AppController::SelectedLevelId = options_.level.value_or(0);
+        // Map 0's levels come in chapters of ten, as the selection screens leave them.
+        if (*options_.map == 0) AppController::SelectedChapter = AppController::SelectedLevelId / 10;
+        // The saved character, as `rumble match` takes it.
+        const int character = eng::prefs().get_int("SelectedPlayer", 0);
+        PlayerSelManager::selectedPlayer = character >= 0 && character <= 12 ? character : 0;
         engine().system<eng::SceneManager>()->load_scene(kMatchScene);
     }
     return true;
@@ -185,6 +193,11 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
             last = clock::now();
             continue;
         }
+        if (options.print_hash && options.map)
+            if (const char* end = shown_match_end()) {
+                out << "outcome " << end << "\nhash " << eng::hash_text(eng::scene_hash(engine)) << "\n" << std::flush;
+                break;
+            }
         const double t = engine.time().time;
         const double dt = options.fixed_frame ? game.options().frame_time : std::min(real, 1.0 / 3);
         for (ShotState& s : shots)

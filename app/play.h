@@ -49,6 +49,9 @@ struct PlayOptions {
     // Every frame is one of the game's fixed frames, however long drawing
     // takes: with a seed and the autopilot, the match is the headless one.
     bool fixed_frame = false;
+    // At the end of the match (its end panel shows) print "outcome" and the
+    // scene's "hash" as `rumble match` does, then quit.
+    bool print_hash = false;
     int width = 1280, height = 720;
     bool log = false;  // the whole log and the scene lines; else only warnings and errors
 };

@@ -40,6 +40,8 @@ PlayCli::PlayCli(CLI::App& app) {
     cmd_->add_flag("--fixed-frame", parsed_.fixed_frame,
                    "Every frame is one fixed frame of game time however long it takes to draw: with a seed "
                    "and the autopilot, the match plays as rumble match plays it");
+    cmd_->add_flag("--hash", parsed_.print_hash,
+                   "With --map: at the match's end print its outcome and hash as rumble match does, then quit");
     cmd_->add_flag("--log", parsed_.log, "Print the whole log and the scene switches (default: warnings and errors)");
 }
 

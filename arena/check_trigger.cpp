@@ -1,6 +1,7 @@
 #include "arena/check_trigger.h"
 
 #include "combat/enemy_controller.h"
+#include "combat/match_log.h"
 #include "combat/match_stats.h"
 #include "combat/redirector.h"
 #include "frontend/audio_manager.h"
@@ -27,6 +28,7 @@ void CheckTrigger::on_trigger_enter(Collider& other) {
         if (counted_player_fall.get() != fighter) {
             counted_player_fall = fighter;
             ++MatchStats::falls;
+            match_log("fall: " + fighter_name(*fighter));
         }
         GameManager* gm = GameManager::Instance.get();
         if (gm && !gm->_isGamecEnded) gm->LvlFailed();

@@ -22,7 +22,7 @@ void Blades::on_collision_enter(const eng::Collision& collision) {
     Redirector* fighter = RootRedirector(*part);
     if (!fighter || !fighter->hitController) return;
     // No attack and no list of the struck: every new contact strikes again.
-    fighter->hitController->TakeHit(part, collision.contact().point, kWorldLeft * kBladesPush, kNoTeam);
+    fighter->hitController->TakeHit(part, collision.contact().point, kWorldLeft * kBladesPush, kNoTeam, &object());
 }
 
 void register_blades(eng::Registry& registry) { eng::reflect<Blades>(registry, "Blades").field("rb", &Blades::rb); }

@@ -9,6 +9,7 @@
 #include "combat/fighter_controller.h"
 #include "combat/hit_controller.h"
 #include "combat/match_face.h"
+#include "combat/match_log.h"
 #include "combat/match_stats.h"
 #include "combat/nearest_target.h"
 #include "combat/redirector.h"
@@ -204,6 +205,7 @@ bool EnemyCollectiveController::Spawn(const Template* skin, const std::vector<Re
     ++MatchStats::spawned;
     Enemy entry;
     entry.SetTargets(fighter, teamNum, id, this, neutral);
+    match_log("spawn: " + fighter_name(*fighter) + ", team " + std::to_string(teamNum) + (neutral ? ", neutral" : ""));
     Enemies.push_back(entry);
     return true;
 }
@@ -278,6 +280,7 @@ void EnemyCollectiveController::RemoveEnemy(EnemyController* EC) {
     auto it = std::find_if(Enemies.begin(), Enemies.end(), [id](const Enemy& e) { return e.myData.MyId == id; });
     if (it == Enemies.end()) return;  // not (or no longer) in the match
     ++MatchStats::falls;
+    match_log("fall: " + fighter_name(EC->object()));
     if (EC->TeamNum == 1) --MyTeamMateCount;
     start_sequence(PutAwayCo(it->gameObj));
     for (const Enemy& e : Enemies)
@@ -334,6 +337,9 @@ void EnemyCollectiveController::UpdateRegistrations(int NewTeamNum, int Id) {
         ++MyTeamMateCount;
     else if (it->TeamNum == 1)
         --MyTeamMateCount;
+    if (Object* o = it->gameObj.get())
+        match_log("team switch: " + fighter_name(*o) + " from team " + std::to_string(it->TeamNum) + " to team " +
+                  std::to_string(NewTeamNum));
     it->SwitchTeam(NewTeamNum);
     VictoryTest();
 }

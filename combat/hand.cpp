@@ -37,7 +37,7 @@ void Hand::on_collision_enter(const eng::Collision& collision) {
     if (!hitController->CanHitThisTarget(target)) return;
     // The player's fighter has no EnemyController: its team is 1.
     const int team = redirector && redirector->enemyController ? redirector->enemyController->TeamNum : 1;
-    if (target->TakeHit(part, collision.contact().point, Velocity(), team)) hitController->GiveHit(target);
+    if (target->TakeHit(part, collision.contact().point, Velocity(), team, &object())) hitController->GiveHit(target);
 }
 
 void register_hand(eng::Registry& registry) { eng::reflect<Hand>(registry, "Hand"); }

@@ -1,6 +1,7 @@
 #include "combat/hit_controller.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "combat/char_controller.h"
@@ -9,6 +10,7 @@
 #include "combat/fighter_layers.h"
 #include "combat/lookatcamera.h"
 #include "combat/match_face.h"
+#include "combat/match_log.h"
 #include "combat/match_stats.h"
 #include "combat/redirector.h"
 #include "frontend/audio_manager.h"
@@ -36,7 +38,8 @@ constexpr float kRestSpeed = 0.4f;           // m/s of the root bone still count
 constexpr float kRestTurn = 2.0f;            // rad/s
 constexpr float kFlatHeading = 0.1f;         // horizontal length below which the root bone points up or down
 constexpr int kMarkerMap = 4;                // the map whose fighters wear their team's colour
-constexpr float kEffectFallback = 2;         // seconds an effect without a ParticleEffect is kept
+constexpr float kEffectFallback = 2;
+constexpr std::uint64_t kNotInAStep = ~std::uint64_t{0};  // a knock-out between steps         // seconds an effect without a ParticleEffect is kept
 
 // The match is decided: sounds stop, the fight goes on. A fighter handed no
 // match (a fight outside the game scene) fights in one never decided.
@@ -102,11 +105,20 @@ eng::RagdollMixer* HitController::mixer() const {
     return get_component<eng::RagdollMixer>();
 }
 
-bool HitController::TakeHit(eng::Object* go, eng::Vec3 point, eng::Vec3 impulse, int TeamNum1) {
+bool HitController::TakeHit(eng::Object* go, eng::Vec3 point, eng::Vec3 impulse, int TeamNum1,
+                            const eng::Object* striker) {
     if (dead) return false;
     hit = go && std::find(hitBodyParts.begin(), hitBodyParts.end(), eng::Ref<eng::Object>(go)) != hitBodyParts.end();
     if (!hit) return false;
     fetch();
+    const float part_impulse = IsPlayer ? kPlayerPartImpulse : kComputerPartImpulse;
+    {
+        char speed[32];
+        std::snprintf(speed, sizeof speed, "%.2f", static_cast<double>(eng::length(impulse)));
+        match_log("hit: " + (striker ? fighter_name(*striker) : std::string("nobody")) + " strikes " +
+                  fighter_name(object()) + " on " + go->name() + ", impulse " +
+                  std::to_string(static_cast<int>(part_impulse)) + " (at " + speed + " m/s)");
+    }
     if (canDie) Die();  // limp first: the part below takes its push as a free body
     if (isNeutral && TeamNum1 != -1) {
         const int id = identity_number(RootRedirector(object()));
@@ -114,7 +126,7 @@ bool HitController::TakeHit(eng::Object* go, eng::Vec3 point, eng::Vec3 impulse,
         EnemyCollectiveController::OnTeamSwitch.raise(TeamNum1, id);
     }
     if (auto* part = go->get_component<eng::Rigidbody>())
-        part->add_force_at_position(eng::normalized(impulse) * (IsPlayer ? kPlayerPartImpulse : kComputerPartImpulse),
+        part->add_force_at_position(eng::normalized(impulse) * part_impulse,
                                     point, eng::ForceMode::Impulse);
     if (rb)
         rb->add_force(eng::normalized(eng::Vec3(impulse.x, 0, impulse.z)) * kBodyImpulse, eng::ForceMode::Impulse);
@@ -133,7 +145,7 @@ bool HitController::TakeHit(eng::Object* go, eng::Vec3 point, eng::Vec3 impulse,
 bool HitController::CanHitThisTarget(const HitController* targetHitController) const {
     const CharController* own = controller();
     const CharController* other = targetHitController ? targetHitController->controller() : nullptr;
-    if (!own || !other || !own->isAttacking || dead) return false;
+    if (!own || !other || !own->isAttacking || DownBeforeThisStep()) return false;
     if (own->TeamNum == other->TeamNum) return false;
     return std::none_of(hitTargets.begin(), hitTargets.end(),
                         [&](const eng::Ref<HitController>& t) { return t == targetHitController; });
@@ -146,14 +158,24 @@ void HitController::GiveHit(HitController* targetRedirector) {
 
 void HitController::Attack() { hitTargets.clear(); }
 
+bool HitController::DownBeforeThisStep() const {
+    // The step's count goes up before its notices: a knock-out in this step's
+    // notices carries the count they read. One outside a step's notices (a
+    // knock-out by hand, between steps) is before any blow still to come.
+    const eng::Time& t = engine().time();
+    return dead && !(t.in_physics_step && downStep_ == t.physics_steps);
+}
+
 void HitController::Die() {
     fetch();
     dead = true;
+    downStep_ = engine().time().in_physics_step ? engine().time().physics_steps : kNotInAStep;
     CanHitMe = false;
     deadTimer = deadTime;
     if (ragdollMixer) ragdollMixer->begin_transition("dead");
     if (animator) animator->set_bool("dead", true);
     ++MatchStats::knockouts;
+    match_log("knock-out: " + fighter_name(object()));
     if (charController) charController->Die();
 }
 
@@ -189,6 +211,7 @@ void HitController::Revive() {
         animator->set_bool("dead", false);
     }
     dead = false;
+    match_log("stand-up: " + fighter_name(object()));
     if (ragdollMixer) ragdollMixer->begin_transition("default");
     // Not cancelled by a knock-out within the second, as the fighters expect.
     invoke("UpdateCanHit", 1);

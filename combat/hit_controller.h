@@ -10,9 +10,17 @@
 //               controller's reaction
 //   Revive      stands up once the root bone is at rest; hittable again 1 s later
 //
+// Blows of one physics step are judged on the state at the step's start: a
+// fighter knocked out in a step still lands the punch its fist made in that
+// same step, so when two fists land together both fighters go down, whichever
+// of the two the physics world happens to report first (its order is the
+// colliders' age, which would otherwise always favour the fighter made last).
+// A fighter struck twice in one step is knocked out by the first blow only.
+//
 // While knocked out, each frame after animation counts the rest time down
 // (it starts again while the root bone moves faster than 0.4 m/s or turns
 // faster than 2 rad/s) and keeps the main body under the ragdoll.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -50,9 +58,13 @@ public:
     static bool hit;  // whether the last TakeHit's object was one of hitBodyParts
 
     bool IsDead() const { return dead; }
+    // Knocked out before the physics step under way (or the last one, between steps).
+    bool DownBeforeThisStep() const;
     bool CanGetHit() const { return CanHitMe; }
 
-    bool TakeHit(eng::Object* go, eng::Vec3 point, eng::Vec3 impulse, int TeamNum1);
+    // `striker`: any object of the fighter (or the blades) that struck, for the match log.
+    bool TakeHit(eng::Object* go, eng::Vec3 point, eng::Vec3 impulse, int TeamNum1,
+                 const eng::Object* striker = nullptr);
     bool CanHitThisTarget(const HitController* targetHitController) const;
     void GiveHit(HitController* targetRedirector);
     void Attack();
@@ -86,6 +98,7 @@ private:
     std::vector<eng::Ref<HitController>> hitTargets;
     bool dead = false;
     bool CanHitMe = true;
+    std::uint64_t downStep_ = 0;  // the physics step count at the knock-out
     float deadTimer = 0;
     float deadTime = 1;
     int slowing_ = 0;  // this fighter's slow motions under way

@@ -5,6 +5,7 @@
 #include "combat/camera_orbit.h"
 #include "combat/enemy_collective_controller.h"
 #include "combat/fighter_controller.h"
+#include "combat/match_log.h"
 #include "combat/match_stats.h"
 #include "combat/redirector.h"
 #include "economy/currency_manager.h"
@@ -122,6 +123,7 @@ void GameManager::SpawnPlayers(const std::vector<Ref<Object>>& SpawnPos, int Tot
     Object* fighter = instantiate(*row.Template, at.position(), at.rotation());
     ActivePlayer = fighter;
     ++MatchStats::spawned;
+    match_log("spawn: " + fighter_name(*fighter) + ", team 1");
     Redirector* redirector = fighter->get_component<Redirector>();
     if (!redirector) {
         log_error("the player's fighter \"" + row.Template->file() +
@@ -174,6 +176,7 @@ bool GameManager::Paused() const {
 
 void GameManager::LvlComplete() {
     _isGamecEnded = true;
+    match_log("victory");
     // The progress and the prize go into the save together, in this frame's
     // one commit: a game killed before the end panel keeps both or neither.
     _checkLevelCompletePref();
@@ -243,6 +246,7 @@ Sequence GameManager::_levelCompleteCo() {
 
 void GameManager::LvlFailed() {
     _isGamecEnded = true;
+    match_log("defeat");
     start_sequence(_levelFailed());
     play_sound("YouLose");
     stop_sound("YouWin");

@@ -441,6 +441,12 @@ void Engine::replace_active_scene(std::unique_ptr<Scene> next, const std::functi
     // Newest roots first, so children of later objects go before what they lean on.
     while (!active_->roots_.empty()) destroy_now(*active_->roots_.back());
     active_ = std::move(next);
+    // Every scene starts from the run's seed and on a whole physics step, so
+    // it plays the same however it was reached and however long the scenes
+    // before it ran (a match does not depend on the ads, the menus, or the
+    // restart or level that came before it).
+    random_.set_seed(config_.seed);
+    physics_owed_ = 0;
     if (build) build(*active_);
     scene_activated.raise(*active_);
 }

@@ -202,7 +202,9 @@ public:
     Scene& survivors() { return *survivors_; }
     // Replaces the active scene: systems hear scene_switching, every object of
     // the old one is disabled and destroyed (hooks run now), `next` becomes
-    // active, `build` fills it, then scene_activated is raised. Survivors stay.
+    // active, the random source goes back to the run's seed and the physics
+    // steps start afresh (none owed), `build` fills it, then scene_activated
+    // is raised. Survivors stay.
     // Call between frames or from a system's frame_end, never from a hook
     // (refused with a std::logic_error: ask the scene manager to load instead).
     void replace_active_scene(std::unique_ptr<Scene> next, const std::function<void(Scene&)>& build = {});

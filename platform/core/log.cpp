@@ -9,6 +9,7 @@ const char* channel_name(LogChannel c) {
         case LogChannel::Info: return "info";
         case LogChannel::Warning: return "warning";
         case LogChannel::Error: return "error";
+        case LogChannel::Match: return "match";
     }
     return "info";
 }

@@ -9,9 +9,10 @@
 
 namespace eng {
 
-enum class LogChannel { Info, Warning, Error };
+// Match: the fight as a person watching it would tell it (the game's match log).
+enum class LogChannel { Info, Warning, Error, Match };
 
-const char* channel_name(LogChannel c);  // "info", "warning", "error"
+const char* channel_name(LogChannel c);  // "info", "warning", "error", "match"
 
 struct LogLine {
     double game_time = 0;

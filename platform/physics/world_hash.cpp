@@ -72,6 +72,26 @@ std::uint64_t world_hash(Engine& engine) {
     return h.h;
 }
 
+std::uint64_t scene_hash(Engine& engine) {
+    Hasher h;
+    Scene& scene = engine.active_scene();
+    std::uint64_t order = 0;
+    for (Rigidbody* rb : engine.find_objects_of_type<Rigidbody>()) {
+        if (!rb->enabled() || rb->object().root().scene() != &scene) continue;
+        h.u64(order++);
+        h.vec(rb->position());
+        h.quat(rb->rotation());
+        h.vec(rb->velocity());
+        h.vec(rb->angular_velocity());
+    }
+    h.u64(scene.roots().size());
+    for (auto& root : scene.roots()) hash_tree(h, *root);
+    Random copy = engine.random();
+    h.u64(copy.next_u32());
+    h.u64(copy.next_u32());
+    return h.h;
+}
+
 std::string hash_text(std::uint64_t hash) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));

@@ -17,6 +17,11 @@ class Engine;
 
 std::uint64_t world_hash(Engine& engine);
 
+// The same for the active scene alone, its bodies counted by their order and
+// not their serials: what a match in the scene is, whatever the scenes and
+// survivors before it made (the number a match prints).
+std::uint64_t scene_hash(Engine& engine);
+
 // The hash as 16 lower-case hex digits.
 std::string hash_text(std::uint64_t hash);
 

@@ -46,20 +46,60 @@ std::vector<Collider*> colliders_of(Rigidbody& rb) {
 
 }  // namespace
 
-void RagdollMixer::collect_parts() {
-    parts_.clear();
-    bones_overwritten_ = false;
+Object* RagdollMixer::find_ragdoll(bool quiet) {
     Object* rag = ragdoll.get();
     if (!rag) {
         rag = find_named(object(), "Ragdoll", nullptr);
         if (!rag) rag = find_named(object().root(), "Ragdoll", nullptr);
-        ragdoll = rag;
+        if (!quiet) ragdoll = rag;
     }
-    if (!rag) {
+    if (!rag && !quiet)
         log().error("RagdollMixer on \"" + object().path() +
                     "\" found no object named \"Ragdoll\": put the body parts under one, or set its ragdoll field");
-        return;
+    return rag;
+}
+
+Object* RagdollMixer::bone_of(Object& part, Object& rag) {
+    Object* bones_root = skeleton.get() ? skeleton.get() : &object();
+    std::string bone_name = part.name();
+    for (auto& link : bone_map)
+        if (link.part == part.name()) bone_name = link.bone;
+    return find_named(*bones_root, bone_name, &rag);
+}
+
+namespace {
+void offset_between(const Transform& bone, const Transform& part, Quat& rotation, Vec3& position) {
+    Quat inv = glm::inverse(bone.rotation());
+    rotation = inv * part.rotation();
+    position = inv * (part.position() - bone.position());
+}
+}  // namespace
+
+// Awake comes with the object's creation, before any animation pass could pose
+// the bones: what the parts and bones show now is the template's bind pose.
+void RagdollMixer::awake() { record_bind_pose(); }
+
+void RagdollMixer::record_bind_pose() {
+    bind_.clear();
+    Object* rag = find_ragdoll(true);
+    if (!rag) return;
+    for (auto& ch : rag->children()) {
+        if (!ch->get_component<Rigidbody>()) continue;
+        Object* bone = bone_of(*ch, *rag);
+        if (!bone) continue;
+        BindOffset b;
+        b.part = ch.get();
+        b.bone = bone;
+        offset_between(bone->transform(), ch->transform(), b.rotation, b.position);
+        bind_.push_back(std::move(b));
     }
+}
+
+void RagdollMixer::collect_parts() {
+    parts_.clear();
+    bones_overwritten_ = false;
+    Object* rag = find_ragdoll(false);
+    if (!rag) return;
     Object* bones_root = skeleton.get() ? skeleton.get() : &object();
     for (auto& ch : rag->children()) {
         auto* rb = ch->get_component<Rigidbody>();
@@ -67,21 +107,28 @@ void RagdollMixer::collect_parts() {
         Part p;
         p.object = ch.get();
         p.body = rb;
-        std::string bone_name = ch->name();
-        for (auto& link : bone_map)
-            if (link.part == ch->name()) bone_name = link.bone;
-        Object* bone = find_named(*bones_root, bone_name, rag);
-        if (!bone)
+        Object* bone = bone_of(*ch, *rag);
+        if (!bone) {
+            std::string bone_name = ch->name();
+            for (auto& link : bone_map)
+                if (link.part == ch->name()) bone_name = link.bone;
             log().warning("RagdollMixer on \"" + object().path() + "\": part \"" + ch->name() +
                           "\" has no bone named \"" + bone_name + "\"; it stays where it is while standing");
+        }
         p.bone = bone;
         if (bone) {
-            const Transform& bt = bone->transform();
-            const Transform& pt = ch->transform();
-            Quat inv = glm::inverse(bt.rotation());
-            p.offset_rotation = inv * pt.rotation();
+            // The bind pose read at awake; a part or bone that came since (or
+            // a mixer whose fields were set after it woke) is read as it stands.
+            auto bind = std::find_if(bind_.begin(), bind_.end(), [&](const BindOffset& b) {
+                return b.part.get() == ch.get() && b.bone.get() == bone;
+            });
+            if (bind != bind_.end()) {
+                p.offset_rotation = bind->rotation;
+                p.offset_position = bind->position;
+            } else {
+                offset_between(bone->transform(), ch->transform(), p.offset_rotation, p.offset_position);
+            }
             p.offset_inverse = glm::inverse(p.offset_rotation);
-            p.offset_position = inv * (pt.position() - bt.position());
             p.depth = depth_below(*bone, *bones_root);
         }
         p.target_position = ch->transform().position();
@@ -153,6 +200,12 @@ void RagdollMixer::start() {
         set_parts_kinematic(true);
     }
     capture_targets();
+    // Standing, the parts start on the bones as the animation has them now (a
+    // teleport: the first step does not swing them there from the bind pose).
+    if (!limp_)
+        for (Part& p : parts_)
+            if (Object* part = p.object.get(); part && p.has_target)
+                part->transform().set_position_and_rotation(p.target_position, p.target_rotation);
     apply_collision_rules(true);
 }
 

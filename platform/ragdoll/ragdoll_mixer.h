@@ -10,7 +10,12 @@
 //                               ConfigurableJoint to the part it hangs from
 //
 // Each part follows the bone of the same name (or the bone `bone_map` names for
-// it). The root bone is `root_part` (the pelvis).
+// it). The root bone is `root_part` (the pelvis). A part's place on its bone is
+// the one the template gives it (the bind pose), read when the mixer wakes,
+// before any animation moved a bone: a fighter made in the middle of a frame
+// (inside a sequence, after the animator posed it, before the mixer's first
+// step) carries its parts where the template put them, not where that first
+// pose left the bones.
 //
 // States, asked for with begin_transition(name):
 //   "default"  standing: parts are kinematic and move to the animated bone poses
@@ -78,6 +83,7 @@ public:
     std::vector<Object*> parts() const;
 
 protected:
+    void awake() override;
     void start() override;
     void on_enable() override;
     void on_disable() override;
@@ -116,6 +122,18 @@ private:
         bool bone_overwritten = false;
     };
 
+    // A part's pose in its bone's frame, as the template laid both out.
+    struct BindOffset {
+        Ref<Object> part;
+        Ref<Object> bone;
+        Quat rotation{1, 0, 0, 0};
+        Vec3 position{0};
+    };
+
+    // The ragdoll object, or null (`quiet`: nothing logged, the field left as it is).
+    Object* find_ragdoll(bool quiet);
+    Object* bone_of(Object& part, Object& ragdoll);
+    void record_bind_pose();
     void collect_parts();
     void resolve_links();
     // Reads the animated targets; `drive`: and sends each part to its target
@@ -126,6 +144,7 @@ private:
     void drive_parts();
     void pose_skeleton_from_parts();
 
+    std::vector<BindOffset> bind_;  // read at awake, taken by collect_parts
     std::vector<Part> parts_;  // root first, then in the "Ragdoll" children's order
     std::vector<std::size_t> bone_order_;  // parts_ indices, shallower bones first
     // The bones' world poses as capture_targets works them out, one per

@@ -354,3 +354,47 @@ TEST_F(MatchCommand, ACrowdOfFiveOnTheSquareBringsInFiveFighters) {
     request.max_seconds = 8;  // the coordinator brings one in every 0.5 s
     EXPECT_EQ(rumble::play_match(options, request).summary.spawned, 5);
 }
+
+// One seed is one match however the launch went: every answer of the ad
+// network and no internet at all take the launch and the menu different
+// lengths of time, and the match the game scene plays is the same.
+TEST_F(MatchCommand, OneSeedPlaysOneMatchWhateverTheAdsAndTheInternetDid) {
+    NEEDS_THE_GAME_SCENE();
+    const std::string with_fill = hash_of_run(*this, "5");
+    for (std::vector<std::string> road : {std::vector<std::string>{"--ads", "nofill"}, {"--ads", "fail-load"},
+                                          {"--ads", "fail-show"}, {"--offline"}}) {
+        std::vector<std::string> args{"match", "--no-save", "--json", "--seed", "5", "--max-seconds", kShortMatch};
+        args.insert(args.end(), road.begin(), road.end());
+        auto o = rumble(args);
+        ASSERT_EQ(o.code, 0) << road.back() << ": " << o.err;
+        EXPECT_EQ(nlohmann::json::parse(o.out).at("hash").get<std::string>(), with_fill) << road.back();
+    }
+}
+
+// The match channel tells the fight: a line for every spawn, landed hit,
+// knock-out and fall the summary counts, stand-ups, and the one ending.
+TEST_F(MatchCommand, TheMatchLogTellsEveryBlowKnockOutFallAndTheEnding) {
+    NEEDS_THE_GAME_SCENE();
+    auto o = rumble({"match", "--map", "2", "--level", "0", "--seed", "1", "--no-save", "--computer", "--log", "--json"});
+    ASSERT_EQ(o.code, 0) << o.err;
+    auto count = [&](const std::string& what) {
+        int n = 0;
+        for (std::size_t at = o.out.find("[match] " + what); at != std::string::npos;
+             at = o.out.find("[match] " + what, at + 1))
+            ++n;
+        return n;
+    };
+    const auto summary = nlohmann::json::parse(o.out.substr(o.out.rfind("\n{") + 1));
+    EXPECT_EQ(count("spawn: "), summary.at("spawned").get<int>());
+    EXPECT_EQ(count("hit: "), summary.at("hits").get<int>());
+    EXPECT_EQ(count("knock-out: "), summary.at("knockouts").get<int>());
+    EXPECT_EQ(count("fall: "), summary.at("falls").get<int>());
+    EXPECT_GE(count("stand-up: "), 1);
+    const std::string outcome = summary.at("outcome").get<std::string>();
+    EXPECT_EQ(count("victory"), outcome == "victory" ? 1 : 0) << o.out;
+    EXPECT_EQ(count("defeat"), outcome == "defeat" ? 1 : 0) << o.out;
+    // Names and parts as a reader needs them: who struck whom, where, how hard.
+    EXPECT_NE(o.out.find(" strikes "), std::string::npos);
+    EXPECT_NE(o.out.find(", impulse "), std::string::npos);
+    EXPECT_NE(o.out.find("spawn: player "), std::string::npos) << "the player's fighter is named as such";
+}

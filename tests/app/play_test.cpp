@@ -93,4 +93,33 @@ TEST_F(PlayTest, AScreenshotItCannotWriteEndsTheRunWithAnError) {
     EXPECT_NE(out.find("screenshot could not be written"), std::string::npos) << out;
 }
 
+// The window with a fixed frame and the autopilot plays the match `rumble
+// match` plays for the same map, level and seed, from launch straight into
+// the game scene where the headless run goes through the menu: one hash.
+TEST_F(PlayTest, FixedFrameAndTheAutopilotPlayTheMatchRumbleMatchPlays) {
+    const std::string match = "--map 2 --level 0 --seed 1";
+    std::string out;
+    int code = play("--prefs '" + (dir / "save.db").string() + "' " + match +
+                        " --fixed-frame --autopilot --hash --size 160x120",
+                    out);
+    ASSERT_EQ(code, 0) << out;
+    auto hash_in = [](const std::string& text) {
+        auto at = text.rfind("\nhash ");
+        if (at == std::string::npos) return std::string("(none)");
+        at = text.find_first_not_of(' ', at + 6);
+        return text.substr(at, 16);
+    };
+    std::string headless;
+    FILE* p = ::popen(("ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME='" + (dir / "data").string() + "' '" RUMBLE_BINARY
+                       "' match --no-save " + match + " 2>&1")
+                          .c_str(),
+                      "r");
+    ASSERT_NE(p, nullptr);
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) headless.append(buf, n);
+    ASSERT_EQ(::pclose(p), 0) << headless;
+    EXPECT_NE(hash_in(headless), "(none)") << headless;
+    EXPECT_EQ(hash_in(out), hash_in(headless)) << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
+}
+
 }  // namespace

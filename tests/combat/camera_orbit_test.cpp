@@ -152,6 +152,14 @@ TEST_F(CameraOrbitTest, JumpIsOfferedOnlyWhileThereIsASlowLookToEnd) {
     EXPECT_EQ(orbit->targetTimeScale, 1);
     EXPECT_FALSE(touch().shown("Jump"));
     eng::input().key_event(eng::Key::Space, false);
+
+    // A camera that goes in a slow look (its scene unloads) takes the offer with it.
+    orbit->targetTimeScale = 0.5f;
+    frames(1);
+    ASSERT_TRUE(touch().shown("Jump"));
+    eng::destroy(camera);
+    frames(1);
+    EXPECT_FALSE(touch().shown("Jump"));
 }
 
 TEST_F(CameraOrbitTest, PausedTheEasingHoldsWhileTheDragStillTurnsTheGoal) {
