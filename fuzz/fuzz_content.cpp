@@ -52,9 +52,10 @@ constexpr const char* kScene = "scenes/fuzz.json";
 // fuzzer's memory many times over.
 constexpr std::size_t kObjectLimit = 20'000;
 // The game time a scene that passes the scene check is played for: the match
-// controller's first frame, the level's set-up and the first few spawns (one
-// every half second) and blows.
-constexpr int kPlayedFrames = 120;
+// controller's first frame, the level's set-up, the spawns (one every half
+// second), the targeting that begins 1.5 s after the last, and the first blows
+// and knock-outs of a small level.
+constexpr int kPlayedFrames = 300;
 constexpr float kPlayedFrame = 1.0f / 30.0f;
 
 std::vector<std::pair<std::string, std::string>> split(std::string_view input) {
