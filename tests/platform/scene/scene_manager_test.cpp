@@ -108,3 +108,34 @@ TEST(SceneManager, ImmediateLoadSwitchesAtTheEndOfTheFrame) {
     f.engine.step(1.0f / 60);
     EXPECT_EQ(f.engine.active_scene().name(), "Menu");
 }
+
+// The owner's check of a whole scene runs once a scene is read, once however
+// long its activation is held, and a content error it throws fails the load
+// with its words while the current scene stays; scenes it passes switch.
+TEST(SceneManager, TheOwnersSceneCheckRunsOnceBeforeTheSwitchAndItsRefusalFailsTheLoad) {
+    SceneFixture f;
+    std::vector<std::string> checked;
+    f.scenes->set_scene_check([&](Content&, const std::string& path) {
+        checked.push_back(path);
+        if (path == "s/menu.json") throw ContentError(path, "/objects/3", "a rule of the owner's");
+    });
+    ASSERT_TRUE(f.scenes->boot(0));
+    EXPECT_EQ(checked, std::vector<std::string>{"s/launch.json"});
+
+    auto load = f.scenes->load_scene_async(1);
+    load->allow_scene_activation = false;
+    for (int frame = 0; frame < 60 && !load->failed(); ++frame) f.engine.step(1.0f / 60);
+    EXPECT_TRUE(load->failed());
+    EXPECT_EQ(f.engine.active_scene().name(), "Launch");
+    EXPECT_EQ(f.scenes->last_failure(), "Scene 1 failed to load: s/menu.json: at /objects/3: a rule of the owner's");
+
+    f.scenes->set_scene_check([&](Content&, const std::string& path) { checked.push_back(path); });
+    checked.clear();
+    load = f.scenes->load_scene_async(1);
+    load->allow_scene_activation = false;
+    for (int frame = 0; frame < 60; ++frame) f.engine.step(1.0f / 60);
+    load->allow_scene_activation = true;
+    f.engine.step(1.0f / 60);
+    EXPECT_EQ(f.engine.active_scene().name(), "Menu");
+    EXPECT_EQ(checked, std::vector<std::string>{"s/menu.json"}) << "once, however long the activation was held";
+}
