@@ -57,6 +57,14 @@ physics_detail::BodyState* Rigidbody::synced() const {
     return state_;
 }
 
+// This body for a read, nothing handed to Bullet: null without a world or
+// before the body first joins Bullet at a step (then the component's own
+// values answer).
+physics_detail::BodyState* Rigidbody::read_only() const {
+    if (!state_ || !PhysicsWorld::current() || !state_->body->getBroadphaseHandle()) return nullptr;
+    return state_;
+}
+
 void Rigidbody::settings_changed() {
     if (!state_ || state_->settings_dirty) return;
     state_->settings_dirty = true;
@@ -219,14 +227,15 @@ void Rigidbody::set_angular_velocity(Vec3 w) {
     }
 }
 
+// Reads, not changes: a read hands Bullet nothing (see WorldImpl::pose_ahead).
 Vec3 Rigidbody::world_center_of_mass() const {
-    if (auto* s = synced()) return to_vec(s->body->getCenterOfMassPosition());
+    if (auto* s = read_only()) return to_vec(PhysicsWorld::current()->impl_->center_ahead(*s));
     return transform().transform_point(center_of_mass_);
 }
 
 Vec3 Rigidbody::point_velocity(Vec3 p) const {
-    if (auto* s = synced()) {
-        btVector3 rel = to_bt(p) - s->body->getCenterOfMassPosition();
+    if (auto* s = read_only()) {
+        btVector3 rel = to_bt(p) - PhysicsWorld::current()->impl_->center_ahead(*s);
         return to_vec(s->body->getVelocityInLocalPoint(rel));
     }
     return velocity_ + cross(angular_velocity_, p - transform().position());

@@ -133,6 +133,7 @@ private:
     friend void register_physics_types(Registry&);
     void settings_changed();
     physics_detail::BodyState* synced() const;
+    physics_detail::BodyState* read_only() const;
     // set_position / set_rotation: moves the transform and teleports the
     // body, leaving the dynamic bodies below it where physics has them.
     void set_pose_by_hand(const Vec3* position, const Quat* rotation);

@@ -84,6 +84,8 @@ bool combine_materials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, 
 }
 
 
+std::unique_ptr<btCollisionShape> shape_for(const Collider& c) { return make_shape(c); }
+
 void WorldImpl::add_collider(Collider& c) {
     refuse_while_stepping("Adding a collider");
     auto s = std::make_unique<ColliderState>();

@@ -15,6 +15,9 @@ namespace eng::physics_detail {
 
 struct WorldImpl;
 
+// The Bullet shape of a collider, as it joins the world (or as a query tests one still to join).
+std::unique_ptr<btCollisionShape> shape_for(const Collider& c);
+
 // Creation serial of a Bullet object of ours (a body, or a collider's own object).
 inline std::uint64_t serial_of(const btCollisionObject* o) {
     if (o->getUserIndex() == int(Kind::Body)) return static_cast<const BodyState*>(o->getUserPointer())->serial;
@@ -136,10 +139,9 @@ struct WorldImpl {
     void add_joint(ConfigurableJoint& j);
     void remove_joint(ConfigurableJoint& j);
 
-    // Brings Bullet in line with the components (not the kinematic moves).
-    // A query passes the layers it can meet: bodies wholly on other layers
-    // keep their Bullet pose until a sync that can meet them (the step's),
-    // so a query neither pays for them nor changes how they move.
+    // Brings Bullet in line with the components (not the kinematic moves):
+    // the step's, and a change (a force, a setting) that needs its body as the
+    // world will step it. Queries only build what joined (sync_structure).
     void sync(std::uint32_t layers = kAllLayers);
     void sync_structure();
     void apply_dirty_settings();
@@ -179,6 +181,16 @@ struct WorldImpl {
     // when triggers count): what a query may meet, before its shape is tested.
     bool query_may_meet(const btCollisionObject* o, std::uint32_t layers, bool triggers) const;
     btTransform object_pose(const Object& o) const;
+    // Queries read the world and never write it: what Bullet is handed between
+    // steps, and in which order, decides how the next step goes, so a query
+    // that brought anything up to date would change the match. An object
+    // moved by hand since Bullet last had its pose is tested at the pose the
+    // step will give it (`pose_ahead`: true and `pose` set), without handing
+    // it over; `lagging` lists such objects on `layers`, in creation order.
+    bool pose_ahead(const btCollisionObject* o, btTransform& pose) const;
+    std::vector<btCollisionObject*> lagging(std::uint32_t layers, bool triggers) const;
+    // The centre of mass a query reads: Bullet's, or the one the step will give.
+    btVector3 center_ahead(const BodyState& b) const;
 };
 
 }  // namespace eng::physics_detail
