@@ -38,38 +38,48 @@ SKIES = [
 # A level: (mode, spawn points, arena number). Prizes and skies follow below.
 M1, M2, M4, TD = "_1v1", "_2v2", "_4v4", "_Touchdown"
 
+# Each map's levels, easiest first: the order follows the victory rates the
+# autopilot reached on every candidate level (balance runs of 20 seeds each),
+# so each map's chart falls as a curve. Map 0 keeps its chapters' fight sizes
+# (duels and three-way fights, then teams of two and a first four against
+# four, free-for-alls of three to six, crowds of eight); no map plays one
+# level twice (checked below). Map 0 level 22, four against four on the
+# square, is the crowd the match benchmark plays; map 1 level 2 a two against
+# two the window's tests look at.
 MAP0 = [  # four chapters of ten, each harder than the one before
-    # duels on every kind of floor, and two against two on the square and the tiny floor
-    (M1, 2, 1), (M1, 2, 2), (M1, 2, 12), (M1, 2, 8), (M1, 2, 6),
-    (M1, 2, 13), (M2, 4, 1), (M1, 2, 7), (M2, 4, 13), (M1, 2, 9),
-    # teams of two, three-way and four-way fights, a first four against four
-    (M2, 4, 8), (M1, 4, 3), (M2, 4, 4), (M1, 3, 2), (M2, 4, 9),
-    (M2, 4, 12), (M4, 8, 6), (M1, 4, 1), (M1, 3, 1), (M1, 4, 2),
-    # free-for-alls of three to six on the risky floors, teams of two among six
-    # (level 22, four against four on the square, is the crowd the match benchmark plays)
-    (M1, 5, 12), (M2, 6, 11), (M4, 8, 1), (M2, 6, 6), (M1, 3, 8),
-    (M1, 3, 7), (M1, 5, 8), (M2, 6, 9), (M1, 6, 10), (M1, 6, 3),
-    # crowds of eight: four against four, then everyone against everyone
-    (M4, 8, 2), (M4, 8, 12), (M4, 8, 9), (M2, 8, 3), (M4, 8, 5),
-    (M1, 8, 11), (M1, 8, 3), (M2, 8, 10), (M1, 8, 8), (M4, 8, 7),
+    (M1, 2, 2), (M1, 2, 6), (M1, 2, 8), (M1, 2, 10), (M1, 2, 4),
+    (M1, 2, 11), (M2, 4, 6), (M1, 2, 3), (M2, 4, 8), (M1, 2, 9),
+    (M1, 4, 4), (M1, 4, 6), (M1, 4, 8), (M1, 3, 12), (M2, 4, 11),
+    (M1, 3, 8), (M2, 4, 5), (M2, 4, 9), (M2, 4, 10), (M4, 8, 12),
+    (M1, 5, 2), (M2, 6, 2), (M4, 8, 1), (M1, 5, 4), (M1, 6, 3),
+    (M1, 6, 9), (M2, 6, 6), (M1, 3, 2), (M1, 3, 5), (M2, 6, 9),
+    (M4, 8, 2), (M4, 8, 3), (M4, 8, 9), (M4, 8, 8), (M2, 8, 9),
+    (M1, 8, 13), (M1, 8, 11), (M2, 8, 5), (M4, 8, 4), (M1, 8, 9),
 ]
 MAP1 = [  # team fights and free-for-alls, from the safest to the riskiest for the player
-    # (level 2, two against two on the cross, is the match the window's tests look at)
-    (M2, 4, 1), (M4, 8, 1), (M2, 4, 8), (M4, 8, 10), (M4, 8, 2),
-    (M4, 8, 12), (M1, 5, 12), (M1, 4, 2), (M2, 6, 6), (M4, 8, 3),
-    (M2, 6, 9), (M1, 6, 3), (M2, 8, 10), (M1, 8, 8), (M2, 8, 11),
-    (M1, 7, 11), (M2, 6, 7), (M2, 8, 13), (M1, 8, 5), (M1, 6, 4),
+    (M4, 8, 6), (M1, 5, 1), (M2, 4, 6), (M2, 4, 8), (M2, 6, 1),
+    (M4, 8, 12), (M4, 8, 1), (M4, 8, 11), (M1, 4, 13), (M4, 8, 2),
+    (M1, 6, 3), (M2, 6, 6), (M1, 7, 10), (M2, 8, 9), (M1, 8, 13),
+    (M2, 8, 5), (M2, 6, 9), (M2, 8, 11), (M1, 8, 11), (M1, 6, 5),
 ]
-MAP2 = [(M1, 2, a) for a in (1, 2, 8, 12, 6, 3, 9, 4, 10, 11, 7, 1, 5, 13, 3, 7, 11, 5, 13, 7)]  # duels
-MAP3 = [  # like map 1 on the riskier arenas; the tiny floor, the ice, the bridge and the islands last
-    (M2, 4, 4), (M4, 8, 6), (M2, 6, 11), (M2, 8, 3), (M4, 8, 9),
-    (M1, 4, 9), (M1, 8, 11), (M1, 8, 3), (M1, 6, 7), (M1, 6, 12),
-    (M2, 8, 10), (M4, 8, 7), (M2, 6, 8), (M4, 8, 5), (M1, 7, 13),
-    (M2, 8, 5), (M2, 8, 7), (M1, 8, 13), (M1, 5, 10), (M4, 8, 4),
+MAP2 = [  # duels, each of the first ten against its own opponent; then duels and three-way fights
+    (M1, 2, 1), (M1, 2, 7), (M1, 2, 13), (M1, 2, 2), (M1, 2, 6),
+    (M1, 2, 8), (M1, 2, 10), (M1, 2, 12), (M1, 2, 4), (M1, 2, 11),
+    (M1, 2, 3), (M1, 3, 12), (M1, 2, 9), (M1, 3, 8), (M1, 3, 1),
+    (M1, 3, 2), (M1, 3, 5), (M1, 3, 10), (M1, 3, 4), (M1, 3, 13),
 ]
-MAP4 = [(TD, n, a) for n, a in (  # Touchdown: two duellists and neutral fighters that join whoever strikes them
-    (3, 1), (3, 2), (3, 12), (4, 1), (4, 6), (5, 2), (4, 3), (5, 9), (5, 4), (6, 1),
-    (5, 10), (5, 11), (6, 12), (6, 7), (6, 3), (6, 13), (6, 4), (6, 5), (6, 8), (4, 8))]  # the cross is the riskiest: its arms end close by
+MAP3 = [  # like map 1 on the riskier arenas
+    (M2, 4, 6), (M2, 6, 1), (M1, 8, 3), (M4, 8, 12), (M2, 8, 10),
+    (M4, 8, 1), (M1, 6, 3), (M1, 4, 13), (M1, 8, 13), (M1, 6, 5),
+    (M2, 8, 9), (M4, 8, 8), (M2, 6, 9), (M1, 7, 5), (M2, 8, 3),
+    (M4, 8, 4), (M2, 8, 4), (M1, 8, 9), (M4, 8, 7), (M1, 5, 13),
+]
+MAP4 = [  # Touchdown: two duellists and neutral fighters that join whoever strikes them
+    (TD, 3, 2), (TD, 6, 1), (TD, 5, 8), (TD, 3, 4), (TD, 5, 10),
+    (TD, 6, 11), (TD, 5, 3), (TD, 3, 5), (TD, 4, 4), (TD, 6, 9),
+    (TD, 4, 7), (TD, 6, 5), (TD, 6, 13), (TD, 4, 5), (TD, 5, 4),
+    (TD, 5, 9), (TD, 6, 4), (TD, 6, 8), (TD, 4, 1), (TD, 6, 3),
+]
 
 # (title, levels, prize of level 0, prize added per level)
 MAPS = [("Map0", MAP0, 50, 10), ("Map1", MAP1, 100, 15), ("Map2", MAP2, 100, 20),
@@ -447,8 +457,21 @@ def check_team_colours():
     return worst
 
 
+def check_levels_differ():
+    """No map plays one level twice: two levels of a map with the same mode,
+    spawn points, arena and opponent are the same match for every seed."""
+    for m, (_, levels, _, _) in enumerate(MAPS):
+        seen = {}
+        for n, (mode, points, arena) in enumerate(levels):
+            key = (mode, points, arena, specific_enemy(m, n))
+            assert key not in seen, f"map {m}: levels {seen[key]} and {n} are the same match " \
+                f"({mode}, {points} spawn points, arena {arena}, opponent {key[3]}): change one in game_scene.py"
+            seen[key] = n
+
+
 def main():
     arena_defs.check_all()
+    check_levels_differ()
     d, a, b, m, n = check_team_colours()
     print(f"closest two teams of a level: {a} and {b}, {d:.1f} apart (CIEDE2000; map {m} level {n})")
     write_assets()
