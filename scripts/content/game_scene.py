@@ -49,7 +49,7 @@ M1, M2, M4, TD = "_1v1", "_2v2", "_4v4", "_Touchdown"
 MAP0 = [  # four chapters of ten, each harder than the one before
     (M1, 2, 2), (M1, 2, 6), (M1, 2, 8), (M1, 2, 10), (M1, 2, 4),
     (M1, 2, 11), (M2, 4, 6), (M1, 2, 3), (M2, 4, 8), (M1, 2, 9),
-    (M1, 4, 4), (M1, 4, 6), (M1, 4, 8), (M1, 3, 12), (M2, 4, 11),
+    (M1, 4, 12), (M1, 4, 6), (M1, 4, 8), (M1, 3, 12), (M2, 4, 11),
     (M1, 3, 8), (M2, 4, 5), (M2, 4, 9), (M2, 4, 10), (M4, 8, 12),
     (M1, 5, 2), (M2, 6, 2), (M4, 8, 1), (M1, 5, 4), (M1, 6, 3),
     (M1, 6, 9), (M2, 6, 6), (M1, 3, 2), (M1, 3, 5), (M2, 6, 9),
@@ -62,17 +62,17 @@ MAP1 = [  # team fights and free-for-alls, from the safest to the riskiest for t
     (M1, 6, 3), (M2, 6, 6), (M1, 7, 10), (M2, 8, 9), (M1, 8, 13),
     (M2, 8, 5), (M2, 6, 9), (M2, 8, 11), (M1, 8, 11), (M1, 6, 5),
 ]
-MAP2 = [  # duels, each of the first ten against its own opponent; then duels and three-way fights
+MAP2 = [  # duels, each of the first ten against its own opponent, then ten more on arenas of their own
     (M1, 2, 1), (M1, 2, 7), (M1, 2, 13), (M1, 2, 2), (M1, 2, 6),
     (M1, 2, 8), (M1, 2, 10), (M1, 2, 12), (M1, 2, 4), (M1, 2, 11),
-    (M1, 2, 3), (M1, 3, 12), (M1, 2, 9), (M1, 3, 8), (M1, 3, 1),
-    (M1, 3, 2), (M1, 3, 5), (M1, 3, 10), (M1, 3, 4), (M1, 3, 13),
+    (M1, 2, 1), (M1, 2, 8), (M1, 2, 6), (M1, 2, 2), (M1, 2, 12),
+    (M1, 2, 10), (M1, 2, 4), (M1, 2, 11), (M1, 2, 3), (M1, 2, 9),
 ]
 MAP3 = [  # like map 1 on the riskier arenas
     (M2, 4, 6), (M2, 6, 1), (M1, 8, 3), (M4, 8, 12), (M2, 8, 10),
     (M4, 8, 1), (M1, 6, 3), (M1, 4, 13), (M1, 8, 13), (M1, 6, 5),
     (M2, 8, 9), (M4, 8, 8), (M2, 6, 9), (M1, 7, 5), (M2, 8, 3),
-    (M4, 8, 4), (M2, 8, 4), (M1, 8, 9), (M4, 8, 7), (M1, 5, 13),
+    (M4, 8, 4), (M2, 8, 12), (M1, 8, 9), (M4, 8, 7), (M1, 5, 13),
 ]
 MAP4 = [  # Touchdown: two duellists and neutral fighters that join whoever strikes them
     (TD, 3, 2), (TD, 6, 1), (TD, 5, 8), (TD, 3, 4), (TD, 5, 10),
