@@ -1,9 +1,20 @@
 #include "ads/register_ads.h"
 
 #include "ads/ads_manager.h"
+#include "progression/menu_services.h"
 
 namespace rumble {
 
-void register_ads_types(eng::Registry& registry) { register_ads_manager(registry); }
+void register_ads_types(eng::Registry& registry) {
+    register_ads_manager(registry);
+    // The menus below the ad service show interstitials and ask for the banner.
+    menu_services::set_ad_calls(
+        [] {
+            if (AdsManager::instance) AdsManager::instance->ShowInterstitialAd();
+        },
+        [] {
+            if (AdsManager::instance) AdsManager::instance->RequestBanner();
+        });
+}
 
 }  // namespace rumble

@@ -7,6 +7,7 @@
 #include "app/registration.h"
 #include "match/content_check.h"
 #include "match/game_manager.h"
+#include "match/selection_check.h"
 #include "match/ui_manager.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/ads_system.h"
@@ -82,8 +83,12 @@ Game::Game(const GameOptions& options, const GameIdentity& identity) : options_(
     auto& scenes =
         engine_->add_system<eng::SceneManager>(*engine_, content, eng::SceneManager::read_build_list(content));
     // The game's rules over a whole scene, so content that would crash or play
-    // nonsense fails its load with a content error instead.
-    scenes.set_scene_check(check_game_scene);
+    // nonsense fails its load with a content error instead: the match's, and
+    // the selection buttons' against the game scene's maps and levels.
+    scenes.set_scene_check([](eng::Content& c, const std::string& path) {
+        check_game_scene(c, path);
+        check_selection_buttons(c, path);
+    });
     engine_->add_system<eng::AudioSystem>(
         eng::AudioConfig{options.silent_audio ? eng::AudioOutput::Silent : eng::AudioOutput::Auto});
     engine_->add_system<eng::PrefsSystem>();

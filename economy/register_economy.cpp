@@ -2,6 +2,7 @@
 
 #include "economy/currency_manager.h"
 #include "economy/currency_ui.h"
+#include "economy/daily_reward_manager.h"
 #include "economy/player_sel_manager.h"
 
 namespace rumble {
@@ -9,7 +10,8 @@ namespace rumble {
 void register_economy_types(eng::Registry& registry) {
     register_currency_manager(registry);
     register_currency_ui(registry);
-    register_player_sel_manager_statics();
+    register_player_sel_manager(registry);
+    register_daily_reward_manager(registry);
 }
 
 }  // namespace rumble

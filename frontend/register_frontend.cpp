@@ -1,9 +1,20 @@
 #include "frontend/register_frontend.h"
 
 #include "frontend/audio_manager.h"
+#include "frontend/main_manager.h"
+#include "frontend/main_menu_palyer.h"
+#include "progression/menu_services.h"
 
 namespace rumble {
 
-void register_frontend_types(eng::Registry& registry) { register_audio_manager(registry); }
+void register_frontend_types(eng::Registry& registry) {
+    register_audio_manager(registry);
+    register_main_manager(registry);
+    register_main_menu_palyer(registry);
+    // The screens below the sound player play through it by name.
+    menu_services::set_sound_player([](const std::string& name) {
+        if (AudioManager::instance) AudioManager::instance->PlaySound(name);
+    });
+}
 
 }  // namespace rumble

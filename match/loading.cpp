@@ -53,6 +53,7 @@ Sequence Loading::LoadNewScene(int sceneNum) {
 
 void register_loading(Registry& registry) {
     reflect<Loading>(registry, "Loading")
+        .base<SceneLoader>()
         .field("loadingPanel", &Loading::loadingPanel)
         .field("sliderBar", &Loading::sliderBar)
         .field("loadingText", &Loading::loadingText)

@@ -11,6 +11,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "progression/scene_loader.h"
 
 namespace eng {
 class AsyncLoad;
@@ -22,13 +23,13 @@ class Text;
 
 namespace rumble {
 
-class Loading : public eng::Component {
+class Loading : public SceneLoader {
 public:
     eng::Ref<eng::Object> loadingPanel;  // inactive until a load starts
     eng::Ref<eng::Image> sliderBar;      // fill amount = progress, 0..1
     eng::Ref<eng::Text> loadingText;     // optional: "50%"
 
-    void LoadScene(int sceneNum);
+    void LoadScene(int sceneNum) override;
 
     // One frame of the display: p = load progress / 0.9 kept in 0..1 on the bar,
     // p × 100 cut to a whole number and "%" in the text. Returns p.

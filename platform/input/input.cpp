@@ -93,6 +93,8 @@ void Input::begin_frame() {
     pending_mouse_down_ = {};
     pending_mouse_up_ = {};
     mouse_delta_ = raw_mouse_pos_ - mouse_pos_;
+    wheel_ = raw_wheel_;
+    raw_wheel_ = Vec2(0);
     mouse_pos_ = raw_mouse_pos_;
     mouse_inside_ = raw_inside_;
     pad_left_ = raw_pad_left_;

@@ -43,6 +43,9 @@ public:
     void mouse_move(Vec2 position);
     void mouse_button_event(int button, bool down);
     void mouse_in_window(bool inside);  // leaving cancels a mouse touch in progress
+    // A turn of the mouse wheel in notches: y up (away from the player) is
+    // positive, x to the right; turns between two frames add up.
+    void mouse_wheel_event(Vec2 notches) { raw_wheel_ += notches; }
     void touch_down(int finger_id, Vec2 position);
     void touch_move(int finger_id, Vec2 position);
     void touch_up(int finger_id, Vec2 position);
@@ -77,6 +80,7 @@ public:
     bool mouse_button(int b) const { return valid_button(b) && mouse_held_[b]; }
     bool mouse_button_down(int b) const { return valid_button(b) && mouse_down_[b]; }
     bool mouse_button_up(int b) const { return valid_button(b) && mouse_up_[b]; }
+    Vec2 mouse_wheel() const { return wheel_; }  // notches turned since the last frame
 
     int touch_count() const { return static_cast<int>(touches_.size()); }
     // The i-th touch of this frame, in finger-id order; i must be below touch_count().
@@ -119,6 +123,7 @@ private:
     std::array<bool, kMouseButtons> pending_mouse_down_{};
     std::array<bool, kMouseButtons> pending_mouse_up_{};
     Vec2 raw_mouse_pos_{0};
+    Vec2 raw_wheel_{0};
     bool raw_inside_ = false;
     std::map<int, RawTouch> raw_touches_;  // by finger id: a fixed order
     Vec2 raw_pad_left_{0}, raw_pad_right_{0};
@@ -132,6 +137,7 @@ private:
     std::array<bool, kMouseButtons> mouse_up_{};
     Vec2 mouse_pos_{0};
     Vec2 mouse_delta_{0};
+    Vec2 wheel_{0};
     bool mouse_inside_ = false;
     std::vector<Touch> touches_;
     Vec2 pad_left_{0}, pad_right_{0};

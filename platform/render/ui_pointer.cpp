@@ -65,11 +65,37 @@ void UiPointer::drag(Component& widget, const UiDraw& where, Vec2 pixel, Vec2 de
     }
 }
 
+void UiPointer::wheel(Vec2 pixel, Vec2 notches) {
+    // The scroll view under the pointer, whatever it lies under within it.
+    for (auto it = layout_.draws.rbegin(); it != layout_.draws.rend(); ++it) {
+        if (!it->blocks_pointer || !it->contains_screen(pixel) || !it->object) continue;
+        for (Object* o = it->object.get(); o; o = o->parent()) {
+            auto* sr = o->get_component<ScrollRect>();
+            if (!sr || !sr->enabled() || !sr->content || !sr->is_interactable()) continue;
+            const UiDraw* where = draw_of(layout_, *o);
+            if (!where) return;
+            const UiRect c = sr->content->rect_in(where->rect);
+            const Vec2 overflow = glm::max(c.size - where->rect.size, Vec2(1e-3f));
+            // A notch moves a fifth of the view; the wheel's turn scrolls a view
+            // that only moves sideways sideways.
+            const Vec2 step = where->rect.size * kWheelStep;
+            Vec2 d{notches.x * step.x / overflow.x, notches.y * step.y / overflow.y};
+            if (sr->horizontal && !sr->vertical) d = {(notches.x - notches.y) * step.x / overflow.x, 0};
+            sr->scroll_by(d);
+            return;
+        }
+        return;  // the topmost graphic there is no scroll view's
+    }
+}
+
 void UiPointer::read_input() {
     if (!Engine::has_current()) return;
     const Input& in = input();
-    if (in.touch_count() == 0 && pressed_.empty()) return;
+    const Vec2 notches = in.mouse_wheel();
+    const bool turned = notches != Vec2(0);
+    if (in.touch_count() == 0 && pressed_.empty() && !turned) return;
     layout_ui(Engine::current(), in.screen_size(), layout_);
+    if (turned) wheel(in.mouse_position(), notches);
     for (const Touch& t : in.touches()) {
         if (t.phase == TouchPhase::Began) {
             const UiDraw* where = nullptr;

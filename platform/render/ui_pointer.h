@@ -3,7 +3,8 @@
 // input system, it lays the interface out over the window (the size input
 // reports) and follows each touch: a touch that goes down on a widget and comes
 // up on the same one clicks a Button; on a Slider it moves the value along with
-// it; on a ScrollRect it drags the content; on an InputField it gives the field
+// it; on a ScrollRect it drags the content (and the mouse wheel over one
+// scrolls it, a fifth of the view a notch); on an InputField it gives the field
 // the keyboard (type_text). The widget hit is the one under the topmost graphic
 // at that point that blocks touches, so a shade over a menu keeps its buttons
 // from being pressed; a graphic with no widget under it swallows the touch.
@@ -29,6 +30,9 @@ class UiPointer : public System {
 public:
     void read_input() override;
 
+    // The part of the view one notch of the mouse wheel scrolls.
+    static constexpr float kWheelStep = 0.2f;
+
     // The widget a touch at this window pixel would reach, or null.
     Component* widget_at(Vec2 pixel);
     // The button held down right now (drawn pressed), or null.
@@ -44,6 +48,7 @@ public:
 
 private:
     Component* hit(const UiLayout& layout, Vec2 pixel, const UiDraw** where) const;
+    void wheel(Vec2 pixel, Vec2 notches);
     void drag(Component& widget, const UiDraw& where, Vec2 pixel, Vec2 delta);
 
     UiLayout layout_;

@@ -167,6 +167,11 @@ void Window::pump(Engine& engine, Input& input, UiPointer* pointer) {
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
                     input.mouse_move(to_pixels(window_, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
+            case SDL_MOUSEWHEEL: {
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                input.mouse_wheel_event(Vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * flip);
+                break;
+            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;  // fingers come as touches

@@ -22,7 +22,7 @@ const std::map<std::string, std::set<std::string>> kMaySee = {
     {"combat", {"frontend", "progression"}},
     {"economy", {"progression"}},
     {"ads", {"progression"}},
-    {"frontend", {"progression"}},
+    {"frontend", {"economy", "progression"}},
     {"progression", {}},
     {"platform", {}},
 };

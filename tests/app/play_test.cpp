@@ -54,7 +54,7 @@ struct PlayTest : ::testing::Test {
     }
 };
 
-TEST_F(PlayTest, AScreenshotOfTheMainMenuShowsTheSkyAndTheTitleWhereTheLayoutPutsIt) {
+TEST_F(PlayTest, AScreenshotOfTheMainMenuShowsTheSkyTheTitleAndPlayWhereTheLayoutPutsThem) {
     fs::path shot = dir / "menu.png";
     std::string out;
     int code = play("--log --prefs '" + (dir / "save.db").string() + "' --screenshot-at 6 --screenshot '" +
@@ -70,18 +70,24 @@ TEST_F(PlayTest, AScreenshotOfTheMainMenuShowsTheSkyAndTheTitleWhereTheLayoutPut
     stbi_image_free(data);
     ASSERT_EQ(png.w, 1280);
     ASSERT_EQ(png.h, 720);
-    // The menu has no camera of its own: the sky fills the top, blue over red.
-    for (int x : {20, 640, 1260}) {
+    // The menu's camera looks at the stand under the sky: blue over red at the top.
+    for (int x : {300, 640, 980}) {
         SCOPED_TRACE(x);
         EXPECT_GT(png.b(x, 3), png.r(x, 3) + 30);
     }
-    // The title, 300 canvas units above the middle, in dark letters; the
-    // canvas scale on 1280 x 720 is sqrt(1280/1080 * 720/1920) = 2/3, so its
-    // middle is 200 pixels above the window's: y = 160.
-    EXPECT_GT(png.dark_in(380, 120, 900, 200), 2000);
-    // Nothing of the menu in the middle band of the screen, where its
-    // loading panel would show only while a scene loads.
-    EXPECT_EQ(png.dark_in(200, 420, 1080, 470), 0);
+    // The title's dark band over the sky, 210 canvas units below the top; the
+    // canvas scale on 1280 x 720 is sqrt(1280/1080 * 720/1920) = 2/3, so
+    // y = 140, 87 high: darker than the sky beside it at x = 200.
+    int band = 0;
+    for (int x = 420; x < 860; x += 20) band += png.r(x, 105) + png.g(x, 105) + png.b(x, 105) <
+                                                (png.r(200, 105) + png.g(200, 105) + png.b(200, 105)) / 2;
+    EXPECT_GE(band, 20);
+    // The Play button, orange, 300 units above the bottom (y = 520), below its label.
+    for (int x : {520, 640, 760}) {
+        SCOPED_TRACE(x);
+        EXPECT_GT(png.r(x, 566), 200);
+        EXPECT_LT(png.b(x, 566), 80);
+    }
 }
 
 TEST_F(PlayTest, AScreenshotItCannotWriteEndsTheRunWithAnError) {
