@@ -47,7 +47,7 @@ M1, M2, M4, TD = "_1v1", "_2v2", "_4v4", "_Touchdown"
 # square, is the crowd the match benchmark plays; map 1 level 2 a two against
 # two the window's tests look at.
 MAP0 = [  # four chapters of ten, each harder than the one before
-    (M1, 2, 2), (M1, 2, 6), (M1, 2, 8), (M1, 2, 10), (M1, 2, 4),
+    (M1, 2, 1), (M1, 2, 6), (M1, 2, 8), (M1, 2, 10), (M1, 2, 4),
     (M1, 2, 11), (M2, 4, 6), (M1, 2, 3), (M2, 4, 8), (M1, 2, 9),
     (M1, 4, 12), (M1, 4, 6), (M1, 4, 8), (M1, 3, 12), (M2, 4, 11),
     (M1, 3, 8), (M2, 4, 5), (M2, 4, 9), (M2, 4, 10), (M4, 8, 12),
