@@ -62,10 +62,17 @@ class Autopilot : public eng::System {
 public:
     explicit Autopilot(eng::Engine& engine) : engine_(engine) {}
 
+    // Off, it keeps its hands off the controls (a script took them back).
+    void set_on(bool on) { on_ = on; }
+
     void read_input() override {
         eng::InputSystem* in = eng::find_input_system();
         if (!in) return;
         eng::TouchControls& touch = in->touch_controls();
+        if (!on_) {
+            let_go(touch);
+            return;
+        }
 
         const double now = engine_.time().time;
         const View* seen = look(now);
@@ -217,6 +224,7 @@ private:
     }
 
     eng::Engine& engine_;
+    bool on_ = true;
     bool steering_ = false;
     // What it saw over the last kReaction seconds, oldest first: kept_ views
     // from first_ round the ring. The ring keeps its views' room from frame
@@ -229,5 +237,12 @@ private:
 }  // namespace
 
 void add_autopilot(eng::Engine& engine) { engine.add_system<Autopilot>(engine); }
+
+void set_autopilot(eng::Engine& engine, bool on) {
+    Autopilot* pilot = engine.system<Autopilot>();
+    if (!pilot && !on) return;
+    if (!pilot) pilot = &engine.add_system<Autopilot>(engine);
+    pilot->set_on(on);
+}
 
 }  // namespace rumble

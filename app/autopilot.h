@@ -19,5 +19,8 @@ namespace rumble {
 
 // Adds the autopilot to the engine's systems; add it after the InputSystem.
 void add_autopilot(eng::Engine& engine);
+// Hands the player's controls to the autopilot (added if it is not there yet)
+// or takes them back: off, it lets go of the stick it held.
+void set_autopilot(eng::Engine& engine, bool on);
 
 }  // namespace rumble

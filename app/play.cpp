@@ -10,6 +10,7 @@
 #include "app/exit_codes.h"
 #include "app/match_selection.h"
 #include "app/printed_log.h"
+#include "app/script_runner.h"
 #include "combat/match_stats.h"
 #include "combat/paint.h"
 #include "economy/player_sel_manager.h"
@@ -173,6 +174,9 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         return kExitFailed;
     }
 
+    std::unique_ptr<ScriptRunner> script;
+    if (options.script) script = std::make_unique<ScriptRunner>(*options.script, engine);
+
     std::vector<ShotState> shots;
     for (const Shot& s : options.shots) {
         ShotState state;
@@ -218,6 +222,15 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                     in_flight = &s;
                     break;
                 }
+        if (script) {
+            const ScriptRunner::State state = script->before_frame();
+            if (state == ScriptRunner::State::Failed) {
+                std::fflush(stdout);
+                err << "rumble play: " << script->failure() << "\n";
+                return kExitFailed;
+            }
+            if (state == ScriptRunner::State::Passed) break;
+        }
         session->frame(real);
         if (!refused.empty()) {
             std::fflush(stdout);

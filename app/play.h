@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "app/play_script.h"
 
 namespace eng {
 class Engine;
@@ -54,6 +55,9 @@ struct PlayOptions {
     bool print_hash = false;
     int width = 1280, height = 720;
     bool log = false;  // the whole log and the scene lines; else only warnings and errors
+    // Played against the window's frames (script_runner.h); the run quits when
+    // it has passed, and fails with its line when it fails.
+    std::optional<Script> script;
 };
 
 // The game, its window and the window's systems, stepped one frame at a

@@ -1,6 +1,7 @@
 #include "app/play_cli.h"
 
 #include "app/command_args.h"
+#include "app/exit_codes.h"
 
 namespace rumble {
 
@@ -42,6 +43,8 @@ PlayCli::PlayCli(CLI::App& app) {
                    "and the autopilot, the match plays as rumble match plays it");
     cmd_->add_flag("--hash", parsed_.print_hash,
                    "With --map: at the match's end print its outcome and hash as rumble match does, then quit");
+    cmd_->add_option("--script", script_, "Play this script in the window (see README.md, \"Play scripts\"), then quit")
+        ->check(non_empty("script"));
     cmd_->add_flag("--log", parsed_.log, "Print the whole log and the scene switches (default: warnings and errors)");
 }
 
@@ -75,6 +78,18 @@ PlayOptions PlayCli::options() const {
     return options;
 }
 
-int PlayCli::run(std::ostream& out, std::ostream& err) const { return play(options(), out, err); }
+int PlayCli::run(std::ostream& out, std::ostream& err) const {
+    PlayOptions options = this->options();
+    // Read whole before the window opens: a line it cannot read refuses the run.
+    if (!script_.empty()) {
+        std::string why;
+        options.script = read_script(script_, &why);
+        if (!options.script) {
+            err << why << "\n";
+            return kExitRefused;
+        }
+    }
+    return play(options, out, err);
+}
 
 }  // namespace rumble

@@ -19,7 +19,7 @@ public:
 private:
     CLI::Option *map_opt_ = nullptr, *prefs_opt_ = nullptr, *shot_at_opt_ = nullptr, *size_opt_ = nullptr;
     PlayOptions parsed_;
-    std::string map_, level_ = "0", prefs_, content_, shot_at_, shot_path_, size_, seed_ = "1";
+    std::string map_, level_ = "0", prefs_, content_, shot_at_, shot_path_, size_, seed_ = "1", script_;
     std::vector<std::string> shots_;
 };
 

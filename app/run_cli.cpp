@@ -5,15 +5,26 @@
 #include "app/command_args.h"
 #include "app/exit_codes.h"
 #include "app/printed_log.h"
+#include "app/script_runner.h"
 #include "platform/core/engine.h"
+#include "platform/input/input_system.h"
 #include "platform/physics/world_hash.h"
+#include "platform/render/ui_pointer.h"
 
 namespace rumble {
 
 RunCli::RunCli(CLI::App& app) {
     cmd_ = app.add_subcommand("run", "Play the game (headless: a fixed-step run that prints the log)");
     cmd_->add_flag("--headless", headless_, "No window: fixed frames, the log printed with game time");
-    cmd_->add_option("--seconds", seconds_, "Seconds of game time to run (default 10)")->check(seconds_check());
+    auto* seconds = cmd_->add_option("--seconds", seconds_, "Seconds of game time to run (default 10)");
+    seconds->check(seconds_check());
+    script_opt_ = cmd_->add_option("--script", script_,
+                                   "Play this script (see README.md, \"Play scripts\"); the run lasts as long as it");
+    script_opt_->check(non_empty("script"))->excludes(seconds);
+    size_opt_ = cmd_->add_option("--size", size_,
+                                 "With --script: the screen the interface is laid out on, WIDTHxHEIGHT "
+                                 "(default 1280x720)");
+    size_opt_->check(pixel_size_check())->needs(script_opt_);
     cmd_->add_option("--seed", seed_, "Seed of the gameplay random source (default 1)")->check(seed_check());
     prefs_opt_ = cmd_->add_option("--prefs", prefs_, "Save file to use instead of the user's");
     prefs_opt_->check(non_empty("save file"));
@@ -34,6 +45,17 @@ int RunCli::run(std::ostream& out, std::ostream& err) const {
     const double seconds = *parse_seconds(seconds_);
     if (prefs_opt_->count() > 0) options.prefs_path = prefs_;
     if (!content_.empty()) options.content_dir = content_;
+    // A script is read whole before anything runs: a line it cannot read
+    // refuses the run.
+    std::optional<Script> script;
+    if (script_opt_->count() > 0) {
+        std::string why;
+        script = read_script(script_, &why);
+        if (!script) {
+            err << why << "\n";
+            return kExitRefused;
+        }
+    }
 
     // The log and the scene lines go straight to standard output as they
     // come; `out` is flushed first so nothing of ours overtakes them.
@@ -43,12 +65,43 @@ int RunCli::run(std::ostream& out, std::ostream& err) const {
     game.engine().scene_activated.add([&game](eng::Scene& s) {
         std::puts(format_scene_line(game.engine().time().time, s.build_index(), s.name()).c_str());
     });
+    if (script) {
+        // The interface laid out on a screen nobody sees, so the script's
+        // taps land where a player's would.
+        game.engine().add_system<eng::UiPointer>();
+        if (size_opt_->count() > 0) {
+            const PixelSize size = *parse_pixel_size(size_);
+            game.engine().system<eng::InputSystem>()->input().set_screen_size(
+                {static_cast<float>(size.width), static_cast<float>(size.height)});
+        }
+    }
     if (!game.boot()) {
         std::fflush(stdout);
         err << "rumble: the launch scene did not load: " << game.failure() << "\n";
         return kExitFailed;
     }
-    const bool played = game.run_headless(seconds);
+    bool played = true;
+    if (script) {
+        ScriptRunner runner(std::move(*script), game.engine());
+        while (runner.before_frame() == ScriptRunner::State::Running) {
+            if (game.engine().quit_requested()) break;
+            game.step(options.frame_time);
+            if (!game.failure().empty()) break;
+        }
+        if (runner.state() != ScriptRunner::State::Passed) {
+            game.shutdown();
+            std::fflush(stdout);
+            if (runner.state() == ScriptRunner::State::Failed) err << runner.failure() << "\n";
+            else if (!game.failure().empty())
+                err << "rumble: the run stopped at " << game.engine().time().time << " s, script line "
+                    << runner.line() << ": " << game.failure() << "\n";
+            else
+                err << "rumble: the game quit at script line " << runner.line() << "\n";
+            return kExitFailed;
+        }
+    } else {
+        played = game.run_headless(seconds);
+    }
     game.shutdown();
     if (!played) {
         std::fflush(stdout);

@@ -255,3 +255,59 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// `run --headless --script`: the script read whole first (a line it cannot
+// read refuses the run, exit 2, before the game starts or the save is made),
+// then played; the first expectation that does not hold ends the run with
+// exit 1 and its line.
+struct ScriptCase {
+    const char* script;  // written to @/road.txt
+    const char* extra;   // more arguments
+    int code;
+    const char* said;  // in the output, "@" for the script's path
+    bool runs;         // whether the game started at all
+    friend void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.script << " " << c.extra; }
+};
+
+class Scripts : public Command, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(Scripts, EndWithTheLineThatFailedOrRefuseOneTheyCannotRead) {
+    const ScriptCase& c = GetParam();
+    const std::string road = (dir / "road.txt").string();
+    std::ofstream(road) << c.script;
+    Outcome o = rumble("run --headless --script '" + road + "' --prefs " + prefs() + " " + c.extra);
+    std::string said = c.said;
+    if (auto at = said.find('@'); at != std::string::npos) said.replace(at, 1, road);
+    EXPECT_EQ(o.code, c.code) << o.output;
+    EXPECT_NE(o.output.find(said), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find("[scene] 0 Launch active") != std::string::npos, c.runs) << o.output;
+    EXPECT_EQ(fs::exists(dir / "save.db"), c.runs);
+    EXPECT_FALSE(players_save_touched());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Scripts,
+    ::testing::Values(
+        ScriptCase{"wait-scene 1 30  # the splash hands over to the menu\nexpect-log Admob Initialized\n"
+                   "expect-key uLevels0 absent\n",
+                   "", rumble::kExitDone, "[scene] 1 MainMenu active", true},
+        // An expectation that cannot hold: the menu is no match.
+        ScriptCase{"wait-scene 1 30\n\nexpect-scene 3\nwait 5\n", "", rumble::kExitFailed,
+                   "script @:3: expect-scene 3: scene 1 MainMenu is active", true},
+        ScriptCase{"wait-scene 1 30\nexpect-shown Canvas/NoSuchPanel\n", "", rumble::kExitFailed,
+                   "script @:2: expect-shown Canvas/NoSuchPanel: there is no object Canvas/NoSuchPanel", true},
+        // A line it cannot read, far down: nothing runs.
+        ScriptCase{"wait-scene 1 30\nexpect-scene 1\n# fine so far\npres Canvas/PlayBtn\n", "", rumble::kExitRefused,
+                   "script @:4: \"pres\" is no action", false},
+        ScriptCase{"wait 1\nstick 0 2 1\n", "", rumble::kExitRefused, "script @:2: stick: \"2\" is not a stick", false},
+        ScriptCase{"wait 0.1\n", "--size 720x1280", rumble::kExitDone, "[scene] 0 Launch active", true},
+        // The script decides how long the run lasts.
+        ScriptCase{"wait 1\n", "--seconds 5", rumble::kExitRefused, "--seconds", false},
+        ScriptCase{"wait 1\n", "--size 10x10", rumble::kExitRefused, "--size", false}));
+
+TEST_F(Command, AScriptThatIsNotThereIsRefused) {
+    Outcome o = rumble("run --headless --script '" + (dir / "none.txt").string() + "' --prefs " + prefs());
+    EXPECT_EQ(o.code, rumble::kExitRefused) << o.output;
+    EXPECT_NE(o.output.find("none.txt: cannot be read"), std::string::npos) << o.output;
+    EXPECT_FALSE(fs::exists(dir / "save.db"));
+}
