@@ -64,7 +64,7 @@ play menu --shot "6=$out/main-menu.png"
 # A 2 v 2 on map 1's third level: the banner as the fight starts, the first
 # punch that lands, the first knock-out half a second on, and the panel a
 # few seconds after it shows, once its stars are in.
-play match --map 1 --level 2 --seed 4 --autopilot --fixed-frame --ads nofill \
+play match --map 1 --level 2 --seed 5 --autopilot --fixed-frame --ads nofill \
   --shot "shown:Canvas/StartPanel+0.4=$out/start-banner.png" \
   --shot "hit+0.1=$out/punch.png" \
   --shot "knockout+0.25=$out/knockout.png" \
