@@ -251,7 +251,7 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
             in_flight = nullptr;
             bool all = true;
             for (const ShotState& s : shots) all = all && s.done;
-            if (all) break;
+            if (all && !script) break;  // a script ends the run itself
         }
     }
     return kExitDone;

@@ -45,7 +45,7 @@ struct Shot {
 struct PlayOptions {
     GameOptions game;
     std::optional<int> map, level;  // start straight in that match
-    std::vector<Shot> shots;        // taken in any order; the run quits once all are written
+    std::vector<Shot> shots;        // taken in any order; the run quits once all are written (with no script)
     bool autopilot = false;         // the autopilot works the player's controls, as in `rumble match`
     // Every frame is one of the game's fixed frames, however long drawing
     // takes: with a seed and the autopilot, the match is the headless one.

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "app/autopilot.h"
+#include "platform/ads/ad_network.h"
+#include "platform/ads/full_screen_ad.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -11,6 +14,7 @@
 #include "platform/input/input_system.h"
 #include "platform/input/touch_control_view.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/ad_overlay.h"
 #include "platform/render/ui_layout.h"
 #include "platform/ui/selectable.h"
 
@@ -59,6 +63,16 @@ eng::Vec2 stick_pixel(const eng::TouchStick& stick, eng::Vec2 screen, eng::Vec2 
     const float reach = most >= 1 ? (stick.full_from + 1) * 0.5f : most * stick.full_from;
     const eng::Vec2 offset = glm::normalize(value) * reach;
     return centre + eng::Vec2{offset.x * radius, -offset.y * radius};
+}
+
+// A full-screen ad on screen takes every touch, as on a phone; empty when none shows.
+std::string full_screen_ad() {
+    const eng::AdNetwork& ads = eng::AdNetwork::current();
+    auto ad = ads.showing_ad();
+    if (!ad) return {};
+    char left[32];
+    std::snprintf(left, sizeof left, "%.1f", ads.showing_time_left());
+    return "a full-screen ad (" + eng::full_screen_ad_label(ad->format()) + ", it ends by itself in " + left + " s)";
 }
 
 std::string value_text(const eng::PrefsValue& v) {
@@ -140,6 +154,8 @@ std::string ScriptRunner::press_point(const std::string& path, eng::Vec2& pixel)
     const eng::Vec2 screen = in->input().screen_size();
     eng::UiLayout layout;
     eng::layout_ui(engine_, screen, layout);
+    // The ads sit over the interface, as the window draws them.
+    eng::layout_ads(screen, layout);
     const eng::UiDraw* own = nullptr;
     for (const eng::UiDraw& d : layout.draws)
         if (d.object.get() == &target && (!own || (d.blocks_pointer && !own->blocks_pointer))) own = &d;
@@ -157,7 +173,10 @@ std::string ScriptRunner::press_point(const std::string& path, eng::Vec2& pixel)
     for (auto it = layout.draws.rbegin(); it != layout.draws.rend(); ++it) {
         if (!it->blocks_pointer || !it->contains_screen(pixel)) continue;
         eng::Object* top = it->object.get();
-        if (!top) continue;
+        if (!top) {
+            const std::string ad = full_screen_ad();
+            return path + " is covered by " + (ad.empty() ? std::string("a banner ad") : ad);
+        }
         if (control_of(*top) == control) return {};
         return path + " is covered by " + path_of(*top);
     }
@@ -213,6 +232,7 @@ bool ScriptRunner::act(const ScriptStep& step) {
                         if (b.name == step.path && b.shown) pixel_ = {b.centre.x * screen.x, b.centre.y * screen.y};
                 }
                 if (controls.blocked()) return fail(step, control + " is covered by a panel");
+                if (std::string ad = full_screen_ad(); !ad.empty()) return fail(step, control + " is covered by " + ad);
                 in->input().touch_down(finger, pixel_);
                 phase_ = 1;
                 return false;

@@ -131,6 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"run --headless --seconds 1 --content @/bare --prefs @/save.db", rumble::kExitFailed, "build.json"},
         ExitCase{"run --headless --seconds nan", rumble::kExitRefused, "--seconds"},
         ExitCase{"run --seconds 1 --prefs @/save.db", rumble::kExitRefused, "plays headless only"},
+        ExitCase{"run --headless --script @/none.txt --prefs @/save.db", rumble::kExitRefused, "none.txt: cannot be read"},
+        ExitCase{"play --script @/none.txt", rumble::kExitRefused, "none.txt: cannot be read"},
         ExitCase{"prefs set Coins 5 --prefs @/save.db", rumble::kExitDone, ""},
         ExitCase{"prefs get NoSuchKey --prefs @/save.db", rumble::kExitFailed, "No key \"NoSuchKey\""},
         ExitCase{"prefs --prefs '' list", rumble::kExitRefused, "--prefs"},
@@ -155,7 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"play --map ' 1'", rumble::kExitRefused, "--map"},
         ExitCase{"play --map +1", rumble::kExitRefused, "--map"},
         ExitCase{"play --map 0x1", rumble::kExitRefused, "--map"},
-        ExitCase{"play --ads never", rumble::kExitRefused, "--ads"}));
+        ExitCase{"play --ads never", rumble::kExitRefused, "--ads"},
+        ExitCase{"check", rumble::kExitDone, "scenes/game.json: ok"},
+        ExitCase{"check --content @/bare", rumble::kExitFailed, "build.json"},
+        ExitCase{"check --content @/none", rumble::kExitRefused, "--content"}));
 
 // A player's terminal shows the warnings and errors of `rumble play`, not the
 // rules' debug texts; --log shows everything, scene switches too. (No display

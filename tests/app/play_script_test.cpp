@@ -13,6 +13,7 @@
 #include "app/play_script.h"
 #include "app/script_runner.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene.h"
 #include "platform/input/input_system.h"
 #include "platform/render/ui_pointer.h"
 #include "platform/scene/scene_manager.h"
@@ -95,8 +96,8 @@ TEST(PlayScriptRead, AFileThatIsNotThereIsRefused) {
 }
 
 // The game booted with a fresh save in memory, the interface's pointer added
-// as `rumble run --script` adds it, and map 0's first level loading, as the
-// selection screens would leave it.
+// as `rumble run --script` adds it, on to the main menu, and map 0's first
+// level loading, as the selection screens would leave it.
 struct InMatch : ::testing::Test {
     rumble::Game game{[] {
         rumble::GameOptions o;
@@ -107,6 +108,11 @@ struct InMatch : ::testing::Test {
     void SetUp() override {
         game.engine().add_system<eng::UiPointer>();
         ASSERT_TRUE(game.boot()) << game.failure();
+        // The launch's app-open ad comes and goes before the menu: start
+        // from there, so no ad of the launch lies over the match.
+        for (int f = 0; f < 60 * 20 && game.engine().active_scene().build_index() != 1; ++f)
+            game.step(game.options().frame_time);
+        ASSERT_EQ(game.engine().active_scene().build_index(), 1);
         rumble::AppController::SelectedEnvironment = 0;
         rumble::AppController::SelectedLevelId = 0;
         rumble::AppController::SelectedChapter = 0;
@@ -187,6 +193,12 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"JumpNotOffered", "hold Jump 0.5\n", "Jump is not shown"},
         RunCase{"StickUnderThePausePanel", "press Canvas/UI/PauseButton\nstick 0 1 1\n",
                 "road.txt:4: stick 0 1 1: the stick is covered by a panel"},
+        // The win's interstitial ad comes up with the panel's buttons and takes every touch.
+        RunCase{"UnderAFullScreenAd",
+                "autopilot on\nwait-shown Canvas/LevelCompletePanel/NextButton 120\n"
+                "press Canvas/LevelCompletePanel/NextButton\n",
+                "road.txt:5: press Canvas/LevelCompletePanel/NextButton: Canvas/LevelCompletePanel/NextButton is "
+                "covered by a full-screen ad (Interstitial ad"},
         RunCase{"HoldFire", "hold Fire1 0.3\nstick 0.5 0.5 0.3\nwait 0.1\n", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -2,7 +2,7 @@
 # save made afresh with the keys the script's player starts from, then
 #   rumble run --headless --script SCRIPT --prefs PREFS
 # which must end with exit 0. Arguments: -DRUMBLE=<binary> -DSCRIPT=<file>
-# -DPREFS=<save file> [-DKEYS=key=value;key=value].
+# -DPREFS=<save file> [-DKEYS=key=value;key=value] [-DSIZE=WIDTHxHEIGHT].
 file(REMOVE "${PREFS}" "${PREFS}-journal" "${PREFS}-wal" "${PREFS}-shm")
 foreach(pair IN LISTS KEYS)
   string(FIND "${pair}" "=" eq)
@@ -15,7 +15,11 @@ foreach(pair IN LISTS KEYS)
     message(FATAL_ERROR "rumble prefs set ${key} ${value} ended with ${rc}:\n${out}${err}")
   endif()
 endforeach()
-execute_process(COMMAND "${RUMBLE}" run --headless --script "${SCRIPT}" --prefs "${PREFS}" RESULT_VARIABLE rc
+set(size_args)
+if(SIZE)
+  set(size_args --size "${SIZE}")
+endif()
+execute_process(COMMAND "${RUMBLE}" run --headless --script "${SCRIPT}" --prefs "${PREFS}" ${size_args} RESULT_VARIABLE rc
                 OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   # The end of the log, then the script's own words on the line that failed.
