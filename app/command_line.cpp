@@ -5,6 +5,7 @@
 
 #include "app/balance_tool.h"
 #include "app/balance_worker.h"
+#include "app/check_cli.h"
 #include "app/exit_codes.h"
 #include "app/match_tool.h"
 #include "app/play_cli.h"
@@ -23,6 +24,7 @@ int rumble_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
     commands.push_back(std::make_unique<MatchCli>(app));
     commands.push_back(std::make_unique<BalanceCli>(app));
     commands.push_back(std::make_unique<BalanceWorkerCli>(app));
+    commands.push_back(std::make_unique<CheckCli>(app));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -4,10 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/content_rules.h"
 #include "app/registration.h"
-#include "match/content_check.h"
 #include "match/game_manager.h"
-#include "match/selection_check.h"
 #include "match/ui_manager.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/ads_system.h"
@@ -85,10 +84,7 @@ Game::Game(const GameOptions& options, const GameIdentity& identity) : options_(
     // The game's rules over a whole scene, so content that would crash or play
     // nonsense fails its load with a content error instead: the match's, and
     // the selection buttons' against the game scene's maps and levels.
-    scenes.set_scene_check([](eng::Content& c, const std::string& path) {
-        check_game_scene(c, path);
-        check_selection_buttons(c, path);
-    });
+    scenes.set_scene_check(check_game_rules);
     engine_->add_system<eng::AudioSystem>(
         eng::AudioConfig{options.silent_audio ? eng::AudioOutput::Silent : eng::AudioOutput::Auto});
     engine_->add_system<eng::PrefsSystem>();

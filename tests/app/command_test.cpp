@@ -157,7 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"play --map ' 1'", rumble::kExitRefused, "--map"},
         ExitCase{"play --map +1", rumble::kExitRefused, "--map"},
         ExitCase{"play --map 0x1", rumble::kExitRefused, "--map"},
-        ExitCase{"play --ads never", rumble::kExitRefused, "--ads"}));
+        ExitCase{"play --ads never", rumble::kExitRefused, "--ads"},
+        ExitCase{"check", rumble::kExitDone, "scenes/game.json: ok"},
+        ExitCase{"check --content @/bare", rumble::kExitFailed, "build.json"},
+        ExitCase{"check --content @/none", rumble::kExitRefused, "--content"}));
 
 // A player's terminal shows the warnings and errors of `rumble play`, not the
 // rules' debug texts; --log shows everything, scene switches too. (No display

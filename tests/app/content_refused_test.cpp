@@ -1,5 +1,5 @@
 // Game content that loads but breaks a rule of the match, as the commands meet
-// it: `match` and `balance` stop with exit code 1 and the content error (file,
+// it: `match`, `balance` and `check` stop with exit code 1 and the content error (file,
 // JSON pointer, rule) instead of crashing or playing on.
 #include <gtest/gtest.h>
 
@@ -56,8 +56,9 @@ struct ContentRefused : ::testing::Test {
     std::string where() const { return " --content '" + content.string() + "'"; }
 };
 
-TEST_F(ContentRefused, MatchAndBalanceExitOneWithTheContentError) {
-    for (const std::string args : {"match --map 0 --level 0 --no-save --offline", "balance --map 0 --levels 0-0 --seeds 1-1"}) {
+TEST_F(ContentRefused, MatchBalanceAndCheckExitOneWithTheContentError) {
+    for (const std::string args :
+         {"match --map 0 --level 0 --no-save --offline", "balance --map 0 --levels 0-0 --seeds 1-1", "check"}) {
         SCOPED_TRACE(args);
         const Outcome o = rumble(args + where());
         EXPECT_EQ(o.code, 1) << o.output;
