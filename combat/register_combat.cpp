@@ -16,6 +16,7 @@
 #include "combat/match_stats.h"
 #include "combat/paint.h"
 #include "combat/redirector.h"
+#include "combat/team_paint.h"
 #include "platform/content/reflect.h"
 #include "platform/core/statics.h"
 
@@ -37,6 +38,7 @@ void register_combat_types(eng::Registry& registry) {
     register_lookatcamera(registry);
     register_anim_events_stub(registry);
     register_paint(registry);
+    register_team_paint(registry);
     register_enemy_controller(registry);
     register_fighter_controller(registry);
     register_camera_orbit(registry);

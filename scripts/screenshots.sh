@@ -3,7 +3,8 @@
 # window, under an Xvfb of its own when there is no display (or always with
 # --xvfb): the splash, the main menu, and the moments of one match played by
 # the autopilot (its start banner, a punch landing, a knocked-out fighter
-# flying limp, the level-complete panel with its stars).
+# flying limp, the level-complete panel with its stars), and a duel and a four
+# against four in a landscape window and on a phone held upright.
 #
 #   scripts/screenshots.sh [--xvfb]
 #
@@ -40,7 +41,7 @@ trap cleanup EXIT
 
 if [ "$use_xvfb" = 1 ] || [ -z "${DISPLAY:-}" ]; then
   exec 3<> "$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1280x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
   export DISPLAY=":$(head -n1 "$work/display")"
@@ -63,11 +64,20 @@ play menu --shot "6=$out/main-menu.png"
 # A 2 v 2 on map 1's third level: the banner as the fight starts, the first
 # punch that lands, the first knock-out half a second on, and the panel a
 # few seconds after it shows, once its stars are in.
-play match --map 1 --level 2 --seed 4 --autopilot --fixed-frame --ads nofill \
+play match --map 1 --level 2 --seed 5 --autopilot --fixed-frame --ads nofill \
   --shot "shown:Canvas/StartPanel+0.4=$out/start-banner.png" \
   --shot "hit+0.1=$out/punch.png" \
   --shot "knockout+0.25=$out/knockout.png" \
   --shot "shown:Canvas/LevelCompletePanel+3=$out/level-complete.png"
-for f in splash main-menu start-banner punch knockout level-complete; do
+# Which one is me: a duel and a four against four, landscape and a phone held
+# upright, a moment after the first punch lands (the player's fighter on its
+# white ring, the teams' shirts and discs, the rimmed edges of the floor).
+play duel --map 0 --level 0 --seed 1 --autopilot --fixed-frame --ads nofill --shot "hit+0.1=$out/duel.png"
+play crowd --map 0 --level 22 --seed 1 --autopilot --fixed-frame --ads nofill --shot "hit+0.1=$out/four-v-four.png"
+play duel-upright --map 0 --level 0 --seed 1 --autopilot --fixed-frame --ads nofill --size 720x1280 \
+  --shot "hit+0.1=$out/duel-upright.png"
+play crowd-upright --map 0 --level 22 --seed 1 --autopilot --fixed-frame --ads nofill --size 720x1280 \
+  --shot "hit+0.1=$out/four-v-four-upright.png"
+for f in splash main-menu start-banner punch knockout level-complete duel four-v-four duel-upright four-v-four-upright; do
   echo "screenshots: $out/$f.png"
 done

@@ -41,6 +41,20 @@ def _rot_matrix(euler_deg):
 class Box:
     def __init__(self, name, pos, size, rot=(0, 0, 0), material=GROUND):
         self.name, self.pos, self.size, self.rot, self.material = name, list(pos), list(size), list(rot), material
+        self.colour, self.decor = None, []  # set by the arena's look
+
+    def top_local(self):
+        return self.size[1] / 2
+
+    def to_world(self, local):
+        r = _rot_matrix(self.rot)
+        return [self.pos[i] + sum(r[i][k] * local[k] for k in range(3)) for i in range(3)]
+
+    def edges(self):
+        """The top face's edges in the box's own space: (start, end, outward) on the XZ plane."""
+        hx, hz = self.size[0] / 2, self.size[2] / 2
+        return [((-hx, -hz), (hx, -hz), (0, -1)), ((hx, -hz), (hx, hz), (1, 0)),
+                ((hx, hz), (-hx, hz), (0, 1)), ((-hx, hz), (-hx, -hz), (-1, 0))]
 
     def top_at(self, x, z):
         """Height where a ray straight down at (x, z) first meets the box, or None."""
@@ -59,11 +73,11 @@ class Box:
             t0, t1 = max(t0, min(a, b)), min(t1, max(a, b))
         return 100 - t0 if t0 <= t1 and t1 >= 0 else None
 
-    def entry(self):
+    def entry(self, rims=()):
         e = {"name": self.name, "tag": "Ground", "position": _round(self.pos)}
         if any(self.rot): e["rotation"] = _round(self.rot)
         e["components"] = [{"type": "BoxCollider", "size": _round(self.size), "material": self.material}]
-        return e
+        return _dressed(e, self, rims)
 
     def extent(self):
         """A horizontal bound (x0, z0, x1, z1) of the box, turned or not."""
@@ -78,19 +92,76 @@ class Disc:
     """An upright cylinder; `top` is the height of its upper face."""
     def __init__(self, name, centre, radius, top=0.0, height=FLOOR_THICKNESS, material=GROUND):
         self.name, self.centre, self.radius, self.top, self.height, self.material = name, centre, radius, top, height, material
+        self.colour, self.decor = None, []
+
+    def top_local(self):
+        return self.height / 2
+
+    def to_world(self, local):
+        return [self.centre[0] + local[0], self.top - self.height / 2 + local[1], self.centre[1] + local[2]]
+
+    def edges(self):
+        """The rim of the top face as short chords, each (start, end, outward)."""
+        n = max(12, math.ceil(2 * math.pi * self.radius / RIM_PIECE))
+        out = []
+        for k in range(n):
+            a0, a1 = 2 * math.pi * k / n, 2 * math.pi * (k + 1) / n
+            am = (a0 + a1) / 2
+            out.append(((self.radius * math.sin(a0), self.radius * math.cos(a0)),
+                        (self.radius * math.sin(a1), self.radius * math.cos(a1)), (math.sin(am), math.cos(am))))
+        return out
 
     def top_at(self, x, z):
         return self.top if math.hypot(x - self.centre[0], z - self.centre[1]) <= self.radius else None
 
-    def entry(self):
-        return {"name": self.name, "tag": "Ground",
-                "position": _round([self.centre[0], self.top - self.height / 2, self.centre[1]]),
-                "components": [{"type": "CylinderCollider", "radius": self.radius, "height": self.height,
-                                "material": self.material}]}
+    def entry(self, rims=()):
+        return _dressed({"name": self.name, "tag": "Ground",
+                         "position": _round([self.centre[0], self.top - self.height / 2, self.centre[1]]),
+                         "components": [{"type": "CylinderCollider", "radius": self.radius, "height": self.height,
+                                         "material": self.material}]}, self, rims)
 
     def extent(self):
         cx, cz = self.centre
         return (cx - self.radius, cz - self.radius, cx + self.radius, cz + self.radius)
+
+
+# ---- how a floor looks --------------------------------------------------------
+# What is drawn of a floor beyond its collider's shape: its colour (a Paint the
+# window reads) and shapes that only show (Renderers, no colliders, no bodies:
+# the fight never meets them). Every edge a fighter can fall from carries a rim
+# of short bands, yellow and dark by turns, lying on the floor just inside the
+# edge; edges where one piece meets another at its height carry none.
+RIM_PIECE = 0.8        # length of one band
+RIM_WIDTH = 0.16
+RIM_HEIGHT = 0.04      # it stands this far out of the floor (half of it sunk in)
+RIM_COLOURS = ["#FFC83D", "#2B2D42"]
+DECOR_LIFT = 0.006     # flat marks lie this far above the face they mark
+
+
+def _shape(name, local, size, colour, yaw=0.0):
+    e = {"name": name, "position": _round(local)}
+    if yaw: e["rotation"] = [0, round(yaw, 3), 0]
+    e["components"] = [{"type": "Renderer", "shape": "Box", "size": _round(size), "color": colour,
+                        "cast_shadows": False}]
+    return e
+
+
+def _dressed(entry, piece, rims):
+    if getattr(piece, "raised", 0):
+        # Flush with the piece under it: drawn as its face lifted a little,
+        # so the two faces do not fight over the same pixels.
+        entry["components"].append({"type": "Renderer", "shape": "Cylinder", "radius": piece.radius,
+                                    "height": piece.raised, "center": [0, piece.top_local() + piece.raised / 2, 0],
+                                    "color": piece.colour, "cast_shadows": False})
+    elif piece.colour: entry["components"].append({"type": "Paint", "colour": piece.colour})
+    children = list(piece.decor) + list(rims)
+    if children: entry["children"] = children
+    return entry
+
+
+def mark(piece, name, x, z, sx, sz, colour, yaw=0.0):
+    """A flat mark on a piece's top face, at (x, z) of its own space."""
+    piece.decor.append(_shape(name, [x, piece.top_local() + DECOR_LIFT / 2, z], [sx, DECOR_LIFT * 2, sz], colour, yaw))
 
 
 def slab(name, x, z, sx, sz, top=0.0, rot=(0, 0, 0), material=GROUND):
@@ -122,11 +193,19 @@ def _team_members(anchor, outward, size):
     return [(anchor[0] + dr * ox + dt * tx, anchor[1] + dr * oz + dt * tz) for dr, dt in grid]
 
 
+# The fight camera starts behind the player's fighter looking along +Z (its
+# turn starts at 0 and only a drag changes it), so every layout puts the
+# player's team on the -Z side and the opponents ahead of it, across the
+# floor: the player starts looking at the fight, with the far edge in view,
+# and a push of the stick forward walks it into the arena, not off it.
+PLAYER_SIDE = 180.0
+
+
 class Layouts:
     """Radial starts: team k at angle start + 360 k / teams on a circle; the
     Touchdown duellists face each other across it with the neutral fighters
     on the other quarters."""
-    def __init__(self, radius, duel_radius=None, snap=None, start=0.0, neutrals=None, duel_spread=180.0):
+    def __init__(self, radius, duel_radius=None, snap=None, start=PLAYER_SIDE, neutrals=None, duel_spread=180.0):
         self.radius, self.duel_radius, self.snap, self.start = radius, duel_radius or radius, snap, start
         self.neutral_spots, self.duel_spread = neutrals, duel_spread
 
@@ -153,27 +232,28 @@ class Layouts:
 
 
 class Line(Layouts):
-    """Starts along the X axis from -half to +half: team 0 at one end, team 1
-    at the other, further teams in between."""
+    """Starts along the Z axis from -half to +half: team 0 (the player's) at
+    the near end, team 1 at the far one, further teams in between. Neutral
+    spots are given as (across, along)."""
     def __init__(self, half, neutrals=None):
         self.half, self.neutral_spots = half, neutrals
 
     def anchors(self, teams):
-        xs = [-self.half + 2 * self.half * k / (teams - 1) for k in range(teams)]
-        order = [xs[0], xs[-1]] + xs[1:-1]
-        return [((x, 0.0), (1.0 if x > 0 else -1.0, 0.0)) for x in order]
+        zs = [-self.half + 2 * self.half * k / (teams - 1) for k in range(teams)]
+        order = [zs[0], zs[-1]] + zs[1:-1]
+        return [((0.0, z), (0.0, 1.0 if z > 0 else -1.0)) for z in order]
 
     def touchdown(self, points):
-        duel = [(-self.half, 0.0), (self.half, 0.0)]
+        duel = [(0.0, -self.half), (0.0, self.half)]
         n = points - 2
-        spots = self.neutral_spots or [(-self.half * 0.6 + 1.2 * self.half * i / max(n - 1, 1), 0.0) if n > 1 else (0.0, 0.0)
+        spots = self.neutral_spots or [(0.0, -self.half * 0.6 + 1.2 * self.half * i / max(n - 1, 1)) if n > 1 else (0.0, 0.0)
                                        for i in range(n)]
         return duel + spots[:n]
 
 
 class Islands(Layouts):
-    """Two islands at x = ±centre: teams take turns across them; on an island
-    its teams stand in a row along Z."""
+    """Two islands at z = ±centre (the player's the near one): teams take
+    turns across them; on an island its teams stand in a row along X."""
     def __init__(self, centre):
         self.centre = centre
 
@@ -183,43 +263,61 @@ class Islands(Layouts):
         for k in range(teams):
             side, i = k % 2, k // 2
             n = per[side]
-            x = self.centre if side else -self.centre
-            if n == 1: spot = (x, 0.0)
-            elif n == 2: spot = (x, -1.75 + 3.5 * i)
+            # One or two teams to an island start near the bridge, so the two
+            # sides see each other across it; three or four fill the island.
+            near = self.centre - 2.4
+            z = self.centre if side else -self.centre
+            zn = near if side else -near
+            if n == 1: spot = (0.0, zn)
+            elif n == 2: spot = (-1.75 + 3.5 * i, zn)
             else:  # three or four: the corners of a square 3.4 m across
-                spot = (x + (-1.7 if i % 2 == 0 else 1.7), -1.7 + 3.4 * (i // 2))
-            out.append((spot, (1.0 if side else -1.0, 0.0)))
+                spot = (-1.7 + 3.4 * (i // 2), z + (-1.7 if i % 2 == 0 else 1.7))
+            out.append((spot, (0.0, 1.0 if side else -1.0)))
         return out
 
     def touchdown(self, points):
-        duel = [(-self.centre, 0.0), (self.centre, 0.0)]
-        return duel + [(-2.4, 0.0), (2.4, 0.0), (-0.8, 0.0), (0.8, 0.0)][:points - 2]
+        near = self.centre - 2.4
+        duel = [(0.0, -near), (0.0, near)]
+        return duel + [(0.0, -2.4), (0.0, 2.4), (0.0, -0.8), (0.0, 0.8)][:points - 2]
+
+
+class RingLayout(Layouts):
+    """The ring's starts: straight ahead of a fighter on the ring's south
+    side lies the hole, so the player starts on its west side, where ahead
+    runs along the ring, and every other team starts on the half of the ring
+    ahead of it (north of the player's line), spread from north-west to east."""
+    def __init__(self, radius):
+        self.radius = radius
+
+    def anchors(self, teams):
+        angles = [270.0] + ([330.0] if teams == 2 else [310.0 + 130.0 * i / (teams - 2) for i in range(teams - 1)])
+        return [(_polar(a, self.radius), _polar(a, 1)) for a in angles]
+
+    def touchdown(self, points):
+        return [_polar(a, self.radius) for a in (270, 30, 330, 80, 150, 210)][:points]
 
 
 class Cross(Layouts):
-    """The arms at 0, 180, 90 and 270 degrees; more than four fighters stand
-    two to an arm, `side` off its middle line. Computer fighters walk straight
+    """The arms at 180 (the player's), 0, 270 and 90 degrees; more than four
+    teams stand two to an arm, the second `inner` nearer the middle. Computer fighters walk straight
     at their targets, so the starts stay near enough to the middle that the
     way from one arm to the next keeps to the floor."""
-    def __init__(self, radius, side=1.0):
-        self.radius, self.side = radius, side
+    def __init__(self, radius, inner=1.6):
+        self.radius, self.inner = radius, inner
 
     def anchors(self, teams):
-        arms = [0, 180, 90, 270]
+        arms = [180, 0, 270, 90]
         if teams <= 4:
             return [(_polar(a, self.radius), _polar(a, 1)) for a in arms[:teams]]
-        out = []
-        for k in range(teams):
-            a, side = arms[k % 4], (-1.0 if k < 4 else 1.0)
-            ox, oz = _polar(a, 1)
-            px, pz = _polar(a, self.radius)
-            out.append(((px + side * self.side * oz, pz - side * self.side * ox), (ox, oz)))
-        return out
+        # The second four stand on the arms nearer the middle, ahead of the
+        # first four, rather than beside them.
+        return [(_polar(arms[k % 4], self.radius if k < 4 else self.radius - self.inner), _polar(arms[k % 4], 1))
+                for k in range(teams)]
 
     def touchdown(self, points):
-        duel = [_polar(0, self.radius), _polar(180, self.radius)]
-        return duel + [_polar(90, self.radius), _polar(270, self.radius),
-                       _polar(90, self.radius + 2.5), _polar(270, self.radius + 2.5)][:points - 2]
+        duel = [_polar(180, self.radius), _polar(0, self.radius)]
+        return duel + [_polar(270, self.radius), _polar(90, self.radius),
+                       _polar(270, self.radius + 2.5), _polar(90, self.radius + 2.5)][:points - 2]
 
 
 # ---- the arenas -------------------------------------------------------------
@@ -273,10 +371,29 @@ class Arena:
                 d = math.hypot(x - spawns[j][0], z - spawns[j][2])
                 assert d >= MIN_SPACING, f"arena {self.number} {mode}: spawns {j} and {i} only {d:.2f} m apart"
 
+    def rims(self, piece):
+        """The rim bands of one piece: along every stretch of its edges with no
+        floor at its height just outside."""
+        out, top = [], piece.top_local()
+        for (x0, z0), (x1, z1), (nx, nz) in piece.edges():
+            length = math.hypot(x1 - x0, z1 - z0)
+            n = max(1, math.ceil(length / RIM_PIECE - 1e-9))
+            yaw = math.degrees(math.atan2(nx, nz))
+            for k in range(n):
+                t = (k + 0.5) / n
+                mx, mz = x0 + (x1 - x0) * t, z0 + (z1 - z0) * t
+                wx, wy, wz = piece.to_world([mx + nx * 0.25, top, mz + nz * 0.25])
+                beyond = self.floor_at(wx, wz)
+                if beyond is not None and beyond > wy - 0.3: continue  # more floor there: no edge
+                local = [mx - nx * RIM_WIDTH / 2, top, mz - nz * RIM_WIDTH / 2]
+                out.append(_shape(f"Rim{len(out)}", local, [length / n + 0.01, RIM_HEIGHT, RIM_WIDTH],
+                                  RIM_COLOURS[len(out) % 2], yaw))
+        return out
+
     def template(self):
         centre, size = self.trigger()
         return {"name": f"Arena{self.number}", "children": [
-            {"name": "Floor", "children": [p.entry() for p in self.pieces]},
+            {"name": "Floor", "children": [p.entry(self.rims(p)) for p in self.pieces]},
             {"name": "FallTrigger", "position": _round(centre), "components": [
                 {"type": "BoxCollider", "is_trigger": True, "size": _round(size)}, {"type": "CheckTrigger"}]},
             {"name": "Props"},
@@ -330,25 +447,25 @@ ARENAS = [
           "round, radius 6.5 m"),
     # Two duellists stand a sixth of the way round from each other: the
     # straight way between them keeps to the ring instead of crossing the hole.
-    Arena(3, "Ring", 3, _ring(3.0, 7.5, 16), Layouts(5.25, duel_spread=60),
+    Arena(3, "Ring", 3, _ring(3.0, 7.5, 16), RingLayout(5.25),
           "ring 4.5 m wide round a hole of radius 3 m"),
-    Arena(4, "Islands", 3, [slab("IslandWest", -7, 0, 7, 7), slab("IslandEast", 7, 0, 7, 7),
-                            slab("Bridge", 0, 0, 7.4, 2.0)], Islands(7.0),
+    Arena(4, "Islands", 3, [slab("IslandSouth", 0, -7, 7, 7), slab("IslandNorth", 0, 7, 7, 7),
+                            slab("Bridge", 0, 0, 2.0, 7.4)], Islands(7.0),
           "two 7 m islands joined by a 2 m wide bridge"),
-    Arena(5, "Bridge", 5, [slab("PadWest", -10, 0, 4, 4), slab("PadEast", 10, 0, 4, 4),
-                           slab("Span", 0, 0, 16.2, 2.2)], Line(10.0),
+    Arena(5, "Bridge", 5, [slab("PadSouth", 0, -10, 4, 4), slab("PadNorth", 0, 10, 4, 4),
+                           slab("Span", 0, 0, 2.2, 16.2)], Line(5.5),
           "a 2.2 m wide span between two 4 m pads"),
     Arena(6, "Steps", 2, _steps(), Layouts(4.0, duel_radius=3.0),
           f"five terraces rising {STEP:g} m each"),
     Arena(7, "Ice", 5, [slab("Ground", 0, 0, 6.5, 6.5, material=ICE)], Layouts(2.5, duel_radius=2.2),
           "small slippery square, 6.5 m, friction 0.05"),
-    Arena(8, "Cross", 2, [slab("ArmsNorthSouth", 0, 0, 4, 15), slab("ArmsEastWest", 0, 0, 15, 4)], Cross(3.0, side=0.6),
+    Arena(8, "Cross", 2, [slab("ArmsNorthSouth", 0, 0, 4, 15), slab("ArmsEastWest", 0, 0, 15, 4)], Cross(3.0),
           "a cross of 15 x 4 m arms"),
-    Arena(9, "Strip", 3, [slab("Ground", 0, 0, 22, 5)], Line(9.0, neutrals=[(-3, -1.2), (3, 1.2), (0, 0), (-3, 1.2)]),
+    Arena(9, "Strip", 3, [slab("Ground", 0, 0, 5, 22)], Line(5.5, neutrals=[(-1.2, -2), (1.2, 2), (0, 0), (1.2, -2)]),
           "long strip, 22 x 5 m"),
     Arena(10, "Octagon", 4, _octagon_with_gaps(), Layouts(2.3, snap=45),
           "a round centre and eight pads with gaps between"),
-    Arena(11, "Tilted", 4, [slab("Ground", 0, 0, 12, 12, rot=(TILT, 0, 0))], Layouts(4.0, duel_radius=3.0, start=90),
+    Arena(11, "Tilted", 4, [slab("Ground", 0, 0, 12, 12, rot=(TILT, 0, 0))], Layouts(4.0, duel_radius=3.0),
           f"12 m square tilted {TILT:g} degrees"),
     Arena(12, "Tiers", 2, [Disc("Low", (0, 0), 6.0), Disc("Middle", (0, 0), 4.0, top=TIER),
                            Disc("High", (0, 0), 2.0, top=2 * TIER)], Layouts(4.5, duel_radius=3.2),
@@ -356,6 +473,69 @@ ARENAS = [
     Arena(13, "Tiny", 5, [Disc("Ground", (0, 0), 3.2)], Layouts(2.3, duel_radius=2.0),
           "tiny round, radius 3.2 m"),
 ]
+
+
+# ---- the arenas' looks -------------------------------------------------------
+
+def _planks(piece, wood, gap):
+    """A walkway of planks laid across its length (its long side along Z)."""
+    sx, sz = piece.size[0], piece.size[2]
+    piece.colour = wood
+    n = int(sz / 0.45)
+    for k in range(1, n):
+        mark(piece, f"Gap{k}", 0, -sz / 2 + k * sz / n, sx - 0.04, 0.05, gap)
+
+
+def _ice(piece):
+    """Pale blue ice with white glints and a few long cracks."""
+    piece.colour = "#CDEFFC"
+    glints = [(-2.1, 1.6, 30), (1.4, 2.2, -20), (0.3, -1.2, 60), (-1.6, -2.3, 10), (2.3, -0.6, -45), (-0.4, 0.5, 80)]
+    for i, (x, z, yaw) in enumerate(glints):
+        mark(piece, f"Glint{i}", x, z, 0.9, 0.07, "#FFFFFF", yaw)
+    cracks = [(-0.8, 1.9, 2.4, 115), (1.2, -1.9, 2.0, 25), (-2.0, -0.4, 1.6, 160)]
+    for i, (x, z, length, yaw) in enumerate(cracks):
+        mark(piece, f"Crack{i}", x, z, length, 0.035, "#8CCDE8", yaw)
+
+
+def _downhill(piece, colour):
+    """Chevrons pointing down the slope (local +Z goes down, TILT turning about X)."""
+    for i, x in enumerate((-3.5, 0, 3.5)):
+        for j, z in enumerate((-3.2, 0, 3.2)):
+            for side, yaw in (("L", 45), ("R", -45)):
+                dx = -0.38 if side == "L" else 0.38
+                mark(piece, f"Chevron{i}{j}{side}", x + dx, z - 0.38, 1.1, 0.16, colour, yaw)
+
+
+LOOKS = {
+    1: lambda p: {"Ground": "#8DC26F"},
+    2: lambda p: {"Ground": "#E8CF9A"},
+    3: lambda p: {n: "#B8B2A7" for n in p},
+    4: lambda p: {"IslandSouth": "#79B65A", "IslandNorth": "#79B65A"},
+    5: lambda p: {"PadSouth": "#A9A9A9", "PadNorth": "#A9A9A9"},
+    6: lambda p: {n: ("#C9B89A" if k % 2 == 0 else "#B3A07F") for k, n in enumerate(p)},
+    8: lambda p: {n: "#D4B483" for n in p},
+    9: lambda p: {"Ground": "#86B3D1"},
+    10: lambda p: {n: ("#E0A458" if n == "Centre" else "#C0803E") for n in p},
+    11: lambda p: {"Ground": "#A6C48A"},
+    12: lambda p: {"Low": "#9DC08B", "Middle": "#B7D3A8", "High": "#D2E6C6"},
+    13: lambda p: {"Ground": "#E9A178"},
+}
+
+
+def _dress_all():
+    for a in ARENAS:
+        pieces = {p.name: p for p in a.pieces}
+        for name, colour in LOOKS.get(a.number, lambda p: {})(list(pieces)).items():
+            pieces[name].colour = colour
+    by = {a.number: {p.name: p for p in a.pieces} for a in ARENAS}
+    _planks(by[4]["Bridge"], "#A8713F", "#5A3B22")
+    _planks(by[5]["Span"], "#A8713F", "#5A3B22")
+    _ice(by[7]["Ground"])
+    by[12]["Middle"].raised, by[12]["High"].raised = DECOR_LIFT, 2 * DECOR_LIFT
+    _downhill(by[11]["Ground"], "#7E9E66")
+
+
+_dress_all()
 
 
 def check_all():

@@ -34,9 +34,15 @@ CHARACTERS = [
     ("Stumpying",  "#C9B037", 0.09, 0.12, 0.12),
 ]
 
-# Team colours of the marker, team 1 (the player's) first.
-TEAM_COLOURS = ["#2E86FF", "#FF3B30", "#34C759", "#FFCC00", "#AF52DE", "#FF9500", "#00C7BE", "#FFFFFF"]
-NEUTRAL = "#9A9A9A"
+# Team colours, team 1 (the player's) first: the shirt and the disc under
+# every fighter's feet wear them, and map 4's marker. Eight teams at most (a
+# free-for-all of eight); chosen to stay far apart to the eye (game_scene.py
+# checks every level's teams, colour_difference.py) and from the neutral grey.
+TEAM_COLOURS = ["#1F6BFF", "#F01E1E", "#FFAA00", "#157F00", "#FF66CC", "#66E5FF", "#1A1A1A", "#AAFF00"]
+NEUTRAL = "#B4B4B4"
+# The part of the body that wears the team: chest and hips. Head, arms and
+# legs keep the character's colour.
+SHIRT = ["Spine", "Pelvis"]
 
 def body_parts():
     with open(os.path.join(ROOT, BODY)) as f:
@@ -63,7 +69,10 @@ def fighter(n, player):
            # Both sides go down; the player may ask to stand up sooner.
            "canDie": True,
            "deadTime": 1.0}
-    overrides = {"Body": {"components": [hit, {"type": controller}]}}
+    team = {"type": "TeamPaint", "colours": [NEUTRAL] + TEAM_COLOURS,
+            "shirt": ["Body/Ragdoll/" + p for p in SHIRT]}
+    if player: team["me"] = True
+    overrides = {"Body": {"components": [hit, {"type": controller}, team]}}
     for p in PARTS:
         o = {"tag": tag}
         if p in HANDS: o["components"] = [{"type": "Hand"}]

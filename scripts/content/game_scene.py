@@ -13,6 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import arenas as arena_defs
 import characters
+import colour_difference
 import json_style as compact
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
@@ -37,38 +38,48 @@ SKIES = [
 # A level: (mode, spawn points, arena number). Prizes and skies follow below.
 M1, M2, M4, TD = "_1v1", "_2v2", "_4v4", "_Touchdown"
 
+# Each map's levels, easiest first: the order follows the victory rates the
+# autopilot reached on every candidate level (balance runs of 20 seeds each),
+# so each map's chart falls as a curve. Map 0 keeps its chapters' fight sizes
+# (duels and three-way fights, then teams of two and a first four against
+# four, free-for-alls of three to six, crowds of eight); no map plays one
+# level twice (checked below). Map 0 level 22, four against four on the
+# square, is the crowd the match benchmark plays; map 1 level 2 a two against
+# two the window's tests look at.
 MAP0 = [  # four chapters of ten, each harder than the one before
-    # duels on every kind of floor, and two against two on the square and the tiny floor
-    (M1, 2, 1), (M1, 2, 2), (M1, 2, 12), (M1, 2, 8), (M1, 2, 6),
-    (M1, 2, 13), (M2, 4, 1), (M1, 2, 7), (M2, 4, 13), (M1, 2, 9),
-    # teams of two, three-way and four-way fights, a first four against four
-    (M2, 4, 8), (M1, 4, 3), (M2, 4, 4), (M1, 3, 2), (M2, 4, 9),
-    (M2, 4, 12), (M4, 8, 6), (M1, 4, 1), (M1, 3, 1), (M1, 4, 2),
-    # free-for-alls of three to six on the risky floors, teams of two among six
-    # (level 22, four against four on the square, is the crowd the match benchmark plays)
-    (M1, 5, 12), (M2, 6, 11), (M4, 8, 1), (M2, 6, 6), (M1, 3, 8),
-    (M1, 3, 7), (M1, 5, 8), (M2, 6, 9), (M1, 6, 10), (M1, 6, 3),
-    # crowds of eight: four against four, then everyone against everyone
-    (M4, 8, 2), (M4, 8, 12), (M4, 8, 9), (M2, 8, 3), (M4, 8, 5),
-    (M1, 8, 11), (M1, 8, 3), (M2, 8, 10), (M1, 8, 8), (M4, 8, 7),
+    (M1, 2, 1), (M1, 2, 6), (M1, 2, 8), (M1, 2, 10), (M1, 2, 4),
+    (M1, 2, 11), (M2, 4, 6), (M1, 2, 3), (M2, 4, 8), (M1, 2, 9),
+    (M1, 4, 12), (M1, 4, 6), (M1, 4, 8), (M1, 3, 12), (M2, 4, 11),
+    (M1, 3, 8), (M2, 4, 5), (M2, 4, 9), (M2, 4, 10), (M4, 8, 12),
+    (M1, 5, 2), (M2, 6, 2), (M4, 8, 1), (M1, 5, 4), (M1, 6, 3),
+    (M1, 6, 9), (M2, 6, 6), (M1, 3, 2), (M1, 3, 5), (M2, 6, 9),
+    (M4, 8, 2), (M4, 8, 3), (M4, 8, 9), (M4, 8, 8), (M2, 8, 9),
+    (M1, 8, 13), (M1, 8, 11), (M2, 8, 5), (M4, 8, 4), (M1, 8, 9),
 ]
 MAP1 = [  # team fights and free-for-alls, from the safest to the riskiest for the player
-    # (level 2, two against two on the cross, is the match the window's tests look at)
-    (M2, 4, 1), (M4, 8, 1), (M2, 4, 8), (M4, 8, 10), (M4, 8, 2),
-    (M4, 8, 12), (M1, 5, 12), (M1, 4, 2), (M2, 6, 6), (M4, 8, 3),
-    (M2, 6, 9), (M1, 6, 3), (M2, 8, 10), (M1, 8, 8), (M2, 8, 11),
-    (M1, 7, 11), (M2, 6, 7), (M2, 8, 13), (M1, 8, 5), (M1, 6, 4),
+    (M4, 8, 6), (M1, 5, 1), (M2, 4, 6), (M2, 4, 8), (M2, 6, 1),
+    (M4, 8, 12), (M4, 8, 1), (M4, 8, 11), (M1, 4, 13), (M4, 8, 2),
+    (M1, 6, 3), (M2, 6, 6), (M1, 7, 10), (M2, 8, 9), (M1, 8, 13),
+    (M2, 8, 5), (M2, 6, 9), (M2, 8, 11), (M1, 8, 11), (M1, 6, 5),
 ]
-MAP2 = [(M1, 2, a) for a in (1, 2, 8, 12, 6, 3, 9, 4, 10, 11, 7, 1, 5, 13, 3, 7, 11, 5, 13, 7)]  # duels
-MAP3 = [  # like map 1 on the riskier arenas; the tiny floor, the ice, the bridge and the islands last
-    (M2, 4, 4), (M4, 8, 6), (M2, 6, 11), (M2, 8, 3), (M4, 8, 9),
-    (M1, 4, 9), (M1, 8, 11), (M1, 8, 3), (M1, 6, 7), (M1, 6, 12),
-    (M2, 8, 10), (M4, 8, 7), (M2, 6, 8), (M4, 8, 5), (M1, 7, 13),
-    (M2, 8, 5), (M2, 8, 7), (M1, 8, 13), (M1, 5, 10), (M4, 8, 4),
+MAP2 = [  # duels, each of the first ten against its own opponent, then ten more on arenas of their own
+    (M1, 2, 1), (M1, 2, 7), (M1, 2, 13), (M1, 2, 2), (M1, 2, 6),
+    (M1, 2, 8), (M1, 2, 10), (M1, 2, 12), (M1, 2, 4), (M1, 2, 11),
+    (M1, 2, 1), (M1, 2, 8), (M1, 2, 6), (M1, 2, 2), (M1, 2, 12),
+    (M1, 2, 10), (M1, 2, 4), (M1, 2, 11), (M1, 2, 3), (M1, 2, 9),
 ]
-MAP4 = [(TD, n, a) for n, a in (  # Touchdown: two duellists and neutral fighters that join whoever strikes them
-    (3, 1), (3, 2), (3, 12), (4, 1), (4, 6), (5, 2), (4, 3), (5, 9), (5, 4), (6, 1),
-    (5, 10), (5, 11), (6, 12), (6, 7), (6, 3), (6, 13), (6, 4), (6, 5), (6, 8), (4, 8))]  # the cross is the riskiest: its arms end close by
+MAP3 = [  # like map 1 on the riskier arenas
+    (M2, 4, 6), (M2, 6, 1), (M1, 8, 3), (M4, 8, 12), (M2, 8, 10),
+    (M4, 8, 1), (M1, 6, 3), (M1, 4, 13), (M1, 8, 13), (M1, 6, 5),
+    (M2, 8, 9), (M4, 8, 8), (M2, 6, 9), (M1, 7, 5), (M2, 8, 3),
+    (M4, 8, 4), (M2, 8, 12), (M1, 8, 9), (M4, 8, 7), (M1, 5, 13),
+]
+MAP4 = [  # Touchdown: two duellists and neutral fighters that join whoever strikes them
+    (TD, 3, 2), (TD, 6, 1), (TD, 5, 8), (TD, 3, 4), (TD, 5, 10),
+    (TD, 6, 11), (TD, 5, 3), (TD, 3, 5), (TD, 4, 4), (TD, 6, 9),
+    (TD, 4, 7), (TD, 6, 5), (TD, 6, 13), (TD, 4, 5), (TD, 5, 4),
+    (TD, 5, 9), (TD, 6, 4), (TD, 6, 8), (TD, 4, 1), (TD, 6, 3),
+]
 
 # (title, levels, prize of level 0, prize added per level)
 MAPS = [("Map0", MAP0, 50, 10), ("Map1", MAP1, 100, 15), ("Map2", MAP2, 100, 20),
@@ -192,6 +203,13 @@ def arenas():
 
 # ---- the match objects ------------------------------------------------------
 
+# The fight camera's orbit (its turn starts at 0: looking along +Z, which is
+# why every layout puts the player's team on the -Z side, arenas.py).
+CAMERA = {"speed": 4, "radius": 12, "height": 0.3, "rotX": 44}
+# Where it stands before the match hands it the player's fighter: about where
+# its orbit puts it over a player on the near side of the floor.
+CAMERA_START = [0, 9.5, -13]
+
 def match_objects():
     manager = {
             "type": "GameManager",
@@ -211,11 +229,16 @@ def match_objects():
         # Tagged as the main camera: the fight camera, the player's stick and the
         # window all look for it by that tag. The fight camera follows the player's fighter once it is placed; the
         # brain takes over for the win shot.
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 4.5, -8], "rotation": [22, 0, 0], "components": [
+        # The fight camera stands well back and looks steeply down on the
+        # player's fighter (its field of view is 40 degrees at full speed):
+        # the fighters around the player, the floor's edges near it and a
+        # knocked-out body's whole flight stay in the picture, and an opponent
+        # behind the player's fighter on screen is rare (fight_view measures it).
+        {"name": "Main Camera", "tag": "MainCamera", "position": CAMERA_START, "rotation": [CAMERA["rotX"], 0, 0],
+         "components": [
             {"type": "Camera", "field_of_view": 60, "near_clip": 0.1, "far_clip": 200},
             {"type": "AudioSource", "play_on_awake": False},
-            {"type": "CameraOrbit", "enabled": False, "speed": 4, "radius": 5, "height": 0.5, "rotX": 20,
-             "audioSource": "Main Camera"},
+            {"type": "CameraOrbit", "enabled": False, **CAMERA, "audioSource": "Main Camera"},
             {"type": "CameraBrain", "enabled": False, "blend_time": 1.0}]},
         # Where the fight camera was when the match was won: the brain starts there.
         {"name": "vcamera1", "active": False, "components": [{"type": "VirtualCamera", "priority": 10}]},
@@ -358,6 +381,15 @@ def readme_section():
              "there and run `python3 scripts/content/game_scene.py` to write the scene, the arena templates,",
              "the skies and `content/catalogues/LevelCardList.json` again (it checks every spawn layout: ground",
              "under and around each point, 1 m between points). A level's prize is paid on top of 50–99 coins.",
+             "",
+             "The fight camera starts behind the player looking along +Z, so every layout puts the player's",
+             "team on the -Z side of its arena with the opponents ahead (`tests/app/fight_start_test.cpp` checks",
+             "every level's start from the player's seat and a push of the stick from there). Every edge a",
+             "fighter can fall from carries a rim of yellow and dark bands, drawn only. Each fighter wears its",
+             "team's colour on its chest and hips and on a disc under its feet, the player's fighter a white",
+             "ring round its disc, neutral fighters grey all over; the script refuses team colours of one level",
+             f"closer than {MIN_TEAM_DIFFERENCE} (CIEDE2000) and prints the closest pair. `fight_view`",
+             "(`bench/fight_camera/`) measures over whole headless matches how much of the fight the camera shows.",
              "", "| map | levels | modes (spawn points) | arenas | prize |", "|---|---|---|---|---|"]
     for m, (title, levels, _, _) in enumerate(MAPS):
         for first in range(0, len(levels), 10):
@@ -399,8 +431,49 @@ def write_readme():
         f.write(text)
 
 
+def team_count(mode, points):
+    return {M1: points, M2: points // 2, M4: points // 4, TD: 2}[mode]
+
+
+# Two teams of one level must never be mistaken for each other: their colours
+# (and on map 4 the neutral grey) keep at least this far apart (CIEDE2000).
+MIN_TEAM_DIFFERENCE = 30
+
+
+def check_team_colours():
+    """The closest two teams of any level, as (difference, colour, colour, map, level)."""
+    colour_difference.check_reference()
+    worst = None
+    for m, (_, levels, _, _) in enumerate(MAPS):
+        for n, (mode, points, _) in enumerate(levels):
+            teams = team_count(mode, points)
+            assert teams <= len(characters.TEAM_COLOURS), f"map {m} level {n}: {teams} teams, colours for " \
+                f"{len(characters.TEAM_COLOURS)}: add team colours in characters.py"
+            colours = characters.TEAM_COLOURS[:teams] + ([characters.NEUTRAL] if mode == TD else [])
+            d, a, b = colour_difference.smallest(colours)
+            if worst is None or d < worst[0]: worst = (d, a, b, m, n)
+    assert worst[0] >= MIN_TEAM_DIFFERENCE, f"teams {worst[1]} and {worst[2]} of map {worst[3]} level {worst[4]} " \
+        f"differ by only {worst[0]:.1f} (CIEDE2000): pick team colours in characters.py further apart"
+    return worst
+
+
+def check_levels_differ():
+    """No map plays one level twice: two levels of a map with the same mode,
+    spawn points, arena and opponent are the same match for every seed."""
+    for m, (_, levels, _, _) in enumerate(MAPS):
+        seen = {}
+        for n, (mode, points, arena) in enumerate(levels):
+            key = (mode, points, arena, specific_enemy(m, n))
+            assert key not in seen, f"map {m}: levels {seen[key]} and {n} are the same match " \
+                f"({mode}, {points} spawn points, arena {arena}, opponent {key[3]}): change one in game_scene.py"
+            seen[key] = n
+
+
 def main():
     arena_defs.check_all()
+    check_levels_differ()
+    d, a, b, m, n = check_team_colours()
+    print(f"closest two teams of a level: {a} and {b}, {d:.1f} apart (CIEDE2000; map {m} level {n})")
     write_assets()
     write("scenes/game.json", scene())
     write_readme()

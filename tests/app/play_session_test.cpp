@@ -159,8 +159,7 @@ protected:
     }
 };
 
-// A 2 v 2 (map 1, level 3): on map 0 the opponents start behind the camera,
-// so only the player's fighter is in sight three seconds in.
+// A 2 v 2 (map 1, level 3), three seconds in.
 TEST_F(MatchInWindow, AfterThreeSecondsTheFrameShowsTheSkyTheArenaTheFightersThePauseButtonAndTheLevel) {
     start(1, 2);
     play_until(3);
@@ -169,20 +168,21 @@ TEST_F(MatchInWindow, AfterThreeSecondsTheFrameShowsTheSkyTheArenaTheFightersThe
     ASSERT_EQ(f.w, 1280);
     ASSERT_EQ(f.h, 720);
 
-    // The level's sky at the top, clear of the interface: on the gradient from
-    // its horizon to its zenith.
+    // The level's sky at the top, clear of the interface: on its gradient from
+    // the ground below the horizon up to its zenith (the fight camera looks
+    // down on the arena, so beyond the floor it may see only the sky's ground).
     eng::SceneView view = eng::scene_view(engine(), 1280.0f / 720.0f);
-    const Rgb zenith = rgb_of(view.sky.zenith), horizon = rgb_of(view.sky.horizon);
+    const Rgb zenith = rgb_of(view.sky.zenith), horizon = rgb_of(view.sky.horizon), sky_ground = rgb_of(view.sky.ground);
     for (int x : {300, 1000, 1270}) {
         SCOPED_TRACE(x);
         Rgb top = f.at(x, 2);
         float best = 1e9f;
-        for (float t = 0; t <= 1.001f; t += 0.02f)
-            best = std::min(best, distance(top, {horizon.r + (zenith.r - horizon.r) * t,
-                                                 horizon.g + (zenith.g - horizon.g) * t,
-                                                 horizon.b + (zenith.b - horizon.b) * t}));
-        EXPECT_LT(best, 0.08f) << text_of(top) << " is not between the horizon " << text_of(horizon)
-                               << " and the zenith " << text_of(zenith);
+        for (auto [from, to] : {std::pair{horizon, zenith}, std::pair{sky_ground, horizon}})
+            for (float t = 0; t <= 1.001f; t += 0.02f)
+                best = std::min(best, distance(top, {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
+                                                     from.b + (to.b - from.b) * t}));
+        EXPECT_LT(best, 0.08f) << text_of(top) << " is not on the sky from its ground " << text_of(sky_ground)
+                               << " through the horizon " << text_of(horizon) << " to the zenith " << text_of(zenith);
     }
 
     // The fighters, where the camera sees their heads, in their characters'
@@ -303,7 +303,8 @@ TEST_F(MatchInWindow, DraggingTheStickMovesThePlayersFighterTheWayItIsPushedSeen
         Vec2 screen;  // the thumb's way on screen (y down)
         float right, forward;  // the way the fighter should go, in the camera's frame
     };
-    for (Case c : {Case{"right", {1, 0}, 1, 0}, Case{"up", {0, -1}, 0, 1}, Case{"left", {-1, 0}, -1, 0}}) {
+    // Up last: the opponent starts ahead of the player and comes to meet it.
+    for (Case c : {Case{"right", {1, 0}, 1, 0}, Case{"left", {-1, 0}, -1, 0}, Case{"up", {0, -1}, 0, 1}}) {
         SCOPED_TRACE(c.push);
         const eng::Camera* cam = eng::Camera::main();
         ASSERT_NE(cam, nullptr);
