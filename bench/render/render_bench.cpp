@@ -206,7 +206,8 @@ struct Fight {
 // calls, and the fragments shaded in the shadow pass, the scene and the
 // interface (GL_ARB_pipeline_statistics_query; samples passed where the
 // driver has only occlusion queries; none on OpenGL ES). The frame that shows
-// the end panel is not counted.
+// the end panel is not counted in those; `panel_ms` is the drawing of the
+// second after it, the panel over the window.
 //
 // Every row but the first draws each frame a second time as the game ships
 // (the same scene: drawing changes nothing), the two in turns that swap
@@ -222,7 +223,7 @@ void BM_Match4v4InWindow(benchmark::State& state) {
     const std::size_t index = static_cast<std::size_t>(state.range(0));
     const OptionRow& row = option_rows()[index];
     const bool compare = index > 0;
-    double sim = 0, draw = 0, shipped = 0, calls = 0, shadow = 0, scene = 0, ui = 0, frames = 0;
+    double sim = 0, draw = 0, shipped = 0, calls = 0, shadow = 0, scene = 0, ui = 0, frames = 0, panel = 0;
     gl::FragmentCount kind = gl::FragmentCount::None;
     std::string renderer;
     for (auto _ : state) {
@@ -264,6 +265,12 @@ void BM_Match4v4InWindow(benchmark::State& state) {
             kind = c.fragments;
             ++frames;
         }
+        // A second of the end panel over the window, with this row's options.
+        drawing.set_render_options(row.options);
+        for (int i = 0; i < 60; ++i) {
+            fight.session->frame(1.0 / 60);
+            panel += drawing.last_draw_ms();
+        }
         state.PauseTiming();
         fight.session.reset();
         state.ResumeTiming();
@@ -272,6 +279,7 @@ void BM_Match4v4InWindow(benchmark::State& state) {
     state.counters["frames"] = frames / static_cast<double>(state.iterations());
     state.counters["draw_ms"] = draw / frames;
     state.counters["sim_ms"] = sim / frames;
+    state.counters["panel_ms"] = panel / (60.0 * static_cast<double>(state.iterations()));
     if (compare) {
         state.counters["shipped_ms"] = shipped / frames;
         state.counters["vs_shipped"] = draw / std::max(shipped, 1e-9);
