@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <stb_image.h>
@@ -129,3 +130,37 @@ TEST_F(PlayTest, FixedFrameAndTheAutopilotPlayTheMatchRumbleMatchPlays) {
 }
 
 }  // namespace
+
+// `play --script`: the same script language against the window's frames and
+// pointer; the run quits once the script has passed, and ends with exit 1
+// and the failing line when an expectation cannot hold.
+TEST_F(PlayTest, AScriptPlaysInTheWindowAndEndsWithTheLineThatFailed) {
+    struct Case {
+        const char* script;
+        int code;
+        const char* said;  // "@" is the script's path
+    };
+    const Case cases[] = {
+        {"wait-scene 1 30\nwait-shown Canvas/DailyRewardBox/Box/CloseBtn\npress Canvas/DailyRewardBox/Box/CloseBtn\n"
+         "press Canvas/MainMenuPanel/PlayBtn\nwait-scene 2\nwait-shown Canvas/ModePanel/Map0\n",
+         0, "[scene] 2 Selection active"},
+        // The daily reward box lies over the menu until it is closed.
+        {"wait-scene 1 30\nwait-shown Canvas/DailyRewardBox/Box/CloseBtn\npress Canvas/MainMenuPanel/PlayBtn\n", 1,
+         "script @:3: press Canvas/MainMenuPanel/PlayBtn: Canvas/MainMenuPanel/PlayBtn is covered by "
+         "Canvas/DailyRewardBox"},
+    };
+    for (const Case& c : cases) {
+        const fs::path road = dir / "road.txt";
+        fs::remove(dir / "save.db");
+        {
+            std::ofstream(road) << c.script;
+        }
+        std::string out;
+        int code = play("--log --fixed-frame --prefs '" + (dir / "save.db").string() + "' --script '" + road.string() + "'",
+                        out);
+        std::string said = c.said;
+        if (auto at = said.find('@'); at != std::string::npos) said.replace(at, 1, road.string());
+        EXPECT_EQ(code, c.code) << out;
+        EXPECT_NE(out.find(said), std::string::npos) << out;
+    }
+}
