@@ -141,11 +141,11 @@ TEST_F(PlayTest, AScriptPlaysInTheWindowAndEndsWithTheLineThatFailed) {
         const char* said;  // "@" is the script's path
     };
     const Case cases[] = {
-        {"wait-scene 1 30\nwait-shown Canvas/DailyRewardBox/Box/CloseBtn\npress Canvas/DailyRewardBox/Box/CloseBtn\n"
+        {"wait-scene 1 30\nexpect-hidden Canvas/DailyRewardBox\n"
          "press Canvas/MainMenuPanel/PlayBtn\nwait-scene 2\nwait-shown Canvas/ModePanel/Map0\n",
          0, "[scene] 2 Selection active"},
-        // The daily reward box lies over the menu until it is closed.
-        {"wait-scene 1 30\nwait-shown Canvas/DailyRewardBox/Box/CloseBtn\npress Canvas/MainMenuPanel/PlayBtn\n", 1,
+        // The daily reward box, once opened, lies over the menu until it is closed.
+        {"wait-scene 1 30\npress Canvas/MainMenuPanel/DailyRewardBtn\npress Canvas/MainMenuPanel/PlayBtn\n", 1,
          "script @:3: press Canvas/MainMenuPanel/PlayBtn: Canvas/MainMenuPanel/PlayBtn is covered by "
          "Canvas/DailyRewardBox"},
     };
