@@ -106,15 +106,6 @@ protected:
         e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
         SDL_PushEvent(&e);
     }
-    static void key(SDL_Scancode code) {
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.key.keysym.scancode = code;
-            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-            SDL_PushEvent(&e);
-        }
-    }
     bool shown(const std::string& path) {
         const eng::Object* o = engine().find(path);
         return o && o->active_in_hierarchy();
@@ -177,11 +168,11 @@ TEST_F(MenusInWindow, TheWheelScrollsTheLevelViewAndEscapeGoesBackAScreenAtATime
     EXPECT_LT(view->horizontal_normalized_position(), 0.9f);
     EXPECT_GT(view->horizontal_normalized_position(), 0.1f);
 
-    key(SDL_SCANCODE_ESCAPE);
+    rumble::test::push_key_press(SDL_SCANCODE_ESCAPE);
     frames(2);
     EXPECT_TRUE(shown("Canvas/ModePanel"));
     EXPECT_FALSE(shown("Canvas/LevelsPanel"));
-    key(SDL_SCANCODE_ESCAPE);
+    rumble::test::push_key_press(SDL_SCANCODE_ESCAPE);
     EXPECT_TRUE(until_scene(1)) << "Escape on the map screen goes to the main menu";
 }
 

@@ -18,4 +18,15 @@ inline void push_mouse_button(Uint32 type, eng::Vec2 at) {
     SDL_PushEvent(&e);
 }
 
+// A key pressed and let go (SDL_KEYDOWN then SDL_KEYUP).
+inline void push_key_press(SDL_Scancode code) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = code;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+}
+
 }  // namespace rumble::test

@@ -247,15 +247,6 @@ TEST_F(WindowTest, AClickMadeOfSdlMouseEventsPressesTheButtonUnderIt) {
 }
 
 TEST_F(WindowTest, F3ShowsTheFrameTimesInTheTopLeftCornerAndHidesThemAgain) {
-    auto press_f3 = [] {
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.key.keysym.scancode = SDL_SCANCODE_F3;
-            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-            SDL_PushEvent(&e);
-        }
-    };
     auto corner = [&] {
         drawing->request_capture();
         frame();
@@ -264,11 +255,11 @@ TEST_F(WindowTest, F3ShowsTheFrameTimesInTheTopLeftCornerAndHidesThemAgain) {
     frame();
     Rgb before = corner();
     EXPECT_GT(before.b, 120) << "the sky, with nothing over it";
-    press_f3();
+    rumble::test::push_key_press(SDL_SCANCODE_F3);
     if (std::getenv("RUMBLE_WINDOW_TEST_SHOTS")) drawing->request_screenshot("overlay.png");
     Rgb shown = corner();
     EXPECT_LT(shown.b, 80) << "the overlay's dark backing";
-    press_f3();
+    rumble::test::push_key_press(SDL_SCANCODE_F3);
     Rgb after = corner();
     EXPECT_GT(after.b, 120);
 }
