@@ -106,18 +106,20 @@ unsigned ModelPictures::draw(const Sprite& sprite) {
     }
 
     // The eye in front of the model (its -Z side), a little above, far enough
-    // that a sphere round the framed box fits the view with the margin.
+    // that the framed box's face towards it (its width and height, with the
+    // margin) fills the view, its nearer half in front of that face too.
     const Vec3 mid = (shapes.min + shapes.max) * 0.5f;
-    const float radius = std::max(glm::length(shapes.max - shapes.min) * 0.5f, 1e-3f) * sprite.model_margin;
-    const float half = glm::radians(kFov) * 0.5f;
-    const float distance = radius / std::sin(half);
+    const Vec3 half_box = glm::max((shapes.max - shapes.min) * 0.5f, Vec3(1e-3f));
+    const float frame = std::max(half_box.x, half_box.y) * sprite.model_margin;
+    const float depth = glm::length(half_box);
+    const float distance = frame / std::tan(glm::radians(kFov) * 0.5f) + half_box.z;
     const Quat turn = glm::angleAxis(glm::radians(kPitch), Vec3(1, 0, 0));
     const Vec3 forward = turn * Vec3(0, 0, 1);
     SceneView view;
     view.eye = mid - forward * distance;
     view.view = view_matrix(view.eye, turn);
-    view.projection = glm::perspective(glm::radians(kFov), 1.0f, std::max(distance - radius * 1.5f, 1e-3f),
-                                       distance + radius * 1.5f);
+    view.projection = glm::perspective(glm::radians(kFov), 1.0f, std::max(distance - depth * 2, 1e-3f),
+                                       distance + depth * 2);
     // Lit from the front, above and to the left: no face in its own shadow.
     view.sun_direction = normalized(Vec3(-0.4f, 0.75f, -0.55f));
     pass_->draw(shapes.list, view, big, big, fbo_);

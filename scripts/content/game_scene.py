@@ -316,7 +316,7 @@ def interface():
             image(f"Slot{i}", "ui/sprites/StarEmpty.json", ((i - 1.5) * 150, 310), (130, 130)) for i in range(4)]},
         {"name": "Stars", "components": [STRETCH], "children": stars},
         image("Prize", "ui/sprites/Panel.json", (0, 85), (520, 120), colour="#1D2B53CC", children=[
-            image("Coin", "ui/sprites/Coin.json", (-170, 0), (90, 90)),
+            image("Coin", looks.COIN_SPRITE, (-170, 0), (90, 90)),
             {"name": "TotalPrizeText", "components": [rect(CENTRE, pos=(50, 0), size=(300, 110)),
                                                       {"type": "Text", "text": "0", "font_size": 66,
                                                        "color": "#FFD23F", "bold": True}]}]),

@@ -5,7 +5,7 @@
 #   content/ui/portraits/<Character>.json            its picture, drawn from that model
 #   content/templates/wearables/<Category>_<i>.json  each wearable's shapes, placed hidden in every character
 #   content/ui/items/<Category>_<i>.json             each wearable's picture, drawn from it as worn
-#   content/templates/looks/coin.json, content/ui/sprites/Coin.json   the coin, and its picture
+#   content/templates/looks/coin.json, content/ui/pictures/Coin.json   the coin, and its picture
 # and hands characters.py the same looks for the fighters (fighter_overrides).
 # Run: python3 scripts/content/looks.py (menu_scenes.py names the models
 # through model_path).
@@ -46,7 +46,7 @@ def item_picture_path(category, i): return f"ui/items/{category}_{i}.json"
 
 
 COIN_MODEL = "templates/looks/coin.json"
-COIN_SPRITE = "ui/sprites/Coin.json"
+COIN_SPRITE = "ui/pictures/Coin.json"
 
 
 # ---- colours ------------------------------------------------------------------
@@ -531,7 +531,7 @@ def portrait(name):
     # The stand's model seen from the front and a little to its side, its head
     # and shoulders filling the picture.
     return {"type": "Sprite", "model": model_path(name), "model_yaw": 20, "model_focus": "Head",
-            "size": [160, 160], "color": "#FFFFFF"}
+            "model_margin": 1.45, "size": [160, 160], "color": "#FFFFFF"}
 
 
 def item_picture(category, i):
