@@ -123,8 +123,10 @@ def lobstering(c):
     antenna = [capsule("Antenna" + s, (0.28 * k, 1.25, -0.05), 0.05, 1.1, dark, rot=(-25, 0, -22 * k))
                for s, k in (("L", -1), ("R", 1))]
     tips = [sphere("AntennaTip" + s, (0.48 * k, 1.72, -0.27), 0.1, dark) for s, k in (("L", -1), ("R", 1))]
-    claw = [capsule("JawUp", (0.05, -1.25, 0.55), 0.5, 2.0, c, rot=(-30, 0, 0)),
-            capsule("JawDown", (0.05, -1.45, 0.05), 0.42, 1.7, dark, rot=(-70, 0, 0))]
+    # A pincer past the fist: a knuckle, then two jaws opening forward.
+    claw = [sphere("Knuckle", (0, -1.0, 0.2), 0.75, c),
+            capsule("JawBig", (0, -1.75, 0.95), 0.5, 2.3, c, rot=(-40, 0, 0)),
+            capsule("JawSmall", (0, -2.1, 0.15), 0.36, 1.8, dark, rot=(-10, 0, 0))]
     return {"head": eyes(y=0.28) + smile() + antenna + tips,
             "hand": claw,
             "chest": [box("Plate%d" % i, (0, 0.9 - 0.55 * i, 0.72), (1.6, 0.12, 0.5), dark) for i in range(3)]}
