@@ -62,7 +62,7 @@ def sound_row(row, title, y, switch_method, step_method):
         text("Title", title, 40, pos=(-330, 0), box=(240, 100), bold=True),
         pill,
         press("Minus", "-", [bind("SettingsMenu", step_method, int=-1)], (70, 0), (84, 84), "#5C6784", 52),
-        {"name": "Slider", "components": [rect(CENTRE, pos=(225, 0), size=(200, 50)),
+        {"name": "Slider", "components": [rect(CENTRE, pos=(225, 0), size=(150, 50)),
                                           {"type": "Slider", "min_value": 0, "max_value": LEVELS,
                                            "whole_numbers": True}]},
         press("Plus", "+", [bind("SettingsMenu", step_method, int=1)], (380, 0), (84, 84), "#5C6784", 52)]}
