@@ -110,6 +110,8 @@ void SettingsManager::SwithcMusic() {
     log_info(std::string("Music: ") + said(on));
 }
 
+void apply_saved_quality() { device().set_quality_level(clamp_quality_level(saved::Quality().get())); }
+
 void register_settings_manager(Registry& registry) {
     reflect<SettingsManager>(registry, "SettingsManager")
         .field("_OnBtnSprite", &SettingsManager::_OnBtnSprite)

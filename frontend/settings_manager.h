@@ -73,6 +73,11 @@ private:
     bool said_no_source_ = false, said_no_mixer_ = false;
 };
 
+// The saved quality level on the device, within the engine's levels, for
+// the game's start: the splash, and a match started straight from the
+// command line, draw at the chosen level before any panel opens.
+void apply_saved_quality();
+
 void register_settings_manager(eng::Registry& registry);
 
 }  // namespace rumble
