@@ -6,9 +6,9 @@
 # scripts/screenshots/ (maps, chapters, levels, map 2's duels), the moments
 # of one match played by the autopilot (its start banner, a punch landing, a
 # knocked-out fighter flying limp, the level-complete panel with its stars),
-# a duel and a four against four in a landscape window and on a phone
-# held upright, the settings panel, and that four against four at each
-# quality level.
+# and a duel and a four against four in a landscape window and on a phone
+# held upright; the settings panel and that four against four at each
+# quality level; then the arenas' props (scripts/screenshots/arena_props.sh).
 #
 #   scripts/screenshots.sh [--xvfb]
 #
@@ -113,6 +113,7 @@ for q in 0 1 2 3; do
   save "quality-$q" Quality=$q
   play "quality-$q" --map 0 --level 22 --seed 1 --autopilot --fixed-frame --ads nofill --shot "hit+0.1=$out/quality-$q.png"
 done
+. scripts/screenshots/arena_props.sh
 for f in splash main-menu main-menu-portrait maps chapters levels maps-portrait chapters-portrait levels-portrait \
   duels start-banner punch knockout level-complete duel four-v-four duel-upright four-v-four-upright \
   settings settings-portrait quality-0 quality-1 quality-2 quality-3; do

@@ -1,5 +1,6 @@
 # Writes the game scene and what it is made of:
 #   content/templates/arenas/arena_<1..13>.json   the arenas (see arenas.py)
+#   content/templates/props/*.json                the arenas' cannon ball and tile warning
 #   content/skies/sky_<1..4>.json                 the four skies
 #   content/catalogues/LevelCardList.json         map 2's opponents and pictures
 #   content/ui/portraits/<Character>.json         the opponents' pictures
@@ -155,6 +156,7 @@ def portrait_path(name): return f"ui/portraits/{name}.json"
 def write_assets():
     for a in arena_defs.ARENAS:
         write(arena_path(a.number), a.template())
+    for path, data in arena_defs.prop_templates().items(): write(path, data)
     for i, s in enumerate(SKIES):
         write(sky_path(i + 1), {"type": "SkyMaterial", **{k: v for k, v in s.items() if k != "name"}})
     for name, colour in zip(CHARACTERS, PORTRAIT_COLOURS):
