@@ -6,6 +6,7 @@
 #include "frontend/settings_btn.h"
 #include "frontend/settings_manager.h"
 #include "frontend/settings_menu.h"
+#include "frontend/wear_pair.h"
 #include "progression/menu_services.h"
 
 namespace rumble {
@@ -17,6 +18,7 @@ void register_frontend_types(eng::Registry& registry) {
     register_settings_manager(registry);
     register_settings_menu(registry);
     register_settings_btn(registry);
+    register_wear_pair(registry);
     // The screens below the sound player play through it by name.
     menu_services::set_sound_player([](const std::string& name) {
         if (AudioManager::instance) AudioManager::instance->PlaySound(name);

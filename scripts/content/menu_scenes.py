@@ -175,7 +175,7 @@ def main_menu():
                                              {"type": "Text", "text": "0", "font_size": 52, "color": YELLOW,
                                               "bold": True},
                                              {"type": "CurrencyUi", "_coinsText": "Canvas/Coins"}],
-             "children": [image("Coin", "ui/sprites/Coin.json", (-150, 0), (70, 70))]}
+             "children": [image("Coin", looks.COIN_SPRITE, (-150, 0), (70, 70))]}
     # No stick or punch button on the menus: the canvas covers the touch controls.
     canvas = {"name": "Canvas", "components": [{"type": "Canvas"}, STRETCH, {"type": "TouchControlsCover"}], "children": [
         panel, chars, coins, settings, daily, *loader("Canvas")]}
