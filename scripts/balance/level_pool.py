@@ -57,7 +57,7 @@ def write(out):
     shutil.copytree(src, out)
     gs.ROOT = out
     gs.specific_enemy = lambda m, level: DUEL_POOL[level][3] if m == 2 else "None"
-    spare = [TEAM_POOL[0], TEAM_POOL[1]]
+    spare = TEAM_POOL[:20]  # maps 1 and 3 unmeasured, as long as the level buttons expect
     gs.MAPS = [("Map0", TEAM_POOL, 0, 0), ("Map1", spare, 0, 0), ("Map2", [c[:3] for c in DUEL_POOL], 0, 0),
                ("Map3", spare, 0, 0), ("Map4", TOUCHDOWN_POOL, 0, 0)]
     gs.write_assets()

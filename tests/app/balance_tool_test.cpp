@@ -431,9 +431,11 @@ TEST_F(BalanceCommand, MergePrintsTheJoinedReportAndDrawsIt) {
     EXPECT_TRUE(read_xml(svg).ok);
     EXPECT_NE(svg.find("level of map 0, map 1"), std::string::npos);
 
-    // The table for a reader: one line per level.
+    // The table for a reader: one line per level, its knock-outs per match
+    // all told, the player's team's and the others'.
     o = rumble({"--merge", a.string(), b.string()});
     ASSERT_EQ(o.code, 0) << o.err;
-    EXPECT_TRUE(std::regex_search(o.out, std::regex(R"(\n  1     2       5          60% +31\.2 +95\.5 +2\.80 +0\n)")))
+    EXPECT_TRUE(std::regex_search(o.out,
+                                  std::regex(R"(\n  1     2       5          60% +31\.2 +95\.5 +2\.80 +1\.20 +1\.60 +0\n)")))
         << o.out;
 }
