@@ -3,12 +3,14 @@
 // (the shortest duel played on an arena that holds both a cannon and falling
 // tiles), so the test follows the level tables wherever they put that arena.
 // The props act while the fight goes on, the match ends by a fall, and the
-// same seed plays the same match again.
+// same seed plays the same match again. And the squid beside another arena
+// swims round while a finger is down.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -18,10 +20,12 @@
 #include "app/match_tool.h"
 #include "arena/ball_pooling.h"
 #include "arena/object_pooler.h"
+#include "arena/player_squid.h"
 #include "arena/tile.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
+#include "platform/input/input_system.h"
 
 namespace {
 
@@ -44,9 +48,9 @@ struct Level {
     int map = 0, level = 0, points = 0;
 };
 
-// The duel with the fewest spawn points on an arena whose template holds a
-// cannon and falling tiles; none when no level plays on such an arena.
-std::optional<Level> level_on_a_cannon_and_tile_arena() {
+// The duel with the fewest spawn points on an arena whose template holds
+// every one of `types`; none when no level plays on such an arena.
+std::optional<Level> duel_on_an_arena_with(std::initializer_list<const char*> types) {
     json scene = read("scenes/game.json");
     std::optional<Level> best;
     for (auto& root : scene.at("objects")) {
@@ -59,7 +63,8 @@ std::optional<Level> level_on_a_cannon_and_tile_arena() {
                     if (c.value("type", "") != "LvlManager" || c.value("Mode", "") != "_1v1") continue;
                     int arena = std::stoi(c.at("SelectEnviornment").get<std::string>().substr(11));
                     json t = read("templates/arenas/arena_" + std::to_string(arena) + ".json");
-                    if (!holds(t, "Ballpooling") || !holds(t, "Tile")) continue;
+                    if (!std::all_of(types.begin(), types.end(), [&](const char* type) { return holds(t, type); }))
+                        continue;
                     int points = static_cast<int>(c.at("SpawnPos").size());
                     if (!best || points < best->points) best = Level{static_cast<int>(m), static_cast<int>(l), points};
                 }
@@ -77,7 +82,7 @@ rumble::GameOptions in_memory(std::uint64_t seed) {
 }
 
 TEST(PropArena, ADuelUnderCannonFireOnFallingTilesEndsByAFallAndPlaysAgainToTheFrame) {
-    std::optional<Level> found = level_on_a_cannon_and_tile_arena();
+    std::optional<Level> found = duel_on_an_arena_with({"Ballpooling", "Tile"});
     ASSERT_TRUE(found) << "no duel plays on an arena with cannons and falling tiles";
     rumble::MatchRequest request;
     request.map = found->map;
@@ -132,6 +137,50 @@ TEST(PropArena, ADuelUnderCannonFireOnFallingTilesEndsByAFallAndPlaysAgainToTheF
         return rumble::summary_json(s);
     };
     EXPECT_EQ(same(rumble::play_match(in_memory(5), request).summary), same(summary));
+}
+
+// The arena's squid swims while a finger is on the screen and turns as it
+// swims: held for seconds it goes round and round beside the arena, never
+// further than its circle from where it started; let go, it stays.
+TEST(PropArena, TheSquidSwimsRoundWhileAFingerIsDownAndStopsWhenItLiftsBesideTheArena) {
+    std::optional<Level> found = duel_on_an_arena_with({"PlayerSquid"});
+    ASSERT_TRUE(found) << "no duel plays on an arena with a squid";
+    rumble::MatchRequest request;
+    request.map = found->map;
+    request.level = found->level;
+    request.idle = true;  // nobody's thumb on the controls: the one finger is this test's
+    SCOPED_TRACE("map " + std::to_string(request.map) + " level " + std::to_string(request.level));
+    rumble::HeadlessMatch match(in_memory(5), request);
+    match.begin();
+    eng::Engine& engine = match.game().engine();
+    auto squid_object = [&]() -> eng::Object* {
+        eng::Object* found_one = nullptr;
+        engine.track<rumble::PlayerSquid>().for_each_active([&](rumble::PlayerSquid& s) { found_one = &s.object(); });
+        return found_one;
+    };
+    ASSERT_TRUE(match.step());
+    eng::Object* squid = squid_object();
+    ASSERT_NE(squid, nullptr) << "the arena's squid is not out";
+    const eng::Vec3 start = squid->transform().position();
+    eng::Input& in = eng::find_input_system()->input();
+    in.touch_down(7, {5, 300});
+    float furthest = 0;
+    for (int i = 0; i < 300; ++i) {  // 5 s of a finger held down, frames of 1/60 s
+        ASSERT_TRUE(match.step()) << "the match ended while the finger was down";
+        squid = squid_object();
+        ASSERT_NE(squid, nullptr);
+        furthest = std::max(furthest, glm::distance(squid->transform().position(), start));
+    }
+    EXPECT_TRUE(squid->get_component<rumble::PlayerSquid>()->isMoving);
+    // 2 m a second turning 45 degrees a second: a circle 5.1 m across.
+    EXPECT_GT(furthest, 4.0f);
+    EXPECT_LT(furthest, 5.2f);
+    in.touch_up(7, {5, 300});
+    ASSERT_TRUE(match.step());
+    const eng::Vec3 let_go = squid_object()->transform().position();
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(match.step());
+    EXPECT_LT(glm::distance(squid_object()->transform().position(), let_go), 1e-4f);
+    match.finish();
 }
 
 }  // namespace
