@@ -3,7 +3,9 @@
 #include "economy/player_sel_manager.h"
 #include "platform/content/reflect.h"
 #include "platform/core/object.h"
+#include "platform/core/service.h"
 #include "platform/core/statics.h"
+#include "platform/prefs/prefs.h"
 #include "progression/saved_keys.h"
 
 using namespace eng;
@@ -43,6 +45,9 @@ void ItemIntililizer::start() {
 }
 
 void ItemIntililizer::UpdateApperance() {
+    // A model made where there is no save at all (a content check building
+    // every template, a fighter in a test of the fight) has nothing to wear.
+    if (!Installed<PrefsStore>::find()) return;
     const int c = PlayerSelManager::selectedPlayer;
     for (std::size_t t = 0; t < ItemTypes.size(); ++t) {
         itemType& type = ItemTypes[t];

@@ -108,8 +108,10 @@ play crowd-upright --map 0 --level 22 --seed 1 --autopilot --fixed-frame --ads n
 # The settings panel opened on the main menu (the music switched off and its
 # level a step up), on both shapes of screen; then the four against four's
 # frame above at each quality level, saved as the panel saves it.
+save settings firstTime=2
 play settings --ads nofill --script scripts/screenshots/settings.txt \
   --shot "shown:Canvas/MainMenuPanel/PlayBtn+1.5=$out/settings.png"
+save settings-upright firstTime=2
 play settings-upright --size 720x1280 --ads nofill --script scripts/screenshots/settings.txt \
   --shot "shown:Canvas/MainMenuPanel/PlayBtn+1.5=$out/settings-portrait.png"
 for q in 0 1 2 3; do
@@ -117,8 +119,22 @@ for q in 0 1 2 3; do
   play "quality-$q" --map 0 --level 22 --seed 1 --autopilot --fixed-frame --ads nofill --shot "hit+0.1=$out/quality-$q.png"
 done
 . scripts/screenshots/arena_props.sh
+# The character screen on Meatball (its price and one of its two ads), the
+# shop with the first character's cap worn, and the profile's name box, on
+# both shapes of screen.
+for shape in landscape portrait; do
+  size=1280x720; suffix=
+  [ "$shape" = portrait ] && size=720x1280 && suffix=-portrait
+  save "roster-$shape" Coins=2500 firstTimeUpdate=1 firstTime=2 uLevels0=7 Cars1=1 AdsToWatch2=1 \
+    Item0isUnlocked1=1 Item00=1 PlayerName=Rumbler SelectedAvatar=1
+  play "roster-$shape" --size "$size" --ads nofill --script scripts/screenshots/roster.txt \
+    --shot "shown:Canvas/PlayerselectionPanel/AdBtn+1.2=$out/characters$suffix.png" \
+    --shot "shown:Canvas/ShopPanel+1.2=$out/shop$suffix.png" \
+    --shot "shown:Canvas/ChangenameBox+1.2=$out/profile$suffix.png"
+done
 for f in splash main-menu main-menu-portrait maps chapters levels maps-portrait chapters-portrait levels-portrait \
   duels start-banner punch knockout level-complete duel four-v-four duel-upright four-v-four-upright \
-  settings settings-portrait quality-0 quality-1 quality-2 quality-3; do
+  settings settings-portrait quality-0 quality-1 quality-2 quality-3 \
+  characters characters-portrait shop shop-portrait profile profile-portrait; do
   echo "screenshots: $out/$f.png"
 done

@@ -9,6 +9,7 @@
 import json, os
 import json_style as compact
 import looks
+import shop_items
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 BODY = "templates/fighter_body.json"
@@ -91,8 +92,11 @@ def fighter(n, player):
                   "enemyController": None if player else "Body",
                   "hitController": "Body", "ragdollMixer": "Body",
                   "Body": "Body", "Head": "Body/Ragdoll/Head"}
+    # The player's fighter wears what the shop saved for the chosen character;
+    # the computer's wear nothing.
+    wear = [shop_items.item_intililizer("fighter")] if player else []
     return {"base": BODY, "name": ("Player" if player else "Enemy") + name,
-            "components": [redirector, {"type": "Paint", "colour": colour}],
+            "components": [redirector, {"type": "Paint", "colour": colour}, *wear],
             "overrides": overrides}
 
 def marker():

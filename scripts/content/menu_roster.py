@@ -5,7 +5,9 @@
 #   the profile            Canvas/MainMenuPanel/ProfileBtn, Canvas/ChangenameBox, Profile (AvatarsSel)
 # and what they are made of:
 #   content/templates/roster/<Character>.json   the stand's model of each character with its unlock rule
-#   content/ui/avatars/<Character>.json         the profile's avatar pictures
+#                                               and its wearables (shop_items.item_intililizer)
+# The pictures are looks.py's: the characters' portraits are the profile's
+# avatars, each wearable's picture is on its shop button, and the coin.
 #
 # Object paths (for scripts that press through the menus):
 #   character screen  Canvas/PlayerselectionPanel/NextBtn, PrevBtn, SelectBtn, PickOnStand, BuyBtn, AdBtn,
@@ -21,6 +23,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import characters
 import game_scene
+import looks
 import shop_items
 
 rect, text, image, STRETCH, CENTRE = game_scene.rect, game_scene.text, game_scene.image, game_scene.STRETCH, game_scene.CENTRE
@@ -29,7 +32,7 @@ BUTTON = "ui/sprites/Button.json"
 PANEL = "ui/sprites/Panel.json"
 CIRCLE = "ui/sprites/Circle.json"
 LOCK = "ui/sprites/Lock.json"
-COIN = "ui/sprites/Coin.json"
+COIN = looks.COIN_SPRITE
 YELLOW = "#FFD23F"
 GREY = "#5C6784"
 
@@ -61,9 +64,9 @@ assert list(ROSTER) == [c[0] for c in characters.CHARACTERS], "one roster row pe
 AVATARS = 10  # the profile's pictures: the first ten characters' faces
 
 
-def display_model(name): return f"templates/menu_models/{name}.json"
+def display_model(name): return looks.model_path(name)
 def roster_model(name): return f"templates/roster/{name}.json"
-def avatar(name): return f"ui/avatars/{name}.json"
+def avatar(name): return looks.portrait_path(name)
 
 
 def bind(target, type_, method, **arg):
@@ -123,11 +126,11 @@ def player_status(rule):
 
 
 def write_assets(write):
-    """The stand's roster models (the display model with its unlock rule) and the avatars."""
-    for name, colour, *_ in characters.CHARACTERS:
+    """The stand's roster models: the display model with its unlock rule and its wearables."""
+    for name, *_ in characters.CHARACTERS:
         rule = ROSTER[name][4]
-        write(roster_model(name), {"base": display_model(name), "name": name, "components": [player_status(rule)]})
-        write(avatar(name), {"type": "Sprite", "shape": "Circle", "color": colour, "size": [128, 128]})
+        write(roster_model(name), {"base": display_model(name), "name": name,
+                                   "components": [player_status(rule), shop_items.item_intililizer("menu")]})
 
 
 # ---- the character screen ------------------------------------------------------
@@ -199,9 +202,9 @@ def character_screen(menu_manager):
     return {"name": "PlayerselectionPanel", "active": False, "components": [STRETCH], "children": [
         image("Header", PANEL, (0, -210), (760, 130), anchor=(0.5, 1), colour="#1D2B53CC",
               children=[text("Title", "Characters", 76, box=(740, 120), bold=True)]),
-        text("Name", "", 60, pos=(0, -330), box=(700, 90), anchor=(0.5, 1), colour=YELLOW, bold=True),
+        text("Name", "", 56, pos=(0, -315), box=(700, 80), anchor=(0.5, 1), colour=YELLOW, bold=True),
         pick,
-        padlock("Lock", (0, 60), 150),
+        padlock("Lock", (150, 140), 110),
         button("PrevBtn", "<", [psm("PreviousPlayer")], (110, 40), (130, 150), anchor=(0, 0.5), colour=GREY, size=80),
         button("NextBtn", ">", [psm("nextPlayer")], (-110, 40), (130, 150), anchor=(1, 0.5), colour=GREY, size=80),
         stats,
@@ -230,7 +233,7 @@ def item_button(category, i):
     return image(f"Item{i}", BUTTON, ((col - 2) * 190, 65 - row * 135), ITEM_BOX, colour="#3A4A7A", extra=[
         {"type": "Button", "on_click": [shop("SelectItem", int=i)]},
         {"type": "ButtonClickWear", "OutlineImg": f"{path}/Outline", "lockImg": f"{path}/Lock"}], children=[
-        text("Number", str(i + 1), 48, pos=(0, 12), box=(150, 70), bold=True),
+        image("Picture", looks.item_picture_path(category, i), (0, 8), (104, 104)),
         {"name": "Lock", "components": [rect(CENTRE, size=ITEM_BOX), {"type": "Image", "sprite": BUTTON,
                                                                       "color": "#101428C0"}],
          "children": [padlock("Padlock", (-45, 12), 56),
@@ -241,9 +244,12 @@ def item_button(category, i):
 
 def shop_panel():
     """Canvas/ShopPanel: three category pages of ten, the buy, equip and take-off buttons."""
-    tabs = {"name": "Tabs", "components": [rect((0.5, 1), pos=(0, -340), size=(960, 100))], "children": [
-        button(c, TAB_LABELS[c], [shop("ItemType", int=t)], ((t - 1) * 320, 0), (300, 96), colour="#3A86FF", size=44,
-               children=[image("Arrow", PANEL, (0, -58), (260, 14), colour=YELLOW, active=False)])
+    # The tabs stand in a column at the left, clear of the fighter on the
+    # stand whichever way the screen is held; a yellow mark beside the open one.
+    tabs = {"name": "Tabs", "components": [rect((0, 0.5), pos=(190, 60), size=(280, 380))], "children": [
+        button(c, TAB_LABELS[c], [shop("ItemType", int=t)], (0, 120 - t * 120), (260, 100), colour="#3A86FF",
+               size=44, children=[{"name": "Arrow", "active": False, "components": [
+                   rect(CENTRE, pos=(-142, 0), size=(16, 84)), {"type": "Image", "color": YELLOW}]}])
         for t, c in enumerate(shop_items.CATEGORIES)]}
     pages = [{"name": c, "active": False, "components": [rect((0.5, 0), pos=(0, 330), size=(960, 260))],
               "children": [item_button(c, i) for i in range(shop_items.COUNT[c])]} for c in shop_items.CATEGORIES]

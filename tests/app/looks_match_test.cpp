@@ -69,6 +69,10 @@ fs::path bare_content() {
         nlohmann::json t;
         std::ifstream(e.path()) >> t;
         for (auto& [path, o] : t["overrides"].items()) stripped += static_cast<int>(o.erase("children"));
+        // The player's dresser names the wearables taken off with them.
+        auto& root = t["components"];
+        for (auto it = root.begin(); it != root.end();)
+            it = (*it)["type"] == "ItemIntililizer" ? root.erase(it) : std::next(it);
         std::ofstream(e.path()) << t.dump(1);
     }
     EXPECT_GT(stripped, 26 * 3) << "the fighters carry no looks to take off";

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "combat/register_combat.h"
+#include "economy/register_economy.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/register_animation.h"
 #include "platform/content/content.h"
@@ -30,6 +31,8 @@ void register_fighter_body_types(eng::Registry& r) {
     eng::register_ragdoll_types(r);
     eng::register_animation_types(r);
     rumble::register_combat_types(r);
+    // The player's fighters carry the dresser of what the shop saved.
+    rumble::register_economy_types(r);
 }
 
 std::string fighter_content_root() {
