@@ -6,6 +6,7 @@
 
 #include "app/content_rules.h"
 #include "app/registration.h"
+#include "frontend/settings_manager.h"
 #include "match/game_manager.h"
 #include "match/ui_manager.h"
 #include "platform/ads/ad_network.h"
@@ -22,6 +23,7 @@
 #include "platform/device/device.h"
 #include "platform/prefs/prefs.h"
 #include "platform/prefs/prefs_system.h"
+#include "platform/web/save_sync.h"
 #include "platform/scene/scene_manager.h"
 
 namespace rumble {
@@ -56,11 +58,19 @@ Game::Game(const GameOptions& options, const GameIdentity& identity) : options_(
     register_all_types(eng::Registry::global());
 
     services_ = std::make_unique<Services>(options, identity);
-    if (!options.prefs_in_memory)
+    if (!options.prefs_in_memory) {
+        // In the browser the default save sits in the folder the page keeps
+        // (IndexedDB), and every commit is written through to it.
+        const std::filesystem::path kept = eng::persistent_save_folder();
+        services_->prefs.on_written(eng::flush_saves);
         services_->prefs.open(options.prefs_path ? *options.prefs_path
-                                                 : eng::default_prefs_path(identity.data_folder));
+                              : kept.empty()     ? eng::default_prefs_path(identity.data_folder)
+                                                 : kept / "prefs.db");
+        eng::flush_saves();  // a new file, or one set aside, reaches the page's storage too
+    }
     services_->device.set_internet_reachability(options.offline ? eng::Reachability::NotReachable
                                                                : eng::Reachability::ReachableViaLocalAreaNetwork);
+    apply_saved_quality();  // the save's drawing level from the first frame (frontend/settings_manager.h)
 
     // The simulated ad network answers as the command line says, with the
     // run's seed, so a headless run shows the same ads every time.
