@@ -71,20 +71,23 @@ save() {  # name key=value...: a save file of the run's own with those keys
 
 # The splash while it loads, then the main menu once it is up.
 play splash --shot "1.5=$out/splash.png"
+# A returning player's menu (the first start's name box is behind them).
+save menu firstTime=2
 play menu --shot "6=$out/main-menu.png"
+save menu-upright firstTime=2
 play menu-upright --size 720x1280 --shot "6=$out/main-menu-portrait.png"
 # The selection screens, pressed through as a player does, without ads (no
 # interstitial covers them), on both shapes of screen.
 for shape in landscape portrait; do
   size=1280x720; suffix=
   [ "$shape" = portrait ] && size=720x1280 && suffix=-portrait
-  save "selection-$shape" uLevels0=12 uLevels1=4
+  save "selection-$shape" uLevels0=12 uLevels1=4 firstTime=2
   play "selection-$shape" --size "$size" --ads nofill --script scripts/screenshots/selection.txt \
     --shot "shown:Canvas/ModePanel+1=$out/maps$suffix.png" \
     --shot "shown:Canvas/ChapterPanel+1=$out/chapters$suffix.png" \
     --shot "shown:Canvas/LevelsPanel+1.8=$out/levels$suffix.png"
 done
-save duels uLevels0=4 uLevels1=4 uLevels2=3
+save duels uLevels0=4 uLevels1=4 uLevels2=3 firstTime=2
 play duels --ads nofill --script scripts/screenshots/duels.txt --shot "shown:Canvas/LevelsPanel+1=$out/duels.png"
 # A 2 v 2 on map 1's third level: the banner as the fight starts, the first
 # punch that lands, the first knock-out half a second on, and the panel a
