@@ -3,10 +3,11 @@
 // rounded rectangle, circle, triangle, diamond, star), fill cut and edge
 // smoothing are worked out per pixel in the fragment shader; text as glyph
 // quads from the font; sprite images as textures read from the content folder
-// once. Quads are batched until the clip rectangle, the image or the kind of
-// quad changes: each kind (text, image, rectangle, rounded rectangle, circle,
-// the rest) with or without a fill cut has a program of its own, so a pixel
-// pays only for its own shape.
+// once; pictures of models drawn once each (model_pictures.h) before the first
+// interface that shows them. Quads are batched until the clip rectangle, the
+// image or the kind of quad changes: each kind (text, image, rectangle,
+// rounded rectangle, circle, the rest) with or without a fill cut has a
+// program of its own, so a pixel pays only for its own shape.
 #include <array>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "platform/render/font.h"
 #include "platform/render/gl_program.h"
+#include "platform/render/model_pictures.h"
 #include "platform/render/ui_layout.h"
 
 namespace eng::gl {
@@ -35,6 +37,8 @@ public:
     // On: every quad with the one program that draws every kind (to show
     // the picture is the same, and what the kinds' own programs save).
     void set_one_program(bool on) { one_program_ = on; }
+    // The model pictures made so far (none until an interface shows one).
+    const ModelPictures* pictures() const { return pictures_.get(); }
 
 private:
     void shape(const UiDraw& d);
@@ -46,6 +50,7 @@ private:
 
     Font font_;
     Dialect dialect_;
+    std::unique_ptr<ModelPictures> pictures_;
     std::array<Program, 26> programs_;  // by kind (0..11, then every kind) and cut, built when first asked for
     bool one_program_ = false;
     int batch_kind_ = 0;
