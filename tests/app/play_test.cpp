@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -53,11 +54,19 @@ struct PlayTest : ::testing::Test {
         int status = ::pclose(p);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // The save of a player who has started before: the first start's name
+    // box does not stand over the menu.
+    bool returning_player() {
+        const std::string seed = "'" RUMBLE_BINARY "' prefs set firstTime 2 --prefs '" + (dir / "save.db").string() +
+                                 "' > /dev/null 2>&1";
+        return std::system(seed.c_str()) == 0;
+    }
 };
 
 TEST_F(PlayTest, AScreenshotOfTheMainMenuShowsTheSkyTheTitleAndPlayWhereTheLayoutPutsThem) {
     fs::path shot = dir / "menu.png";
     std::string out;
+    ASSERT_TRUE(returning_player());
     int code = play("--log --prefs '" + (dir / "save.db").string() + "' --screenshot-at 6 --screenshot '" +
                         shot.string() + "'",
                     out);
@@ -152,6 +161,7 @@ TEST_F(PlayTest, AScriptPlaysInTheWindowAndEndsWithTheLineThatFailed) {
     for (const Case& c : cases) {
         const fs::path road = dir / "road.txt";
         fs::remove(dir / "save.db");
+        ASSERT_TRUE(returning_player());
         {
             std::ofstream(road) << c.script;
         }

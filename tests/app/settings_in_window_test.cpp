@@ -46,7 +46,8 @@ protected:
         session.reset();
         for (const char* tail : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(save.string() + tail);
     }
-    // `rumble play` on this test's save, to the main menu.
+    // `rumble play` on this test's save, to the main menu, as a player who
+    // has started before (the first start's name box does not cover it).
     void launch() {
         session.reset();
         rumble::PlayOptions options;
@@ -55,6 +56,7 @@ protected:
         options.fixed_frame = true;
         session = std::make_unique<rumble::PlaySession>(options);
         ASSERT_TRUE(session->boot()) << session->game().failure();
+        rumble::saved::firstTime().set(2);
         auto& scenes = *session->engine().system<eng::SceneManager>();
         for (int i = 0; i < 60 * 30 && scenes.active_index() != 1; ++i) frame();
         ASSERT_EQ(scenes.active_index(), 1);
