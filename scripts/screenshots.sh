@@ -8,7 +8,8 @@
 # knocked-out fighter flying limp, the level-complete panel with its stars),
 # and a duel and a four against four in a landscape window and on a phone
 # held upright; the settings panel and that four against four at each
-# quality level; then the arenas' props (scripts/screenshots/arena_props.sh).
+# quality level; then the arenas' props (scripts/screenshots/arena_props.sh)
+# and the characters' looks and wearables (scripts/screenshots/looks.sh).
 #
 #   scripts/screenshots.sh [--xvfb]
 #
@@ -119,6 +120,7 @@ for q in 0 1 2 3; do
   play "quality-$q" --map 0 --level 22 --seed 1 --autopilot --fixed-frame --ads nofill --shot "hit+0.1=$out/quality-$q.png"
 done
 . scripts/screenshots/arena_props.sh
+. scripts/screenshots/looks.sh
 # The character screen on Meatball (its price and one of its two ads), the
 # shop with the first character's cap worn, and the profile's name box, on
 # both shapes of screen.
