@@ -8,7 +8,7 @@
 
 #include "economy/player_sel_manager.h"
 #include "frontend/main_manager.h"
-#include "frontend/store_link.h"
+#include "progression/store_link.h"
 #include "platform/device/device.h"
 #include "platform/input/input_system.h"
 #include "platform/ui/canvas.h"
