@@ -122,6 +122,8 @@ Sequence SpinWheel::SpinTheWheel(float time, float maxAngle) {
     Finish();
 }
 
+void SpinWheel::ClosePrize() { rewards::show(rewardPanel, false); }
+
 void SpinWheel::on_disable() {
     // The panel closed or the scene is going: stop on the slot and pay now.
     if (!spinning) return;
@@ -183,7 +185,8 @@ void register_spin_wheel(Registry& registry) {
         .field("rewardPanelsprite", &SpinWheel::rewardPanelsprite)
         .field("rewardPaneltext", &SpinWheel::rewardPaneltext)
         .field("buyWarning", &SpinWheel::buyWarning)
-        .method("Spin", &SpinWheel::Spin);
+        .method("Spin", &SpinWheel::Spin)
+        .method("ClosePrize", &SpinWheel::ClosePrize);
 }
 
 }  // namespace rumble

@@ -85,6 +85,8 @@ public:
     // runs in the payout's frame.
     bool TrySpin(int paid, std::function<void()> settle);
     int GetRewardNumber();
+    // The prize panel's OK button.
+    void ClosePrize();
 
 protected:
     void start() override;

@@ -14,7 +14,7 @@
 #               Canvas/MainMenuPanel/RateBtn, Canvas/MainMenuPanel/MoreGamesBtn   store links
 #               Canvas/MainMenuPanel/StartImg       the tutorial's pointer at Play
 #               Canvas/PlayerselectionPanel/BackBtn Canvas/SettingsPanel/CloseBtn
-#               Canvas/DailyRewardBox/CloseBtn
+#               Canvas/DailyRewardBox/Box/CloseBtn (the rewards' paths: menu_rewards.py)
 #   selection   Canvas/ModePanel/Map<m>             m = 0..4; Canvas/ModePanel/BackBtn (to the menu)
 #               Canvas/ModePanel/Map<m>/Lock        shown while map m is locked
 #               Canvas/ChapterPanel/Chapter<c>      c = 0..3; Canvas/ChapterPanel/BackBtn
@@ -29,6 +29,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import characters
 import game_scene
 import json_style as compact
+import menu_rewards
 
 ROOT = game_scene.ROOT
 write = game_scene.write
@@ -181,6 +182,7 @@ def main_menu():
         menu(("MoreGamesBtn", "More games"), "MoreGames", (-150, 270), (240, 130), "#8E44AD", 36, (1, 0)),
         pointer("StartImg", (0, 460), 180, "Tap Play!", (170, 0)) | {
             "components": [rect((0.5, 0), pos=(0, 460), size=(120, 120))]},
+        *menu_rewards.menu_buttons(STORE_PAGE),
     ]}
     chars = {"name": "PlayerselectionPanel", "active": False, "components": [STRETCH], "children": [
         image("Header", PANEL, (0, -210), (760, 130), anchor=(0.5, 1), colour="#1D2B53CC",
@@ -200,14 +202,6 @@ def main_menu():
                  box=(720, 120)),
             button("CloseBtn", "Close", [bind(M, "MainManager", "BackBtn")], (0, -170), (320, 120),
                    colour="#5C6784", size=48)])]}
-    daily = {"name": "DailyRewardBox", "active": False, "components": [STRETCH], "children": [
-        {"name": "Shade", "components": [STRETCH, {"type": "Image", "color": "#0D1226D9"}]},
-        image("Box", PANEL, (0, 0), (800, 560), colour="#1E2A4AF2", children=[
-            text("Title", "Daily gift", 72, pos=(0, 190), box=(700, 100), bold=True),
-            text("Note", "No gift to claim yet: daily gifts come in a later update", 34, pos=(0, 40),
-                 box=(720, 120)),
-            button("CloseBtn", "Close", [bind(M, "MainManager", "DailyRewardBack")], (0, -170), (320, 120),
-                   colour="#5C6784", size=48)])]}
     coins = {"name": "Coins", "components": [rect((1, 1), pos=(-150, -90), size=(240, 80)),
                                              {"type": "Text", "text": "0", "font_size": 52, "color": YELLOW,
                                               "bold": True},
@@ -215,7 +209,7 @@ def main_menu():
              "children": [image("Coin", "ui/sprites/Coin.json", (-150, 0), (70, 70))]}
     # No stick or punch button on the menus: the canvas covers the touch controls.
     canvas = {"name": "Canvas", "components": [{"type": "Canvas"}, STRETCH, {"type": "TouchControlsCover"}], "children": [
-        panel, chars, coins, settings, daily, *loader("Canvas")]}
+        panel, chars, coins, settings, *menu_rewards.menu_panels(M), *loader("Canvas")]}
     buttons = [f"Canvas/MainMenuPanel/{n}" for n in
                ("PlayBtn", "CharacterBtn", "SettingsBtn", "DailyRewardBtn", "RateBtn", "MoreGamesBtn")]
     # The character screen and the daily reward logic come before the menu,
@@ -224,7 +218,7 @@ def main_menu():
     objects = [
         {"name": "PlayerSelManager", "components": [{"type": "PlayerSelManager", "SpawnPoint": "Stand/Top",
                                                       "_playersData": roster}]},
-        {"name": "DailyRewardManager", "components": [{"type": "DailyRewardManager"}]},
+        *menu_rewards.menu_objects("PlayerSelManager"),
         {"name": MENU_MANAGER, "components": [{
             "type": "MainManager",
             "_startImg": "Canvas/MainMenuPanel/StartImg",
