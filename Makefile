@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
 
-.PHONY: deps run run-headless test bench fuzz game clean
+.PHONY: deps run run-headless test bench fuzz game clean web serve-web web-test
 
 deps:
 	@bash scripts/install-deps.sh
@@ -45,6 +45,19 @@ fuzz: deps
 	# New inputs go to the build folder; the seeds in fuzz/corpus only start the run.
 	./build/fuzz/fuzz/fuzz_content -max_total_time=60 -max_len=16384 -dict=fuzz/content.dict \
 		-artifact_prefix=build/fuzz/ build/fuzz/corpus fuzz/corpus/multi fuzz/corpus/broken fuzz/corpus/game
+
+# The game for the browser (scripts/web/): build/web/ holds the page, its
+# script, the wasm and the preloaded content. Installs what is missing first.
+web:
+	JOBS=$(JOBS) bash scripts/web/build.sh
+
+# Serves build/web/ at http://127.0.0.1:8080/ (HOST=0.0.0.0 for a phone on the same network).
+serve-web: web
+	node scripts/web/serve.mjs build/web
+
+# The page in headless Chromium: it draws, takes a click and a tap, plays a match, keeps its save.
+web-test: web
+	bash scripts/web/test.sh
 
 clean:
 	rm -rf build

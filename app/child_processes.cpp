@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "app/stop_signals.h"
+#include "platform/web/compat.h"
 
 extern char** environ;
 
@@ -113,14 +114,14 @@ bool run_child_processes(const ChildJobs& jobs, std::string& why) {
         for (auto& r : running)
             for (int fd : r.fd)
                 if (fd >= 0) fds.push_back({fd, POLLIN, 0});
-        if (::ppoll(fds.data(), fds.size(), nullptr, jobs.stop ? jobs.stop->wait_mask() : nullptr) < 0 &&
+        if (eng::compat::ppoll(fds.data(), fds.size(), nullptr, jobs.stop ? jobs.stop->wait_mask() : nullptr) < 0 &&
             errno != EINTR) {
             why = std::string("poll failed: ") + std::strerror(errno);
             stop_all(running);
             return false;
         }
         if (jobs.stop && jobs.stop->caught()) {
-            why = std::string("stopped by SIG") + ::sigabbrev_np(jobs.stop->caught());
+            why = std::string("stopped by SIG") + eng::compat::signal_abbrev(jobs.stop->caught());
             stop_all(running);
             return false;
         }

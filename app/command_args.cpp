@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/web/compat.h"
+
 namespace rumble {
 
 namespace {
@@ -37,7 +39,7 @@ std::optional<double> parse_number(std::string_view text, double lo, double hi) 
     // is refused. It does take "nan" and "inf", refused below.
     if (text.empty() || !(text.front() == '-' || text.front() == '.' || (text.front() >= '0' && text.front() <= '9')))
         return std::nullopt;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    auto [end, ec] = eng::compat::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     if (!std::isfinite(v) || v < lo || v > hi) return std::nullopt;
     return v;

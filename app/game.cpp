@@ -22,6 +22,7 @@
 #include "platform/device/device.h"
 #include "platform/prefs/prefs.h"
 #include "platform/prefs/prefs_system.h"
+#include "platform/web/save_sync.h"
 #include "platform/scene/scene_manager.h"
 
 namespace rumble {
@@ -56,9 +57,16 @@ Game::Game(const GameOptions& options, const GameIdentity& identity) : options_(
     register_all_types(eng::Registry::global());
 
     services_ = std::make_unique<Services>(options, identity);
-    if (!options.prefs_in_memory)
+    if (!options.prefs_in_memory) {
+        // In the browser the default save sits in the folder the page keeps
+        // (IndexedDB), and every commit is written through to it.
+        const std::filesystem::path kept = eng::persistent_save_folder();
+        services_->prefs.on_written(eng::flush_saves);
         services_->prefs.open(options.prefs_path ? *options.prefs_path
-                                                 : eng::default_prefs_path(identity.data_folder));
+                              : kept.empty()     ? eng::default_prefs_path(identity.data_folder)
+                                                 : kept / "prefs.db");
+        eng::flush_saves();  // a new file, or one set aside, reaches the page's storage too
+    }
     if (options.clock) services_->clock.set(*options.clock);
     services_->device.set_internet_reachability(options.offline ? eng::Reachability::NotReachable
                                                                : eng::Reachability::ReachableViaLocalAreaNetwork);

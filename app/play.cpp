@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -24,6 +26,7 @@
 #include "platform/render/window.h"
 #include "platform/render/window_system.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/web/frame_driver.h"
 #include "progression/app_controller.h"
 
 namespace rumble {
@@ -53,6 +56,8 @@ bool happened(const ShotMoment& m, eng::Engine& engine) {
     }
     return false;
 }
+
+PlaySession* open_session = nullptr;
 
 std::optional<double> moment_seconds(std::string_view text) { return parse_number(text, 0, kMaxSeconds); }
 
@@ -91,8 +96,9 @@ std::optional<ShotMoment> parse_shot_moment(std::string_view text, std::string* 
 }
 
 PlaySession::PlaySession(const PlayOptions& options) : options_(options) {
-    window_ = std::make_unique<eng::Window>(
-        eng::WindowOptions{game_identity().window_title, options.width, options.height});
+    eng::WindowOptions window{game_identity().window_title, options.width, options.height};
+    window.gles = eng::frames_driven_by_browser();  // the browser's WebGL 2 is OpenGL ES 3.0
+    window_ = std::make_unique<eng::Window>(window);
     GameOptions game_options = options.game;
     game_options.silent_audio = false;  // the window plays sound where there is a sound card
     game_ = std::make_unique<Game>(game_options);
@@ -108,11 +114,15 @@ PlaySession::PlaySession(const PlayOptions& options) : options_(options) {
         return std::nullopt;
     });
     engine.system<eng::InputSystem>()->input().set_screen_size(window_->drawable_size());
+    open_session = this;
 }
 
 PlaySession::~PlaySession() {
+    if (open_session == this) open_session = nullptr;
     if (game_) game_->shutdown();
 }
+
+PlaySession* PlaySession::current() { return open_session; }
 
 eng::Engine& PlaySession::engine() { return game_->engine(); }
 
@@ -144,117 +154,166 @@ void PlaySession::frame(double real_dt) {
     drawing_->report_frame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 }
 
-int play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
-    out.flush();  // the log goes straight to standard output
-    PrintedLog printed(options.log ? PrintedLog::Lines::All : PrintedLog::Lines::WarningsAndErrors);
-    std::unique_ptr<PlaySession> session;
+namespace {
+
+// One run of `rumble play` from the session's boot to its end, a frame per
+// tick: the window's loop natively, the page's animation frames in the
+// browser (eng::drive_frames), so it owns everything the frames use.
+class PlayRun {
+public:
+    PlayRun(const PlayOptions& options, std::ostream& out, std::ostream& err)
+        : options_(options), out_(out), err_(err),
+          printed_(options.log ? PrintedLog::Lines::All : PrintedLog::Lines::WarningsAndErrors) {}
+
+    // Opens the window and boots; an exit code when the run ends before its first frame.
+    std::optional<int> start();
+    // One frame; the exit code once the run is over.
+    std::optional<int> tick();
+
+private:
+    PlayOptions options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    PrintedLog printed_;
+    std::unique_ptr<PlaySession> session_;
+    std::unique_ptr<ScriptRunner> script_;
+    std::vector<ShotState> shots_;
+    ShotState* in_flight_ = nullptr;  // the window writes one screenshot a frame
+    std::string refused_;             // the map or level the game scene does not have
+    std::chrono::steady_clock::time_point last_;
+};
+
+std::optional<int> PlayRun::start() {
+    out_.flush();  // the log goes straight to standard output
     try {
-        session = std::make_unique<PlaySession>(options);
+        session_ = std::make_unique<PlaySession>(options_);
     } catch (const std::exception& e) {
-        err << "rumble play: " << e.what() << "\n";
+        err_ << "rumble play: " << e.what() << "\n";
         return kExitNoWindow;
     }
-    if (session->window().unseen() && options.shots.empty()) {
-        err << "rumble play: there is no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set, "
-               "or name none); run it on a desktop, under xvfb-run, or ask for a screenshot with --shot\n";
+    if (session_->window().unseen() && options_.shots.empty()) {
+        err_ << "rumble play: there is no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set, "
+                "or name none); run it on a desktop, under xvfb-run, or ask for a screenshot with --shot\n";
         return kExitNoWindow;
     }
-    eng::Engine& engine = session->engine();
-    Game& game = session->game();
-    eng::WindowSystem& drawing = session->drawing();
-    std::string refused;  // the map or level the game scene does not have
-    engine.scene_activated.add([&](eng::Scene& s) {
-        if (options.log) std::puts(format_scene_line(engine.time().time, s.build_index(), s.name()).c_str());
-        if (s.build_index() == kMatchScene && options.map)
-            refused = check_selection(engine, *options.map, options.level.value_or(0));
+    eng::Engine& engine = session_->engine();
+    Game& game = session_->game();
+    engine.scene_activated.add([this, &engine](eng::Scene& s) {
+        if (options_.log) std::puts(format_scene_line(engine.time().time, s.build_index(), s.name()).c_str());
+        if (s.build_index() == kMatchScene && options_.map)
+            refused_ = check_selection(engine, *options_.map, options_.level.value_or(0));
     });
-    if (!session->boot()) {
+    if (!session_->boot()) {
         std::fflush(stdout);
-        err << "rumble play: the launch scene did not load: " << game.failure() << "\n";
+        err_ << "rumble play: the launch scene did not load: " << game.failure() << "\n";
         return kExitFailed;
     }
-
-    std::unique_ptr<ScriptRunner> script;
-    if (options.script) script = std::make_unique<ScriptRunner>(*options.script, engine);
-
-    std::vector<ShotState> shots;
-    for (const Shot& s : options.shots) {
+    if (options_.script) script_ = std::make_unique<ScriptRunner>(*options_.script, engine);
+    for (const Shot& s : options_.shots) {
         ShotState state;
         state.shot = s;
-        shots.push_back(std::move(state));
+        shots_.push_back(std::move(state));
     }
-    ShotState* in_flight = nullptr;  // the window writes one screenshot a frame
+    last_ = std::chrono::steady_clock::now();
+    return std::nullopt;
+}
+
+std::optional<int> PlayRun::tick() {
     using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    while (!engine.quit_requested()) {
-        auto now = clock::now();
-        double real = std::chrono::duration<double>(now - last).count();
-        last = now;
-        if (session->window().minimised()) {
-            // In the background: the app notices went out; the game waits.
-            session->window().pump(engine, engine.system<eng::InputSystem>()->input(), &session->pointer());
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            last = clock::now();
-            continue;
+    eng::Engine& engine = session_->engine();
+    Game& game = session_->game();
+    eng::WindowSystem& drawing = session_->drawing();
+    if (engine.quit_requested()) return kExitDone;
+    auto now = clock::now();
+    double real = std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+    if (session_->window().minimised()) {
+        // In the background: the app notices went out; the game waits.
+        session_->window().pump(engine, engine.system<eng::InputSystem>()->input(), &session_->pointer());
+        if (!eng::frames_driven_by_browser()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        last_ = clock::now();
+        return std::nullopt;
+    }
+    if (options_.print_hash && options_.map)
+        if (const char* end = shown_match_end()) {
+            out_ << "outcome " << end << "\nhash " << eng::hash_text(eng::scene_hash(engine)) << "\n" << std::flush;
+            return kExitDone;
         }
-        if (options.print_hash && options.map)
-            if (const char* end = shown_match_end()) {
-                out << "outcome " << end << "\nhash " << eng::hash_text(eng::scene_hash(engine)) << "\n" << std::flush;
-                break;
-            }
-        const double t = engine.time().time;
-        const double dt = options.fixed_frame ? game.options().frame_time : std::min(real, 1.0 / 3);
-        for (ShotState& s : shots)
-            if (!s.due && happened(s.shot.when, engine))
-                s.due = s.shot.when.kind == ShotMoment::Kind::Time ? s.shot.when.seconds : t + s.shot.when.seconds;
-        for (const ShotState& s : shots)
-            if (!s.due && t > kShotPatience) {
-                std::fflush(stdout);
-                err << "rumble play: no moment for the screenshot " << s.shot.file << " came in " << kShotPatience
-                          << " s of game time\n";
-                return kExitFailed;
-            }
-        if (!in_flight)
-            for (ShotState& s : shots)
-                if (!s.asked && s.due && t + dt >= *s.due) {
-                    drawing.request_screenshot(s.shot.file);
-                    s.asked = true;
-                    in_flight = &s;
-                    break;
-                }
-        if (script) {
-            const ScriptRunner::State state = script->before_frame();
-            if (state == ScriptRunner::State::Failed) {
-                std::fflush(stdout);
-                err << "rumble play: " << script->failure() << "\n";
-                return kExitFailed;
-            }
-            if (state == ScriptRunner::State::Passed) break;
-        }
-        session->frame(real);
-        if (!refused.empty()) {
+    const double t = engine.time().time;
+    const double dt = options_.fixed_frame ? game.options().frame_time : std::min(real, 1.0 / 3);
+    for (ShotState& s : shots_)
+        if (!s.due && happened(s.shot.when, engine))
+            s.due = s.shot.when.kind == ShotMoment::Kind::Time ? s.shot.when.seconds : t + s.shot.when.seconds;
+    for (const ShotState& s : shots_)
+        if (!s.due && t > kShotPatience) {
             std::fflush(stdout);
-            err << "rumble play: " << refused << "\n";
-            return kExitRefused;
-        }
-        if (!game.failure().empty()) {
-            std::fflush(stdout);
-            err << "rumble play: the game stopped at " << engine.time().time << " s: " << game.failure() << "\n";
+            err_ << "rumble play: no moment for the screenshot " << s.shot.file << " came in " << kShotPatience
+                 << " s of game time\n";
             return kExitFailed;
         }
-        if (in_flight && !drawing.screenshot_pending()) {
-            if (!drawing.last_screenshot_ok()) {
-                err << "rumble play: the screenshot could not be written to " << in_flight->shot.file << "\n";
-                return kExitFailed;
+    if (!in_flight_)
+        for (ShotState& s : shots_)
+            if (!s.asked && s.due && t + dt >= *s.due) {
+                drawing.request_screenshot(s.shot.file);
+                s.asked = true;
+                in_flight_ = &s;
+                break;
             }
-            in_flight->done = true;
-            in_flight = nullptr;
-            bool all = true;
-            for (const ShotState& s : shots) all = all && s.done;
-            if (all && !script) break;  // a script ends the run itself
+    if (script_) {
+        const ScriptRunner::State state = script_->before_frame();
+        if (state == ScriptRunner::State::Failed) {
+            std::fflush(stdout);
+            err_ << "rumble play: " << script_->failure() << "\n";
+            return kExitFailed;
         }
+        if (state == ScriptRunner::State::Passed) return kExitDone;
     }
-    return kExitDone;
+    session_->frame(real);
+    if (!refused_.empty()) {
+        std::fflush(stdout);
+        err_ << "rumble play: " << refused_ << "\n";
+        return kExitRefused;
+    }
+    if (!game.failure().empty()) {
+        std::fflush(stdout);
+        err_ << "rumble play: the game stopped at " << engine.time().time << " s: " << game.failure() << "\n";
+        return kExitFailed;
+    }
+    if (in_flight_ && !drawing.screenshot_pending()) {
+        if (!drawing.last_screenshot_ok()) {
+            err_ << "rumble play: the screenshot could not be written to " << in_flight_->shot.file << "\n";
+            return kExitFailed;
+        }
+        in_flight_->done = true;
+        in_flight_ = nullptr;
+        bool all = true;
+        for (const ShotState& s : shots_) all = all && s.done;
+        if (all && !script_) return kExitDone;  // a script ends the run itself
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+    auto run = std::make_shared<PlayRun>(options, out, err);
+    if (auto code = run->start()) return *code;
+    auto code = std::make_shared<int>(kExitDone);
+    eng::drive_frames(
+        [run, code] {
+            if (auto end = run->tick()) {
+                *code = *end;
+                return false;
+            }
+            return true;
+        },
+        [run, code]() mutable {
+            run.reset();  // the game shuts down and commits before the end is told
+            eng::report_exit(*code);
+        });
+    // Natively the loop has ended here; in the browser it goes on, and
+    // report_exit tells its end.
+    return *code;
 }
 
 }  // namespace rumble

@@ -82,6 +82,9 @@ public:
     eng::Window& window() { return *window_; }
     eng::WindowSystem& drawing() { return *drawing_; }
     eng::UiPointer& pointer() { return *pointer_; }
+    // The session open now, if any (one window at a time): for the page's
+    // own calls in the browser build, which come between frames.
+    static PlaySession* current();
 
 private:
     PlayOptions options_;

@@ -155,14 +155,14 @@ std::string ScriptRunner::check(const ScriptStep& step) const {
 }
 
 // Where a person would tap to press the object, or why they could not.
-std::string ScriptRunner::press_point(const std::string& path, eng::Vec2& pixel) const {
-    if (std::string why = shown_check(engine_, path); !why.empty()) return why;
-    eng::Object& target = *engine_.find(path);
-    eng::InputSystem* in = engine_.system<eng::InputSystem>();
+std::string ScriptRunner::press_point(eng::Engine& engine, const std::string& path, eng::Vec2& pixel) {
+    if (std::string why = shown_check(engine, path); !why.empty()) return why;
+    eng::Object& target = *engine.find(path);
+    eng::InputSystem* in = engine.system<eng::InputSystem>();
     if (!in) return "the game reads no input";
     const eng::Vec2 screen = in->input().screen_size();
     eng::UiLayout layout;
-    eng::layout_ui(engine_, screen, layout);
+    eng::layout_ui(engine, screen, layout);
     // The ads sit over the interface, as the window draws them.
     eng::layout_ads(screen, layout);
     const eng::UiDraw* own = nullptr;
@@ -209,7 +209,7 @@ bool ScriptRunner::act(const ScriptStep& step) {
         case ScriptAction::Press:
             if (!in) return fail(step, "the game reads no input");
             if (phase_ == 0) {
-                if (std::string why = press_point(step.path, pixel_); !why.empty()) return fail(step, why);
+                if (std::string why = press_point(engine_, step.path, pixel_); !why.empty()) return fail(step, why);
                 in->input().touch_down(kPressFinger, pixel_);
                 phase_ = 1;
                 return false;

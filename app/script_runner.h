@@ -42,6 +42,10 @@ public:
     // The line of the action under way (0 once the script is over).
     int line() const;
 
+    // Where a person would tap to press the object (window pixels), or why
+    // they could not: empty when the tap would press it.
+    static std::string press_point(eng::Engine& engine, const std::string& path, eng::Vec2& pixel);
+
     // The script's own fingers (a mouse is finger 0, real touches count from 1).
     static constexpr int kPressFinger = 101, kStickFinger = 102, kButtonFinger = 103;
 
@@ -50,7 +54,7 @@ private:
     bool act(const ScriptStep& step);
     bool fail(const ScriptStep& step, const std::string& found);
     std::string check(const ScriptStep& step) const;  // an expectation: empty when it holds
-    std::string press_point(const std::string& path, eng::Vec2& pixel) const;
+
     double now() const;
 
     Script script_;

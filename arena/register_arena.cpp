@@ -2,6 +2,7 @@
 
 #include "arena/ball_pool.h"
 #include "arena/ball_pooling.h"
+#include "arena/blink.h"
 #include "arena/check_trigger.h"
 #include "arena/helicopter.h"
 #include "arena/object_pooler.h"
@@ -18,6 +19,7 @@ void register_arena_types(eng::Registry& registry) {
     register_ball_pooling(registry);
     register_ball_pool(registry);
     register_tile(registry);
+    register_blink(registry);
     register_helicopter(registry);
     register_turning(registry);
     register_player_squid(registry);

@@ -6,7 +6,8 @@ class Registry;
 namespace rumble {
 // The arena props content names: the fall trigger "CheckTrigger"; the pool
 // "Zed_ObjectPooler" and its "Zed_ObjectPooler.Pool", the cannon "Ballpooling",
-// "BallPool" and the falling floor "Tile"; the decorations "Helicopter",
-// "Rotate", "Spin", "PlayerSquid" and "ParticlesAutoDestroy".
+// "BallPool", the falling floor "Tile" and its flashing warning "Blink"; the
+// decorations "Helicopter", "Rotate", "Spin", "PlayerSquid" and
+// "ParticlesAutoDestroy".
 void register_arena_types(eng::Registry& registry);
 }  // namespace rumble

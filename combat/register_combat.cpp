@@ -17,8 +17,10 @@
 #include "combat/paint.h"
 #include "combat/redirector.h"
 #include "combat/team_paint.h"
+#include "frontend/wear_pair.h"
 #include "platform/content/reflect.h"
 #include "platform/core/statics.h"
+#include "platform/render/renderer.h"
 
 void register_animation_set_bool(eng::Registry& r) {
     eng::reflect_state_behaviour<AnimationSetBool>(r, "AnimationSetBool").field("m_boolName", &AnimationSetBool::m_boolName);
@@ -39,6 +41,10 @@ void register_combat_types(eng::Registry& registry) {
     register_anim_events_stub(registry);
     register_paint(registry);
     register_team_paint(registry);
+    // What the fighters' looks are made of (shapes, the cosmetic mark, the
+    // left glove following the right): every fighter template carries them.
+    eng::register_render_types(registry);
+    register_wear_pair(registry);
     register_enemy_controller(registry);
     register_fighter_controller(registry);
     register_camera_orbit(registry);

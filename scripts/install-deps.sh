@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs. Idempotent: asks apt only for
 # what is missing, and uses sudo only when not already root.
+# `install-deps.sh web` adds what the browser build and its test need
+# (README.md, "In a browser").
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,12 @@ packages=(
   libgl1-mesa-dri xvfb xauth fonts-dejavu-core
   python3
 )
+if [ "${1:-}" = "web" ]; then
+  # emscripten (Debian's own, no downloaded toolchain), dpkg-dev for
+  # `apt-get source`, tcl for SQLite's amalgamation, the headless browser for
+  # `make web-test`, gzip for the download's sizes.
+  packages+=(emscripten dpkg-dev tcl chromium gzip)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

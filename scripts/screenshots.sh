@@ -7,7 +7,7 @@
 # of one match played by the autopilot (its start banner, a punch landing, a
 # knocked-out fighter flying limp, the level-complete panel with its stars),
 # and a duel and a four against four in a landscape window and on a phone
-# held upright.
+# held upright; then the arenas' props (scripts/screenshots/arena_props.sh).
 #
 #   scripts/screenshots.sh [--xvfb]
 #
@@ -101,6 +101,7 @@ play duel-upright --map 0 --level 0 --seed 1 --autopilot --fixed-frame --ads nof
   --shot "hit+0.1=$out/duel-upright.png"
 play crowd-upright --map 0 --level 22 --seed 1 --autopilot --fixed-frame --ads nofill --size 720x1280 \
   --shot "hit+0.1=$out/four-v-four-upright.png"
+. scripts/screenshots/arena_props.sh
 for f in splash main-menu main-menu-portrait maps chapters levels maps-portrait chapters-portrait levels-portrait \
   duels start-banner punch knockout level-complete duel four-v-four duel-upright four-v-four-upright; do
   echo "screenshots: $out/$f.png"

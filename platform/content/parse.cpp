@@ -168,12 +168,27 @@ void count_expansion(const json& j, DecodeContext& ctx, ParseState& st) {
         ctx.fail("at most " + std::to_string(limit) + " objects in one scene or template; this one makes " +
                  std::to_string(st.objects) + " (" + chain + "); split the content");
     }
-    if (!j.is_object() || !j.contains("children") || !j["children"].is_array()) return;
-    auto s = ctx.at("children");
-    const json& ch = j["children"];
-    for (std::size_t i = 0; i < ch.size(); ++i) {
-        auto si = ctx.at(i);
-        count_expansion(ch[i], ctx, st);
+    if (!j.is_object()) return;
+    if (j.contains("children") && j["children"].is_array()) {
+        auto s = ctx.at("children");
+        const json& ch = j["children"];
+        for (std::size_t i = 0; i < ch.size(); ++i) {
+            auto si = ctx.at(i);
+            count_expansion(ch[i], ctx, st);
+        }
+    }
+    // Objects an override adds below a placed template count too.
+    if (!j.contains("overrides") || !j["overrides"].is_object()) return;
+    auto so = ctx.at("overrides");
+    for (auto& [path, o] : j["overrides"].items()) {
+        if (!o.is_object() || !o.contains("children") || !o["children"].is_array()) continue;
+        auto sp = ctx.at(path);
+        auto sc = ctx.at("children");
+        const json& ch = o["children"];
+        for (std::size_t i = 0; i < ch.size(); ++i) {
+            auto si = ctx.at(i);
+            count_expansion(ch[i], ctx, st);
+        }
     }
 }
 
@@ -242,7 +257,8 @@ void apply_overrides(ObjectProto& root, const json& j, DecodeContext& ctx, Parse
         ObjectProto* target = root.find(path);
         if (!target) ctx.fail("the path of an object in the template; nothing at \"" + path + "\"");
         if (!o.is_object()) ctx.fail_type("an override of object attributes and components", o);
-        check_keys(o, ctx, {"name", "tag", "layer", "active", "id", "position", "rotation", "scale", "components"},
+        check_keys(o, ctx,
+                   {"name", "tag", "layer", "active", "id", "position", "rotation", "scale", "components", "children"},
                    "an override");
         apply_attributes(*target, o, ctx);
         int depth = root_depth;
@@ -277,6 +293,17 @@ void apply_overrides(ObjectProto& root, const json& j, DecodeContext& ctx, Parse
                 if (!comp) ctx.fail("a component the object has; \"" + target->name + "\" has no " + type_name);
                 if (!fields.is_object()) ctx.fail_type("an object of field values", fields);
                 set_fields(*comp, fields, ctx, st, depth, false);
+            }
+        }
+        // "children" adds new objects below the target, after the ones it has
+        // (a character's look on the parts of the body it derives).
+        if (o.contains("children")) {
+            auto sc = ctx.at("children");
+            const json& ch = o["children"];
+            if (!ch.is_array()) ctx.fail_type("a list of objects", ch);
+            for (std::size_t i = 0; i < ch.size(); ++i) {
+                auto si = ctx.at(i);
+                target->children.push_back(parse_object(ch[i], ctx, st, depth + 1));
             }
         }
     }

@@ -13,7 +13,7 @@
 // the call that starts it" without an eager coroutine. Write each await as a
 // statement of its own; do not put co_await inside ternaries or other
 // expressions (GCC 12 miscompiles some of those).
-#include <coroutine>
+#include "platform/web/compat.h"  // <coroutine>, where the library has it
 #include <cstdint>
 #include <utility>
 

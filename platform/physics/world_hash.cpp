@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/cosmetic.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/physics/rigidbody.h"
@@ -40,13 +41,27 @@ struct Hasher {
     }
 };
 
+bool cosmetic(const Object& o) { return o.get_component<Cosmetic>() != nullptr; }
+
 void hash_tree(Hasher& h, const Object& o) {
     const Transform& t = o.transform();
     h.vec(t.local_position());
     h.quat(t.local_rotation());
     h.vec(t.local_scale());
-    h.u64(o.children().size());
-    for (auto& ch : o.children()) hash_tree(h, *ch);
+    // What is only looked at is not counted: a cosmetic child is as if absent.
+    std::uint64_t counted = 0;
+    for (auto& ch : o.children())
+        if (!cosmetic(*ch)) ++counted;
+    h.u64(counted);
+    for (auto& ch : o.children())
+        if (!cosmetic(*ch)) hash_tree(h, *ch);
+}
+
+std::uint64_t counted_roots(const Scene& scene) {
+    std::uint64_t n = 0;
+    for (auto& root : scene.roots())
+        if (!cosmetic(*root)) ++n;
+    return n;
 }
 
 }  // namespace
@@ -62,8 +77,9 @@ std::uint64_t world_hash(Engine& engine) {
         h.vec(rb->angular_velocity());
     }
     for (Scene* scene : {&engine.active_scene(), &engine.survivors()}) {
-        h.u64(scene->roots().size());
-        for (auto& root : scene->roots()) hash_tree(h, *root);
+        h.u64(counted_roots(*scene));
+        for (auto& root : scene->roots())
+            if (!cosmetic(*root)) hash_tree(h, *root);
     }
     // The source's state, read through a copy so the game's draws stay untouched.
     Random copy = engine.random();
@@ -84,8 +100,9 @@ std::uint64_t scene_hash(Engine& engine) {
         h.vec(rb->velocity());
         h.vec(rb->angular_velocity());
     }
-    h.u64(scene.roots().size());
-    for (auto& root : scene.roots()) hash_tree(h, *root);
+    h.u64(counted_roots(scene));
+    for (auto& root : scene.roots())
+        if (!cosmetic(*root)) hash_tree(h, *root);
     Random copy = engine.random();
     h.u64(copy.next_u32());
     h.u64(copy.next_u32());

@@ -6,7 +6,8 @@
 // It covers, in creation order: every active rigid body's position, rotation,
 // velocity and angular velocity; every object's local position, rotation and
 // scale, scene by scene (the active scene, then the survivors), depth first in
-// child order; and the state of the engine's random source. Floats count by
+// child order, leaving out every subtree under a Cosmetic object (what is
+// only looked at, core/cosmetic.h); and the state of the engine's random source. Floats count by
 // their bits, so a hash only matches on the same build and machine.
 #include <cstdint>
 #include <string>

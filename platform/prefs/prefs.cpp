@@ -133,6 +133,7 @@ bool PrefsStore::save() {
             clear_pending_ = false;
             failed_commits_ = 0;
             reported_failure_ = false;
+            if (on_written_) on_written_();
             return true;
         }
     } else if (!open_failed_) {

@@ -100,6 +100,10 @@ public:
     // SQLite's integrity check of the open file: "ok", or the problems found.
     std::string check_integrity();
 
+    // Called after each commit that reached the file. Where the file system
+    // keeps files in memory first (the browser's), this writes them through.
+    void on_written(std::function<void()> hook) { on_written_ = std::move(hook); }
+
     // For tests: stop the file from growing (true), as a full disk would, or
     // lift the limit again (false).
     void block_growth_for_tests(bool blocked);
@@ -132,6 +136,7 @@ private:
     std::unique_ptr<save_file::ExclusiveLock> place_;
     std::unique_ptr<Db> db_;
     std::function<void()> before_reading_;
+    std::function<void()> on_written_;
     std::filesystem::path path_;
     std::filesystem::path damaged_copy_;
     std::map<std::string, PrefsValue, std::less<>> values_;

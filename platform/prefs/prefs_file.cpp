@@ -200,14 +200,23 @@ bool PrefsStore::create_file(std::string& failure) {
             return false;
         }
     }
-    bool made = ::link(temp.c_str(), path_.c_str()) == 0 || errno == EEXIST;
-    if (!made && (errno == EPERM || errno == EOPNOTSUPP) && !fs::exists(path_, ec)) {
-        // A file system without hard links: a rename cannot refuse an existing
-        // file, so a racing start may replace a save this new; both are empty.
-        fs::rename(temp, path_, ec);
-        made = !ec;
+    bool made = save_file::file_calls().link(temp.c_str(), path_.c_str()) == 0 || errno == EEXIST;
+    int error = made ? 0 : errno;
+    if (!made && (error == EPERM || error == EOPNOTSUPP || error == EMLINK)) {
+        // A file system without hard links (the browser's answers EMLINK).
+        // A file already at the path is another copy's new save, which wins
+        // as a link would let it. Else rename: it cannot refuse an existing
+        // file, so a racing start may still replace a save this new; both are
+        // empty.
+        if (fs::exists(path_, ec)) {
+            made = true;
+        } else {
+            fs::rename(temp, path_, ec);
+            made = !ec;
+            error = ec.value();
+        }
     }
-    if (!made) failure = "cannot create " + path_.string() + ": " + std::generic_category().message(errno);
+    if (!made) failure = "cannot create " + path_.string() + ": " + std::generic_category().message(error);
     fs::remove(temp, ec);
     if (made) save_file::sync_folder(path_);
     return made;

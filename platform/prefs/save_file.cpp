@@ -19,6 +19,22 @@ namespace eng::save_file {
 namespace fs = std::filesystem;
 
 namespace {
+int system_fcntl_lock(int fd, int command, struct ::flock* lock) { return ::fcntl(fd, command, lock); }
+int system_link(const char* from, const char* to) { return ::link(from, to); }
+}  // namespace
+
+FileCalls& file_calls() {
+    static FileCalls calls{system_link, system_fcntl_lock};
+    return calls;
+}
+
+int lock_range(int fd, bool probe, struct ::flock& lock) {
+    const int r = file_calls().fcntl_lock(fd, probe ? F_OFD_GETLK : F_OFD_SETLK, &lock);
+    if (r == 0 || errno != EINVAL) return r;
+    return file_calls().fcntl_lock(fd, probe ? F_GETLK : F_SETLK, &lock);
+}
+
+namespace {
 
 // Where SQLite's unix file system puts its locks: one pending byte, one
 // reserved byte, then the shared range, 512 bytes in all (a region no page
@@ -40,7 +56,7 @@ ExclusiveLock::Outcome take(int fd, short type, off_t start, off_t length, int t
     lock.l_len = length;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
-        if (fcntl(fd, F_OFD_SETLK, &lock) == 0) return ExclusiveLock::Outcome::Locked;
+        if (lock_range(fd, false, lock) == 0) return ExclusiveLock::Outcome::Locked;
         if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
             error = std::generic_category().message(errno);
             return ExclusiveLock::Outcome::Failed;
@@ -119,7 +135,7 @@ void ExclusiveLock::release_place() {
     lock.l_whence = SEEK_SET;
     lock.l_start = place_byte;
     lock.l_len = 1;
-    if (fd_ >= 0) fcntl(fd_, F_OFD_SETLK, &lock);
+    if (fd_ >= 0) lock_range(fd_, false, lock);
 }
 
 bool ExclusiveLock::writer_active() const {
@@ -128,7 +144,7 @@ bool ExclusiveLock::writer_active() const {
     probe.l_whence = SEEK_SET;
     probe.l_start = lock_start + 1;
     probe.l_len = 1;
-    return fd_ >= 0 && fcntl(fd_, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    return fd_ >= 0 && lock_range(fd_, true, probe) == 0 && probe.l_type != F_UNLCK;
 }
 
 bool ExclusiveLock::holds_path(const fs::path& path) const {

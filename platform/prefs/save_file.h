@@ -12,7 +12,25 @@
 #include <filesystem>
 #include <string>
 
+struct flock;
+
 namespace eng::save_file {
+
+// The system calls whose answers differ between file systems, in one place
+// so tests can put in the answers of another. The browser's file system has
+// no hard links (link() answers EMLINK) and knows no open-file-description
+// locks (F_OFD_* answers EINVAL; plain F_SETLK is only pretended, which is
+// all one page needs: it is one process).
+struct FileCalls {
+    int (*link)(const char* from, const char* to);
+    int (*fcntl_lock)(int fd, int command, struct ::flock* lock);
+};
+FileCalls& file_calls();  // the ones in use; the system's unless a test swapped them
+// Takes, drops or probes (F_GETLK) a lock: an open-file-description lock
+// where the file system has them, else the plain process one, which keeps
+// the same promise between processes (within one process, SQLite's own locks
+// no longer meet ours; the store is one per process).
+int lock_range(int fd, bool probe, struct ::flock& lock);
 
 std::filesystem::path with_suffix(const std::filesystem::path& p, const std::string& suffix);
 std::filesystem::path journal_of(const std::filesystem::path& db);

@@ -178,6 +178,11 @@ void add_particles(DrawList& out, ParticleEffect& e, double now, const PaintLook
 
 }  // namespace
 
+void add_renderer_shape(DrawList& out, const Mat4& world, const Renderer& r) {
+    add_shape(out, world, r.shape, r.center, r.size, r.radius, r.height, static_cast<int>(r.direction), r.color,
+              r.cast_shadows);
+}
+
 void build_draw_list(Engine& engine, const PoseHistory* history, float fraction, DrawList& out,
                      const PaintLookup& paint) {
     out.clear();

@@ -62,6 +62,11 @@ Color default_collider_color(std::string_view tag, int layer, bool moves);
 // hands this in, since the engine knows none of its components.
 using PaintLookup = std::function<std::optional<Color>(const Object&)>;
 
+class Renderer;
+// Adds one Renderer's shape placed at `world` (its object's world matrix), as
+// the scene's are added: for drawing what is not in a scene (model_draw_list.h).
+void add_renderer_shape(DrawList& out, const Mat4& world, const Renderer& r);
+
 // Fills `out` from the engine's scene. `history` may be null (no interpolation);
 // `fraction` is how far the frame loop is into the next physics step (0..1).
 void build_draw_list(Engine& engine, const PoseHistory* history, float fraction, DrawList& out,

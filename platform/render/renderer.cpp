@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include "platform/content/reflect.h"
+#include "platform/core/cosmetic.h"
 
 namespace eng {
 
@@ -14,6 +15,8 @@ void register_render_types(Registry& r) {
         .field("height", &Renderer::height)
         .field("direction", &Renderer::direction)
         .field("cast_shadows", &Renderer::cast_shadows);
+    // Drawn things and only drawn: the hashes leave its subtree out.
+    reflect<Cosmetic>(r, "Cosmetic");
 }
 
 }  // namespace eng

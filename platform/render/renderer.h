@@ -43,7 +43,8 @@ public:
     bool cast_shadows = true;
 };
 
-// Registers "Renderer" with the fields above under their names.
+// Registers "Renderer" with the fields above under their names, and
+// "Cosmetic" (core/cosmetic.h), the mark of a subtree only looked at.
 void register_render_types(Registry& r);
 
 }  // namespace eng

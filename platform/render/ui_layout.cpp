@@ -158,6 +158,7 @@ struct Walker {
             if (img->sprite) {
                 d.shape = img->sprite->shape;
                 d.image = img->sprite->image;
+                if (!img->sprite->model.empty()) d.picture = img->sprite;
                 float shorter_natural = std::min(img->sprite->size.x, img->sprite->size.y);
                 float shorter_drawn = std::min(r.size.x, r.size.y);
                 d.corner_radius = img->sprite->corner_radius *

@@ -20,6 +20,7 @@
 // after the text, blinking on the engine's real time).
 //
 // Laying out only reads the scene.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ struct UiDraw {
     SpriteShape shape = SpriteShape::Rectangle;
     float corner_radius = 0;    // canvas units
     std::string image;          // a sprite's image file, content path
+    std::shared_ptr<const Sprite> picture;  // a sprite drawn from a model (model_pictures.h), or none
     ImageType image_type = ImageType::Simple;
     FillMethod fill_method = FillMethod::Horizontal;
     float fill_amount = 1;

@@ -121,7 +121,7 @@ void main() {
 }  // namespace
 
 UiPass::UiPass(const std::string& font_folder, Dialect dialect)
-    : font_(font_folder), program_(kVertex, kFragment, dialect) {
+    : font_(font_folder), program_(kVertex, kFragment, dialect), dialect_(dialect) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -215,7 +215,9 @@ void UiPass::quad(const UiDraw& d, Vec2 a, Vec2 b, Vec2 uv_a, Vec2 uv_b, float k
 }
 
 void UiPass::shape(const UiDraw& d) {
-    unsigned image = d.image.empty() ? 0 : image_texture(d.image);
+    unsigned image = d.picture && pictures_ ? pictures_->texture(*d.picture)
+                     : d.image.empty()        ? 0
+                                              : image_texture(d.image);
     if (image != bound_image_ && image != 0) {
         flush();
         bound_image_ = image;
@@ -255,6 +257,12 @@ void UiPass::draw(const UiLayout& layout, int width, int height) {
     width_ = width;
     height_ = height;
     draw_calls_ = 0;
+    // New pictures are drawn first, while no state of this pass is set.
+    for (const UiDraw& d : layout.draws) {
+        if (!d.picture || d.color.a <= 0) continue;
+        if (!pictures_) pictures_ = std::make_unique<ModelPictures>(dialect_);
+        pictures_->texture(*d.picture);
+    }
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

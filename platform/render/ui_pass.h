@@ -3,7 +3,9 @@
 // rounded rectangle, circle, triangle, diamond, star), fill cut and edge
 // smoothing are worked out per pixel in the fragment shader; text as glyph
 // quads from the font; sprite images as textures read from the content folder
-// once. Quads are batched until the clip rectangle or the image changes.
+// once; pictures of models drawn once each (model_pictures.h) before the first
+// interface that shows them. Quads are batched until the clip rectangle or the
+// image changes.
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "platform/render/font.h"
 #include "platform/render/gl_program.h"
+#include "platform/render/model_pictures.h"
 #include "platform/render/ui_layout.h"
 
 namespace eng::gl {
@@ -26,6 +29,8 @@ public:
     void draw(const UiLayout& layout, int width, int height);
     const Font& font() const { return font_; }
     int draw_calls() const { return draw_calls_; }  // by the last draw()
+    // The model pictures made so far (none until an interface shows one).
+    const ModelPictures* pictures() const { return pictures_.get(); }
 
 private:
     void shape(const UiDraw& d);
@@ -36,6 +41,8 @@ private:
 
     Font font_;
     Program program_;
+    Dialect dialect_;
+    std::unique_ptr<ModelPictures> pictures_;
     unsigned vao_ = 0, vbo_ = 0, white_ = 0;
     std::vector<float> vertices_;
     std::map<std::string, unsigned> images_;  // content path -> texture (0: could not be read)

@@ -42,6 +42,7 @@ class Box:
     def __init__(self, name, pos, size, rot=(0, 0, 0), material=GROUND):
         self.name, self.pos, self.size, self.rot, self.material = name, list(pos), list(size), list(rot), material
         self.colour, self.decor = None, []  # set by the arena's look
+        self.tile, self.extra = False, []   # a tile falls away (see the props); extra: components of its own
 
     def top_local(self):
         return self.size[1] / 2
@@ -93,6 +94,7 @@ class Disc:
     def __init__(self, name, centre, radius, top=0.0, height=FLOOR_THICKNESS, material=GROUND):
         self.name, self.centre, self.radius, self.top, self.height, self.material = name, centre, radius, top, height, material
         self.colour, self.decor = None, []
+        self.tile, self.extra = False, []
 
     def top_local(self):
         return self.height / 2
@@ -154,6 +156,7 @@ def _dressed(entry, piece, rims):
                                     "height": piece.raised, "center": [0, piece.top_local() + piece.raised / 2, 0],
                                     "color": piece.colour, "cast_shadows": False})
     elif piece.colour: entry["components"].append({"type": "Paint", "colour": piece.colour})
+    entry["components"] += piece.extra
     children = list(piece.decor) + list(rims)
     if children: entry["children"] = children
     return entry
@@ -326,8 +329,8 @@ class Arena:
     def __init__(self, number, title, danger, pieces, layouts, note):
         self.number, self.title, self.danger, self.pieces, self.layouts, self.note = number, title, danger, pieces, layouts, note
 
-    def floor_at(self, x, z):
-        tops = [t for t in (p.top_at(x, z) for p in self.pieces) if t is not None]
+    def floor_at(self, x, z, solid_only=False):
+        tops = [t for t in (p.top_at(x, z) for p in self.pieces if not (solid_only and p.tile)) if t is not None]
         return max(tops) if tops else None
 
     def extent(self):
@@ -373,7 +376,8 @@ class Arena:
 
     def rims(self, piece):
         """The rim bands of one piece: along every stretch of its edges with no
-        floor at its height just outside."""
+        floor at its height just outside. Falling tiles do not count as floor
+        beyond a piece that stays: the rim marks where the floor will end."""
         out, top = [], piece.top_local()
         for (x0, z0), (x1, z1), (nx, nz) in piece.edges():
             length = math.hypot(x1 - x0, z1 - z0)
@@ -383,7 +387,7 @@ class Arena:
                 t = (k + 0.5) / n
                 mx, mz = x0 + (x1 - x0) * t, z0 + (z1 - z0) * t
                 wx, wy, wz = piece.to_world([mx + nx * 0.25, top, mz + nz * 0.25])
-                beyond = self.floor_at(wx, wz)
+                beyond = self.floor_at(wx, wz, solid_only=not piece.tile)
                 if beyond is not None and beyond > wy - 0.3: continue  # more floor there: no edge
                 local = [mx - nx * RIM_WIDTH / 2, top, mz - nz * RIM_WIDTH / 2]
                 out.append(_shape(f"Rim{len(out)}", local, [length / n + 0.01, RIM_HEIGHT, RIM_WIDTH],
@@ -396,7 +400,7 @@ class Arena:
             {"name": "Floor", "children": [p.entry(self.rims(p)) for p in self.pieces]},
             {"name": "FallTrigger", "position": _round(centre), "components": [
                 {"type": "BoxCollider", "is_trigger": True, "size": _round(size)}, {"type": "CheckTrigger"}]},
-            {"name": "Props"},
+            {"name": "Props", **({"children": props} if (props := props_of(self)) else {})},
         ]}
 
 
@@ -409,6 +413,22 @@ def _ring(inner, outer, segments):
         x, z = _polar(a, mid)
         out.append(slab(f"Segment{k}", x, z, width, depth, rot=(0, a, 0)))
     return out
+
+
+# The round arena's floor: a middle that stays, and round it a ring of tiles
+# that fall away one after another (see the props below). Each tile reaches
+# under the middle's edge, so a fighter walking out has floor under every step
+# while the tile stands.
+ROUND_MIDDLE = 4.3
+ROUND_TILES = 12
+
+
+def _tiled_round():
+    pieces = [Disc("Ground", (0, 0), ROUND_MIDDLE)]
+    for k, seg in enumerate(_ring(4.0, 6.5, ROUND_TILES)):
+        seg.name, seg.tile = f"Tile{k}", True
+        pieces.append(seg)
+    return pieces
 
 
 def _octagon_with_gaps():
@@ -443,8 +463,11 @@ ARENAS = [
     Arena(1, "Square", 1, [slab("Ground", 0, 0, 12, 12)],
           Layouts(4.5, duel_radius=3.0, neutrals=[_polar(a, 3.5) for a in (90, 270, 45, 225)]),
           "12 x 12 m square"),
-    Arena(2, "Round", 1, [Disc("Ground", (0, 0), 6.5)], Layouts(4.5, duel_radius=3.5),
-          "round, radius 6.5 m"),
+    # Its outer tiles go one every 4 s, so the floor shrinks to the middle as
+    # the fight goes on; cannons on both sides roll balls across it.
+    Arena(2, "Round", 3, _tiled_round(), Layouts(4.5, duel_radius=3.5),
+          f"round, radius 6.5 m: {ROUND_TILES} outer tiles fall away round a middle of radius "
+          f"{ROUND_MIDDLE:g} m, under cannon fire"),
     # Two duellists stand a sixth of the way round from each other: the
     # straight way between them keeps to the ring instead of crossing the hole.
     Arena(3, "Ring", 3, _ring(3.0, 7.5, 16), RingLayout(5.25),
@@ -469,7 +492,7 @@ ARENAS = [
           f"12 m square tilted {TILT:g} degrees"),
     Arena(12, "Tiers", 2, [Disc("Low", (0, 0), 6.0), Disc("Middle", (0, 0), 4.0, top=TIER),
                            Disc("High", (0, 0), 2.0, top=2 * TIER)], Layouts(4.5, duel_radius=3.2),
-          "three round tiers, flush"),
+          "three round tiers, flush; the high one turns one way, the middle one the other"),
     Arena(13, "Tiny", 5, [Disc("Ground", (0, 0), 3.2)], Layouts(2.3, duel_radius=2.0),
           "tiny round, radius 3.2 m"),
 ]
@@ -508,7 +531,7 @@ def _downhill(piece, colour):
 
 LOOKS = {
     1: lambda p: {"Ground": "#8DC26F"},
-    2: lambda p: {"Ground": "#E8CF9A"},
+    2: lambda p: {n: ("#E8CF9A" if n == "Ground" else ("#D49A5A" if int(n[4:]) % 2 else "#C4834A")) for n in p},
     3: lambda p: {n: "#B8B2A7" for n in p},
     4: lambda p: {"IslandSouth": "#79B65A", "IslandNorth": "#79B65A"},
     5: lambda p: {"PadSouth": "#A9A9A9", "PadNorth": "#A9A9A9"},
@@ -546,3 +569,173 @@ def check_all():
             if 3 <= points <= 6: a.spawns("_Touchdown", points)
         for points in (4, 6, 8): a.spawns("_2v2", points)
         a.spawns("_4v4", 8)
+
+
+# ---- the props ----------------------------------------------------------------
+# What acts on a fight besides the floor (arena/ in the game), each in the
+# arena it suits, under the arena's "Props" (paths in a template start at the
+# arena's top):
+#   Round (2): the outer tiles fall one every 4 s, each flashing red for the
+#     4 s before it goes; two cannons, one on each side, roll balls from one
+#     pool across the floor, pushing who stands in the way (and a knocked-out
+#     fighter further); a helicopter hovers beyond the far edge; confetti
+#     bursts as the match starts and clears itself away.
+#   Tiers (12): the high tier turns on the physics clock and the middle one
+#     the other way on the frame clock (the marks on them show it); a squid
+#     by the arena swims round while a finger is on the screen.
+# The props' shapes are drawn only (Renderers, no colliders) except the balls:
+# nothing but the balls and the floor meets a fighter.
+BALL = "templates/props/cannon_ball.json"
+TILE_WARNING = "templates/props/tile_warning.json"
+BALL_RADIUS = 0.25
+BALL_MASS = 4.0
+# A shot is a force over one physics step (0.02 s): 1600 N sends a 4 kg ball
+# out of the muzzle at 8 m/s; it lands a few metres in and rolls across.
+CANNON_FORCE = 1600
+CANNON_PITCH = -15.0       # degrees; negative turns the barrel up
+CANNON_REACH = 7.6         # from the arena's middle, beyond its edge
+POOL_SIZE = 8              # two cannons, a shot a second between them: a ball comes back after 8 s
+
+
+def _r(shape, colour, shadows=True, **kw):
+    c = {"type": "Renderer", "shape": shape, "color": colour}
+    for k, v in kw.items():
+        c[k] = _round(v) if isinstance(v, (list, tuple)) else v
+    if not shadows: c["cast_shadows"] = False
+    return c
+
+
+def _part(name, *components, position=None, rotation=None, children=None):
+    o = {"name": name}
+    if position is not None: o["position"] = _round(position)
+    if rotation is not None: o["rotation"] = _round(rotation)
+    o["components"] = list(components)
+    if children: o["children"] = children
+    return o
+
+
+def cannon_ball():
+    return {"name": "CannonBall", "tag": "Ball", "components": [
+        {"type": "Rigidbody", "mass": BALL_MASS, "angular_drag": 0.2},
+        {"type": "SphereCollider", "radius": BALL_RADIUS, "material": {"friction": 0.6, "bounciness": 0.1}},
+        _r("Sphere", "#23262F", radius=BALL_RADIUS)]}
+
+
+def tile_warning():
+    """Shown on the tile that goes next, at its centre (the tile's top is
+    half a floor's thickness above): a red disc that flashes and sparks."""
+    top = FLOOR_THICKNESS / 2
+    return {"name": "TileWarning", "children": [
+        _part("Flash", _r("Cylinder", "#FF3B30", False, radius=0.95, height=0.03, center=[0, top + 0.02, 0]),
+              {"type": "Blink", "interval": 0.25}),
+        _part("Ring", _r("Cylinder", "#FFF1E0", False, radius=1.1, height=0.02, center=[0, top + 0.012, 0])),
+        _part("Sparks", {"type": "ParticleEffect", "looping": True, "duration": 1, "lifetime": 0.7, "rate": 16},
+              {"type": "Paint", "colour": "#FFB13B"}, position=[0, top + 0.05, 0])]}
+
+
+def prop_templates():
+    """The prop templates the arenas name, by path."""
+    return {BALL: cannon_ball(), TILE_WARNING: tile_warning()}
+
+
+def _cannon(name, x, z, yaw):
+    barrel_y = 0.75
+    r = _rot_matrix((CANNON_PITCH, 0, 0))
+    tip = [sum(r[i][k] * (0, 0, 1.05)[k] for k in range(3)) for i in range(3)]
+    return _part(name, {"type": "Ballpooling", "Canon": f"Props/{name}/Muzzle", "x": CANNON_FORCE},
+                 position=[x, 0, z], rotation=[0, yaw, 0], children=[
+        _part("Post", _r("Cylinder", "#5C5F66", radius=0.32, height=4.0, center=[0, -1.7, 0])),
+        _part("Mount", _r("Box", "#7A7D85", size=[0.9, 0.35, 1.0], center=[0, 0.42, 0])),
+        _part("Barrel", _r("Cylinder", "#2B2D42", radius=0.3, height=1.5, direction="Z", center=[0, 0, 0.3]),
+              position=[0, barrel_y, 0], rotation=[CANNON_PITCH, 0, 0], children=[
+            _part("Band", _r("Cylinder", "#FFC83D", radius=0.33, height=0.12, direction="Z", center=[0, 0, 0.95]))]),
+        _part("Muzzle", position=[tip[0], barrel_y + tip[1], tip[2]], rotation=[CANNON_PITCH, 0, 0])])
+
+
+def _helicopter(position, yaw):
+    red, dark, glass = "#E84A3C", "#2B2D42", "#9FD8F5"
+    body = "Props/Helicopter/Body"
+    return _part("Helicopter", position=position, rotation=[0, yaw, 0], children=[
+        _part("Body", {"type": "Helicopter", "Blades": f"{body}/Blades", "_bladeSpeed": 240,
+                       "_minrange": 2, "_maxrange": 5},
+              _r("Capsule", red, False, radius=0.7, height=2.8, direction="Z"), children=[
+            _part("Cockpit", _r("Sphere", glass, False, radius=0.56, center=[0, 0.12, 0.8])),
+            _part("Tail", _r("Box", red, False, size=[0.24, 0.3, 2.6], center=[0, 0.25, -2.4])),
+            _part("Fin", _r("Box", red, False, size=[0.08, 0.8, 0.5], center=[0, 0.7, -3.55])),
+            _part("SkidLeft", _r("Box", dark, False, size=[0.1, 0.1, 2.4], center=[-0.6, -1.0, 0])),
+            _part("SkidRight", _r("Box", dark, False, size=[0.1, 0.1, 2.4], center=[0.6, -1.0, 0])),
+            _part("Legs", _r("Box", dark, False, size=[1.2, 0.5, 0.08], center=[0, -0.75, 0])),
+            _part("Mast", _r("Cylinder", dark, False, radius=0.08, height=0.45, center=[0, 0.85, 0])),
+            _part("Blades", position=[0, 1.08, 0], children=[
+                _part("BladeA", _r("Box", dark, False, size=[5.4, 0.05, 0.3])),
+                _part("BladeB", _r("Box", dark, False, size=[0.3, 0.05, 5.4])),
+                _part("Hub", _r("Cylinder", "#7A7D85", False, radius=0.18, height=0.12))])])])
+
+
+def _confetti(name, position, colour):
+    """A burst as the arena comes on, gone by itself once its last bit fell."""
+    return _part(name, {"type": "ParticleEffect", "duration": 0.6, "lifetime": 1.8, "rate": 40, "burst": 30},
+                 {"type": "Paint", "colour": colour}, {"type": "ParticlesAutoDestroy"}, position=position)
+
+
+def _squid(position):
+    """Swims forward while a finger is down, turning as it goes: round and
+    round beside the arena, never away from it."""
+    purple, dark = "#B86BD9", "#2B2D42"
+    tentacles = [_part(f"Tentacle{k}", _r("Capsule", purple, False, radius=0.09, height=0.9,
+                                            center=[0.22 * math.sin(math.radians(90 * k + 45)), -0.55,
+                                                    0.22 * math.cos(math.radians(90 * k + 45))]))
+                 for k in range(4)]
+    return _part("Squid", {"type": "PlayerSquid", "speed": 2}, {"type": "Spin", "speed": 45},
+                 position=position, children=[
+        _part("Mantle", _r("Capsule", purple, False, radius=0.4, height=1.3, center=[0, 0.2, 0])),
+        _part("EyeLeft", _r("Sphere", "#FFFFFF", False, radius=0.12, center=[-0.18, 0.1, 0.34])),
+        _part("EyeRight", _r("Sphere", "#FFFFFF", False, radius=0.12, center=[0.18, 0.1, 0.34])),
+        _part("PupilLeft", _r("Sphere", dark, False, radius=0.06, center=[-0.18, 0.1, 0.44])),
+        _part("PupilRight", _r("Sphere", dark, False, radius=0.06, center=[0.18, 0.1, 0.44]))] + tentacles)
+
+
+def _round_props(arena):
+    tiles = [p.name for p in arena.pieces if p.tile]
+    return [
+        _part("Pooler", {"type": "Zed_ObjectPooler", "_pools": [{"tag": "ball", "template": BALL, "size": POOL_SIZE}]}),
+        # Off the middle line, so their balls pass each other.
+        _cannon("CannonEast", CANNON_REACH, 1.5, -90),
+        _cannon("CannonWest", -CANNON_REACH, -1.5, 90),
+        _part("FallingTiles", {"type": "Tile", "objectsToTurnOff": [f"Floor/{n}" for n in tiles],
+                               "TileParticle": TILE_WARNING}),
+        _helicopter([3.8, 1.0, 8.8], 210),
+        _confetti("ConfettiNorth", [0, 0.3, 5.2], "#FF5E5B"),
+        _confetti("ConfettiEast", [4.5, 0.3, -2.6], "#FFC83D"),
+        _confetti("ConfettiWest", [-4.5, 0.3, -2.6], "#4ECDC4"),
+    ]
+
+
+def _tiers_props(arena):
+    return [_squid([-7.5, 1.0, 3.5])]
+
+
+PROPS = {2: _round_props, 12: _tiers_props}
+
+
+def props_of(arena):
+    make = PROPS.get(arena.number)
+    return make(arena) if make else []
+
+
+def _turning_tiers():
+    """The high tier turns one way on the physics clock, the middle one the
+    other way on the frame clock; stripes across them show it."""
+    by = {p.name: p for p in ARENAS[11].pieces}
+    high, middle = by["High"], by["Middle"]
+    high.extra.append({"type": "Rotate"})
+    middle.extra.append({"type": "Spin", "speed": -20})
+    for piece, stripes, length, inner, colour in ((high, 2, 3.6, 0.0, "#6E9B5C"), (middle, 8, 1.6, 2.8, "#F4F1DE")):
+        lift = piece.top_local() + piece.raised + DECOR_LIFT / 2
+        for k in range(stripes):
+            yaw = 180.0 * k / stripes if inner == 0 else 360.0 * k / stripes
+            x, z = _polar(yaw, inner)
+            piece.decor.append(_shape(f"Stripe{k}", [x, lift, z], [0.22, DECOR_LIFT * 2, length], colour, yaw))
+
+
+_turning_tiers()

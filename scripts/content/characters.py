@@ -8,6 +8,7 @@
 #   python3 scripts/content/characters.py
 import json, os
 import json_style as compact
+import looks
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 BODY = "templates/fighter_body.json"
@@ -17,7 +18,8 @@ EFFECT = "templates/hit_effect.json"
 # Character number order (PlayerType). Each: colour, then proportions as the
 # radii of the head sphere, the chest and the hips (the body's own: 0.10, 0.10,
 # 0.09). Heights and masses stay the body's, so every character reaches and
-# weighs the same and only looks different.
+# weighs the same and only looks different; the rest of each look (a face,
+# ears, horns, a tail, the wearables) is looks.py's.
 CHARACTERS = [
     ("Lobstering", "#D8402B", 0.10, 0.10, 0.09),
     ("Bluey",      "#3A7BD5", 0.11, 0.10, 0.09),
@@ -80,6 +82,10 @@ def fighter(n, player):
     overrides["Body/Ragdoll/Head"]["components"] = {"SphereCollider": {"radius": head}}
     overrides["Body/Ragdoll/Spine"]["components"] = {"CapsuleCollider": {"radius": chest}}
     overrides["Body/Ragdoll/Pelvis"]["components"] = {"CapsuleCollider": {"radius": hips}}
+    # The character's look and the wearables hidden until worn (looks.py): only
+    # shapes, under cosmetic objects on the parts they ride on.
+    for path, o in looks.fighter_overrides(CHARACTERS[n]).items():
+        overrides[path].update(o)
     redirector = {"type": "Redirector",
                   "fighterController": "Body" if player else None,
                   "enemyController": None if player else "Body",

@@ -1,8 +1,8 @@
 # Writes the game scene and what it is made of:
 #   content/templates/arenas/arena_<1..13>.json   the arenas (see arenas.py)
+#   content/templates/props/*.json                the arenas' cannon ball and tile warning
 #   content/skies/sky_<1..4>.json                 the four skies
 #   content/catalogues/LevelCardList.json         map 2's opponents and pictures
-#   content/ui/portraits/<Character>.json         the opponents' pictures
 #   content/scenes/game.json                      the game scene: the match controller,
 #       the team coordinator, cameras, the five maps with their levels, the arenas
 #       and the in-match interface
@@ -15,13 +15,12 @@ import arenas as arena_defs
 import characters
 import colour_difference
 import json_style as compact
+import looks
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 
-# The characters in character-number order, each with its body colour (the
-# opponents' pictures wear it).
+# The characters in character-number order.
 CHARACTERS = [c[0] for c in characters.CHARACTERS]
-PORTRAIT_COLOURS = [c[1] for c in characters.CHARACTERS]
 
 # Map 2's one-against-one ladder: levels 0..9 each against their own opponent.
 ONE_VS_ONE = ["Bluey", "Meatball", "Veggie", "Woody", "Frogger", "Pinkey", "Marmoots", "Lyunx", "Skully", "Devilon"]
@@ -149,16 +148,16 @@ def shade():
 
 def arena_path(n): return f"templates/arenas/arena_{n}.json"
 def sky_path(n): return f"skies/sky_{n}.json"
-def portrait_path(name): return f"ui/portraits/{name}.json"
+portrait_path = looks.portrait_path
 
 
 def write_assets():
     for a in arena_defs.ARENAS:
         write(arena_path(a.number), a.template())
+    for path, data in arena_defs.prop_templates().items(): write(path, data)
     for i, s in enumerate(SKIES):
         write(sky_path(i + 1), {"type": "SkyMaterial", **{k: v for k, v in s.items() if k != "name"}})
-    for name, colour in zip(CHARACTERS, PORTRAIT_COLOURS):
-        write(portrait_path(name), {"type": "Sprite", "shape": "Circle", "color": colour, "size": [160, 160]})
+    # The opponents' pictures are drawn from their models (looks.py writes them).
     write("catalogues/LevelCardList.json", {"type": "LevelCardList", "OneVsOne": [
         {"EnemyType": e, "PlayersImg": portrait_path(e)} for e in ONE_VS_ONE]})
 
@@ -325,7 +324,7 @@ def interface():
             image(f"Slot{i}", "ui/sprites/StarEmpty.json", ((i - 1.5) * 150, 310), (130, 130)) for i in range(4)]},
         {"name": "Stars", "components": [STRETCH], "children": stars},
         image("Prize", "ui/sprites/Panel.json", (0, 85), (520, 120), colour="#1D2B53CC", children=[
-            image("Coin", "ui/sprites/Coin.json", (-170, 0), (90, 90)),
+            image("Coin", looks.COIN_SPRITE, (-170, 0), (90, 90)),
             {"name": "TotalPrizeText", "components": [rect(CENTRE, pos=(50, 0), size=(300, 110)),
                                                       {"type": "Text", "text": "0", "font_size": 66,
                                                        "color": "#FFD23F", "bold": True}]}]),

@@ -1,10 +1,10 @@
 # Writes the main menu and the selection scene, and what they are made of:
 #   content/scenes/main_menu.json             scene 1: the menu, the character on its stand
 #   content/scenes/selection.json             scene 2: maps, chapters of map 0, levels
-#   content/templates/menu_models/<Character>.json   the stand's model of each character
 #   content/ui/sprites/LevelTile.json, Lock.json     a level's tile, the padlock
 # The maps and their level counts come from game_scene.py, so a map added there
-# gets its button here. Edit the tables and run: python3 scripts/content/menu_scenes.py
+# gets its button here. The stand's models of the characters are looks.py's.
+# Edit the tables and run: python3 scripts/content/menu_scenes.py
 #
 # Object paths (for scripts that press through the menus):
 #   main menu   Canvas/MainMenuPanel/PlayBtn        play: loads the selection scene
@@ -29,6 +29,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import characters
 import game_scene
 import json_style as compact
+import looks
 import menu_rewards
 
 ROOT = game_scene.ROOT
@@ -112,41 +113,9 @@ def pointer(name, pos, turn, label, label_pos):
         arrow, text("Hint", label, 40, pos=label_pos, box=(260, 60), colour=YELLOW, bold=True)]}
 
 
-# ---- the stand's models -------------------------------------------------------
+# ---- the menus' own sprites ---------------------------------------------------
 
-def model_path(name): return f"templates/menu_models/{name}.json"
-
-
-def menu_model(name, colour, head, chest, hips):
-    """A fighter as the stand shows it: the body's proportions in plain shapes."""
-    def part(n, shape, pos, **kw):
-        r = {"type": "Renderer", "shape": shape, "color": kw.pop("colour", colour)}
-        r.update(kw)
-        return {"name": n, "position": list(pos), "components": [r]}
-    dark = "#20232E"
-    return {"name": name, "components": [{"type": "MainMenuPalyer", "_particle": "Sparkle"},
-                                         {"type": "MenuTurntable", "degreesPerSecond": 35}], "children": [
-        part("Hips", "Sphere", (0, 0.50, 0), radius=hips),
-        part("Chest", "Capsule", (0, 0.66, 0), radius=chest, height=0.36),
-        part("Head", "Sphere", (0, 0.92, 0), radius=head * 1.35),
-        part("EyeL", "Sphere", (-0.05, 0.95, -head * 1.2), radius=0.032, colour="#FFFFFF"),
-        part("EyeR", "Sphere", (0.05, 0.95, -head * 1.2), radius=0.032, colour="#FFFFFF"),
-        part("PupilL", "Sphere", (-0.05, 0.95, -head * 1.2 - 0.022), radius=0.015, colour=dark),
-        part("PupilR", "Sphere", (0.05, 0.95, -head * 1.2 - 0.022), radius=0.015, colour=dark),
-        part("ArmL", "Capsule", (-0.24, 0.63, 0), radius=0.05, height=0.34),
-        part("ArmR", "Capsule", (0.24, 0.63, 0), radius=0.05, height=0.34),
-        part("FistL", "Sphere", (-0.24, 0.44, 0), radius=0.075, colour="#F4F4F4"),
-        part("FistR", "Sphere", (0.24, 0.44, 0), radius=0.075, colour="#F4F4F4"),
-        part("LegL", "Capsule", (-0.08, 0.24, 0), radius=0.055, height=0.42),
-        part("LegR", "Capsule", (0.08, 0.24, 0), radius=0.055, height=0.42),
-        {"name": "Sparkle", "active": False, "position": [0, 1.2, 0], "components": [
-            {"type": "ParticleEffect", "duration": 1, "looping": True, "play_on_awake": True, "lifetime": 1.2,
-             "rate": 20, "max_particles": 60}]}]}
-
-
-def write_models():
-    for name, colour, head, chest, hips in characters.CHARACTERS:
-        write(model_path(name), menu_model(name, colour, head, chest, hips))
+def write_sprites():
     write(TILE, {"type": "Sprite", "shape": "RoundedRectangle", "color": "#3A86FF", "corner_radius": 0.2,
                  "size": [160, 160]})
     write(LOCK, {"type": "Sprite", "shape": "RoundedRectangle", "color": "#FFFFFF", "corner_radius": 0.2,
@@ -206,7 +175,7 @@ def main_menu():
                                              {"type": "Text", "text": "0", "font_size": 52, "color": YELLOW,
                                               "bold": True},
                                              {"type": "CurrencyUi", "_coinsText": "Canvas/Coins"}],
-             "children": [image("Coin", "ui/sprites/Coin.json", (-150, 0), (70, 70))]}
+             "children": [image("Coin", looks.COIN_SPRITE, (-150, 0), (70, 70))]}
     # No stick or punch button on the menus: the canvas covers the touch controls.
     canvas = {"name": "Canvas", "components": [{"type": "Canvas"}, STRETCH, {"type": "TouchControlsCover"}], "children": [
         panel, chars, coins, settings, *menu_rewards.menu_panels(M), *loader("Canvas")]}
@@ -214,7 +183,7 @@ def main_menu():
                ("PlayBtn", "CharacterBtn", "SettingsBtn", "DailyRewardBtn", "RateBtn", "MoreGamesBtn")]
     # The character screen and the daily reward logic come before the menu,
     # which puts the chosen character on the stand as it is made.
-    roster = [{"_Player": model_path(n), "name": n} for n, *_ in characters.CHARACTERS]
+    roster = [{"_Player": looks.model_path(n), "name": n} for n, *_ in characters.CHARACTERS]
     objects = [
         {"name": "PlayerSelManager", "components": [{"type": "PlayerSelManager", "SpawnPoint": "Stand/Top",
                                                       "_playersData": roster}]},
@@ -392,7 +361,7 @@ def selection():
 
 
 def main():
-    write_models()
+    write_sprites()
     write("scenes/main_menu.json", main_menu())
     write("scenes/selection.json", selection())
     print(f"main menu, selection: {len(LEVEL_COUNTS)} maps, {LEVEL_BUTTONS} level buttons")

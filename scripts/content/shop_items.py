@@ -1,5 +1,5 @@
 # The wearables shop's catalogue, shared by every script that writes a
-# character: the stand's models (menu_scenes.py) and the fighters
+# character: the stand's models (looks.py) and the fighters
 # (characters.py) carry the same items under the same numbers, each an object
 # hidden inside the template until it is worn.
 #

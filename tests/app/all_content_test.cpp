@@ -11,10 +11,14 @@
 #include "platform/content/template.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
+#include "platform/device/device.h"
 #include "platform/physics/physics_world.h"
 
 TEST(AllContent, EveryFileLoadsAndEveryTemplateBuilds) {
     namespace fs = std::filesystem;
+    // Templates built here wake their props, and a helicopter sets the device's vertical sync.
+    eng::Device device{"com.example.rumble-tests"};
+    eng::Installed<eng::Device> device_in_use(device);
     eng::Engine engine;
     engine.add_system<eng::PhysicsWorld>();
     rumble::register_all_types(eng::Registry::global());

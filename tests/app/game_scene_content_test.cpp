@@ -20,6 +20,7 @@
 #include "platform/content/template.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
+#include "platform/device/device.h"
 #include "platform/input/touch_control_view.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -34,6 +35,10 @@ constexpr int kMaps = 5;
 constexpr int kArenas = 13;
 
 struct GameScene : ::testing::Test {
+    // An arena switched on wakes its props, and the helicopter's sets the
+    // device's vertical sync.
+    eng::Device device{"com.example.rumble-tests"};
+    eng::Installed<eng::Device> device_in_use{device};
     eng::Engine engine;
     eng::PhysicsWorld& physics = engine.add_system<eng::PhysicsWorld>();
     eng::Content content{content_folder({})};

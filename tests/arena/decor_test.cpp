@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "arena/blink.h"
 #include "arena/helicopter.h"
 #include "arena/particles_auto_destroy.h"
 #include "arena/player_squid.h"
@@ -19,6 +20,7 @@
 #include "platform/device/device.h"
 #include "platform/input/input_system.h"
 #include "platform/particles/register_particles.h"
+#include "platform/render/renderer.h"
 #include "tests/support/game_fixture.h"
 
 using namespace rumble;
@@ -29,6 +31,7 @@ struct World : test::GameFixture {
     World() {
         register_arena_types(eng::Registry::global());
         eng::register_particles_types(eng::Registry::global());
+        eng::register_render_types(eng::Registry::global());
     }
     bool boot_objects(const std::string& objects) { return boot({R"({"name": "Arena", "objects": [)" + objects + "]}"}); }
 };
@@ -227,6 +230,59 @@ TEST_F(DecorTest, ATouchPropInAWorldWithoutInputStaysPut) {
     frames(10);
     EXPECT_NEAR(engine.find("Squid")->transform().position().z, 10 * 5 * test::kFrame, 1e-4f);
     EXPECT_NEAR(glm::length(engine.find("Still")->transform().position()), 0, 1e-6f);
+}
+
+// The falling floor's warning: its shapes shown for an interval, hidden for
+// the next, and so on; every shape on its object goes with it, a shape below
+// it is its own.
+TEST(DecorTable, AWarningFlashesItsShapesOnAndOffEveryInterval) {
+    struct Case {
+        const char* what;
+        float interval;
+        int frames;  // of 0.02 s
+        float frame_time;
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {"shown through its first interval", 0.25f, 5, test::kFrame, true},
+        {"hidden through its second", 0.25f, 15, test::kFrame, false},
+        {"shown again through its third", 0.25f, 28, test::kFrame, true},
+        {"hidden through its fourth", 0.25f, 40, test::kFrame, false},
+        {"a frame that spans intervals lands where the clock says", 0.25f, 1, 0.6f, true},
+        {"a frame that spans intervals lands where the clock says", 0.25f, 1, 0.8f, false},
+        {"an interval of 0 holds it shown", 0.0f, 40, test::kFrame, true},
+        {"a negative interval holds it shown", -1.0f, 40, test::kFrame, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " (" + std::to_string(c.frames) + " frames)");
+        World w;
+        ASSERT_TRUE(w.boot_objects(R"({"name": "Warning", "components": [
+            {"type": "Renderer", "shape": "Cylinder"}, {"type": "Renderer", "shape": "Box"},
+            {"type": "Blink", "interval": )" + std::to_string(c.interval) + R"(}],
+            "children": [{"name": "Under", "components": [{"type": "Renderer"}]}]})"))
+            << test::Trace::join(w.errors());
+        eng::Object* warning = w.engine.find("Warning");
+        w.frames(c.frames, c.frame_time);
+        EXPECT_EQ(warning->get_component<Blink>()->shown(), c.shown);
+        int on = 0;
+        for (auto& comp : warning->components())
+            if (auto* r = dynamic_cast<eng::Renderer*>(comp.get())) on += r->enabled();
+        EXPECT_EQ(on, c.shown ? 2 : 0);
+        EXPECT_TRUE(w.engine.find("Warning/Under")->get_component<eng::Renderer>()->enabled());
+    }
+}
+
+TEST_F(DecorTest, AWarningSwitchedOnAgainStartsShown) {
+    ASSERT_TRUE(boot_objects(R"({"name": "Warning", "components": [{"type": "Renderer"}, {"type": "Blink"}]})"))
+        << test::Trace::join(errors());
+    eng::Object* warning = engine.find("Warning");
+    frames(15);
+    ASSERT_FALSE(warning->get_component<eng::Renderer>()->enabled());
+    warning->set_active(false);
+    warning->set_active(true);
+    EXPECT_TRUE(warning->get_component<eng::Renderer>()->enabled());
+    frames(5);
+    EXPECT_TRUE(warning->get_component<eng::Renderer>()->enabled());
 }
 
 TEST(DecorTable, AnEffectRemovesItsObjectOnlyOnceItAndItsChildrenAreDone) {

@@ -136,7 +136,18 @@ TEST(ImagesAndSprites, FillStaysInRangeAndSpritesAreCheckedAtLoad) {
         R"({"type": "Sprite", "image": "../../etc/passwd"})",
         R"({"type": "Sprite", "shape": "Hexagon"})",
         R"({"type": "Sprite", "size": [0, 10]})",
+        // Pictures of models: the template, and the objects named in it, must be there.
+        R"({"type": "Sprite", "model": "templates/none.json"})",
+        R"({"type": "Sprite", "model": "templates/doll.json", "model_part": "Arm/Hat"})",
+        R"({"type": "Sprite", "model": "templates/doll.json", "model_focus": "Nose"})",
+        R"({"type": "Sprite", "model_part": "Head"})",
+        R"({"type": "Sprite", "model": "templates/doll.json", "image": "ui/gold.json"})",
+        R"({"type": "Sprite", "model": "templates/doll.json", "model_margin": 0.5})",
     };
+    f.file("templates/doll.json", R"({"name": "Doll", "children": [{"name": "Head", "children": [{"name": "Hat"}]}]})");
+    f.file("ui/doll.json", R"({"type": "Sprite", "model": "templates/doll.json", "model_part": "Head/Hat",
+                               "model_focus": "Head", "model_yaw": 30})");
+    EXPECT_EQ(f.content.load_asset<Sprite>("ui/doll.json")->model_part, "Head/Hat");
     for (const char* text : bad) {
         f.content.clear_cache();
         f.file("ui/bad.json", text);

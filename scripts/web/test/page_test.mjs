@@ -1,0 +1,190 @@
+// `make web-test`: the browser build's page in Debian's headless Chromium
+// (SwiftShader's WebGL 2, driven by playwright-core), as a person meets it:
+// the splash and the main menu draw, a mouse click and a finger's tap reach
+// the game's buttons, an autopilot match plays to its end in the page, what
+// the match paid is still saved after a reload, a second tab on the same save
+// is refused with a message, and a browser without WebGL 2 is told so.
+// SHOTS=folder also writes the page's screenshots there (landscape and
+// portrait, the menu and a match) for the docs.
+import { chromium } from 'playwright-core';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { serve } from '../serve.mjs';
+import { decodePng, pictureFigures } from './png.mjs';
+
+const site = process.argv[2] || 'build/web';
+const shots = process.env.SHOTS || '';
+const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
+if (shots) mkdirSync(shots, { recursive: true });
+
+const server = await serve(site, '127.0.0.1', 0);
+const origin = `http://127.0.0.1:${server.address().port}`;
+const browser = await chromium.launch({
+  executablePath: chromiumPath,
+  headless: true,
+  // SwiftShader draws WebGL 2 without a GPU; root needs no sandbox.
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--no-sandbox',
+         '--autoplay-policy=no-user-gesture-required'],
+});
+
+const results = [];
+async function check(name, body) {
+  const began = Date.now();
+  try {
+    await body();
+    results.push(true);
+    console.log(`web-test: ok      ${name} (${((Date.now() - began) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    results.push(false);
+    console.log(`web-test: FAILED  ${name}: ${e.message}`);
+  }
+}
+
+// A page whose game lines (the log's, with --log) are kept in order.
+async function open(context, query) {
+  const page = await context.newPage();
+  page.lines = [];
+  page.on('console', (m) => page.lines.push(m.text()));
+  page.on('pageerror', (e) => page.lines.push('page error: ' + e.message));
+  page.opened = Date.now();
+  await page.goto(`${origin}/${query}`);
+  return page;
+}
+
+async function waitFor(page, what, test, seconds) {
+  const until = Date.now() + seconds * 1000;
+  for (;;) {
+    const found = await test();
+    if (found) return found;
+    if (Date.now() > until) {
+      const tail = page.lines.slice(-8).join(' | ');
+      throw new Error(`${what} did not come in ${seconds} s (last lines: ${tail})`);
+    }
+    await page.waitForTimeout(100);
+  }
+}
+const waitLine = (page, pattern, seconds) =>
+  waitFor(page, `a line like ${pattern}`, async () => page.lines.find((l) => pattern.test(l)), seconds);
+const waitScene = (page, index, seconds = 60) => waitLine(page, new RegExp(`\\[scene\\] ${index} .* active`), seconds);
+const state = (page) => page.evaluate(() => window.rumblePage.state);
+
+async function picture(page, name) {
+  const png = await page.screenshot();
+  if (shots && name) writeFileSync(join(shots, name), png);
+  return pictureFigures(decodePng(png));
+}
+
+// Where a person taps to press the object, in the page's CSS pixels.
+async function pressPoint(page, path) {
+  const answer = await page.evaluate((p) => {
+    const text = Module.ccall('rumble_press_point', 'string', ['string'], [p]);
+    const c = document.getElementById('canvas');
+    return { text, sx: c.clientWidth / c.width, sy: c.clientHeight / c.height };
+  }, path);
+  if (answer.text.startsWith('no:')) throw new Error(answer.text);
+  const [x, y] = answer.text.split(' ').map(Number);
+  return { x: x * answer.sx, y: y * answer.sy };
+}
+const savedInt = (page, key) => page.evaluate((k) => Module.ccall('rumble_saved_int', 'number', ['string', 'number'], [k, -1]), key);
+
+const landscape = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+let menuPage = null;
+
+await check('the splash and then the main menu draw', async () => {
+  menuPage = await open(landscape, '?log');
+  await waitScene(menuPage, 0);
+  await menuPage.waitForTimeout(400);
+  const splash = await picture(menuPage, '');
+  if (splash.colours < 3 || splash.flatShare > 0.995)
+    throw new Error(`the splash is one flat colour (${splash.colours} colours, ${(splash.flatShare * 100).toFixed(1)} % flat)`);
+  await waitScene(menuPage, 1);
+  const loaded = Date.now() - menuPage.opened;
+  await menuPage.waitForTimeout(1500);
+  const menu = await picture(menuPage, 'web-menu-landscape.png');
+  if (menu.colours < 40 || menu.flatShare > 0.8)
+    throw new Error(`the menu looks empty (${menu.colours} colours, ${(menu.flatShare * 100).toFixed(1)} % one colour)`);
+  console.log(`web-test: page load to main menu ${(loaded / 1000).toFixed(2)} s; menu ${menu.colours} colours`);
+});
+
+await check('a second tab on the same save is refused with a message', async () => {
+  const second = await open(landscape, '');
+  await waitFor(second, 'the refusal', async () => (await state(second)) === 'refused', 20);
+  const text = await second.textContent('#message');
+  if (!/another tab/.test(text)) throw new Error(`the message says "${text}"`);
+  await second.close();
+});
+
+await check('a mouse click on Play reaches the game', async () => {
+  const at = await pressPoint(menuPage, 'Canvas/MainMenuPanel/PlayBtn');
+  await menuPage.mouse.click(at.x, at.y);
+  await waitScene(menuPage, 2, 20);
+  await menuPage.close();
+});
+
+await check('a finger on Play reaches the game (a phone, portrait)', async () => {
+  const phone = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2,
+                                           hasTouch: true, isMobile: true });
+  const page = await open(phone, '?log');
+  await waitScene(page, 1);
+  await page.waitForTimeout(1500);
+  const menu = await picture(page, 'web-menu-portrait.png');
+  if (menu.colours < 40 || menu.flatShare > 0.8) throw new Error(`the portrait menu looks empty (${menu.colours} colours)`);
+  const at = await pressPoint(page, 'Canvas/MainMenuPanel/PlayBtn');
+  await page.touchscreen.tap(at.x, at.y);
+  await waitScene(page, 2, 20);
+  await page.close();  // one tab at a time on a save
+  if (shots) {
+    const match = await open(phone, '?map=0&level=22&autopilot&seed=1&log');
+    await waitScene(match, 3);
+    await waitLine(match, /hit: /, 60);
+    await match.waitForTimeout(300);
+    await picture(match, 'web-match-portrait.png');
+  }
+  await phone.close();
+});
+
+await check('an autopilot match ends in the page, and what it paid survives a reload', async () => {
+  const page = await open(landscape, '?map=0&level=0&autopilot&fixed-frame&seed=1&hash&log');
+  await waitScene(page, 3);
+  const before = await savedInt(page, 'Coins');
+  if (shots) {
+    await waitLine(page, /hit: /, 60);
+    await page.waitForTimeout(300);
+    await picture(page, 'web-match-landscape.png');
+  }
+  await waitFor(page, 'the end of the match', async () => (await state(page)) === 'ended', 240);
+  const code = await page.evaluate(() => window.rumblePage.exitCode);
+  const outcome = page.lines.find((l) => /^outcome /.test(l));
+  const hash = page.lines.find((l) => /^hash /.test(l));
+  if (code !== 0 || !outcome || !hash) throw new Error(`the run ended with ${code}, ${outcome}, ${hash}`);
+  console.log(`web-test: in the page: ${outcome}, ${hash}`);
+  await waitFor(page, 'the save written through', async () => page.evaluate(() => !Module.rumbleSaves.pending), 20);
+  page.lines = [];
+  await page.goto(`${origin}/?log`);
+  await waitScene(page, 1);
+  const after = await savedInt(page, 'Coins');
+  if (!(after > before)) throw new Error(`Coins was ${before} before the match and is ${after} after the reload`);
+  console.log(`web-test: Coins ${before} before the match, ${after} after the reload`);
+  await page.close();
+});
+
+await check('a browser without WebGL 2 is told so', async () => {
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  await context.addInitScript(() => {
+    const get = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
+    };
+  });
+  const page = await open(context, '');
+  await waitFor(page, 'the message', async () => (await state(page)) === 'no-webgl2', 10);
+  const text = await page.textContent('#message');
+  if (!/WebGL 2/.test(text)) throw new Error(`the message says "${text}"`);
+  await context.close();
+});
+
+await browser.close();
+server.close();
+const passed = results.filter(Boolean).length;
+console.log(`web-test: ${passed} passed, ${results.length - passed} failed`);
+process.exit(passed === results.length ? 0 : 1);
