@@ -6,6 +6,7 @@
 
 #include "app/content_rules.h"
 #include "app/registration.h"
+#include "frontend/settings_manager.h"
 #include "match/game_manager.h"
 #include "match/ui_manager.h"
 #include "platform/ads/ad_network.h"
@@ -70,6 +71,7 @@ Game::Game(const GameOptions& options, const GameIdentity& identity) : options_(
     if (options.clock) services_->clock.set(*options.clock);
     services_->device.set_internet_reachability(options.offline ? eng::Reachability::NotReachable
                                                                : eng::Reachability::ReachableViaLocalAreaNetwork);
+    apply_saved_quality();  // the save's drawing level from the first frame (frontend/settings_manager.h)
 
     // The simulated ad network answers as the command line says, with the
     // run's seed, so a headless run shows the same ads every time.

@@ -53,6 +53,8 @@ IntKey Quality() { return int_key("Quality", 2); }
 IntKey Sfx() { return int_key("Sfx", kSoundLevelDefaultAudioManager); }
 IntKey Music() { return int_key("Music", kSoundLevelDefaultAudioManager); }
 IntKey GraphicsLevel() { return int_key("GraphicsLevel", 2); }
+IntKey SfxOn() { return int_key("SfxOn", kSoundSwitchDefault); }
+IntKey MusicOn() { return int_key("MusicOn", kSoundSwitchDefault); }
 IntKey rrr() { return int_key("rrr"); }
 
 }  // namespace rumble::saved

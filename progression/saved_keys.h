@@ -77,13 +77,19 @@ TextKey PlayerName();         // empty; an empty entry is saved as "Guest"
 IntKey firstTime();           // written 2; 0 or less: first start
 
 // ---- settings and ads ----------------------------------------------------------
-inline constexpr int kSoundLevelDefaultSettingsPanel = 1;  // "Sfx"/"Music" as on/off switches
-inline constexpr int kSoundLevelDefaultSliderMenu = 2;     // as levels 0..3 on the sliders
-inline constexpr int kSoundLevelDefaultAudioManager = 3;   // as levels for the mixer at start
-IntKey Quality();             // 2
-IntKey Sfx();                 // default: kSoundLevelDefaultAudioManager (readers differ, see above)
-IntKey Music();               // as Sfx
-IntKey GraphicsLevel();       // 2
+// "Sfx" and "Music" are levels 0..3 to every reader; the two readers start
+// from different levels when nothing is saved.
+inline constexpr int kSoundLevelDefaultSliderMenu = 2;     // the slider menu's steps
+inline constexpr int kSoundLevelDefaultAudioManager = 3;   // the mixer at the sound player's start
+// The settings panel's on/off switches, each under a key of its own, so that
+// no switch ever reads as a level: 1 on, 0 off; anything but 0 reads as on.
+inline constexpr int kSoundSwitchDefault = 1;              // missing: on
+IntKey Quality();             // the engine's quality level; 2
+IntKey Sfx();                 // effects level; default kSoundLevelDefaultAudioManager (readers differ)
+IntKey Music();               // music level; as Sfx
+IntKey GraphicsLevel();       // the slider menu's graphics level 0..3; 2
+IntKey SfxOn();               // effects switch; kSoundSwitchDefault
+IntKey MusicOn();             // music switch; kSoundSwitchDefault
 IntKey rrr();                 // 1: banner, interstitial and app-open ads off; 0
 
 }  // namespace rumble::saved

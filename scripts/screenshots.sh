@@ -7,7 +7,8 @@
 # of one match played by the autopilot (its start banner, a punch landing, a
 # knocked-out fighter flying limp, the level-complete panel with its stars),
 # and a duel and a four against four in a landscape window and on a phone
-# held upright; then the arenas' props (scripts/screenshots/arena_props.sh).
+# held upright; the settings panel and that four against four at each
+# quality level; then the arenas' props (scripts/screenshots/arena_props.sh).
 #
 #   scripts/screenshots.sh [--xvfb]
 #
@@ -101,8 +102,20 @@ play duel-upright --map 0 --level 0 --seed 1 --autopilot --fixed-frame --ads nof
   --shot "hit+0.1=$out/duel-upright.png"
 play crowd-upright --map 0 --level 22 --seed 1 --autopilot --fixed-frame --ads nofill --size 720x1280 \
   --shot "hit+0.1=$out/four-v-four-upright.png"
+# The settings panel opened on the main menu (the music switched off and its
+# level a step up), on both shapes of screen; then the four against four's
+# frame above at each quality level, saved as the panel saves it.
+play settings --ads nofill --script scripts/screenshots/settings.txt \
+  --shot "shown:Canvas/MainMenuPanel/PlayBtn+1.5=$out/settings.png"
+play settings-upright --size 720x1280 --ads nofill --script scripts/screenshots/settings.txt \
+  --shot "shown:Canvas/MainMenuPanel/PlayBtn+1.5=$out/settings-portrait.png"
+for q in 0 1 2 3; do
+  save "quality-$q" Quality=$q
+  play "quality-$q" --map 0 --level 22 --seed 1 --autopilot --fixed-frame --ads nofill --shot "hit+0.1=$out/quality-$q.png"
+done
 . scripts/screenshots/arena_props.sh
 for f in splash main-menu main-menu-portrait maps chapters levels maps-portrait chapters-portrait levels-portrait \
-  duels start-banner punch knockout level-complete duel four-v-four duel-upright four-v-four-upright; do
+  duels start-banner punch knockout level-complete duel four-v-four duel-upright four-v-four-upright \
+  settings settings-portrait quality-0 quality-1 quality-2 quality-3; do
   echo "screenshots: $out/$f.png"
 done

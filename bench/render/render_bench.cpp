@@ -10,7 +10,8 @@
 // - BM_Match4v4InWindow/N: the fight of a real `_4v4` match as `rumble play`
 //   runs it at 1280x720, from its start to the end panel (which is not
 //   timed), once per row of renderer options (option_rows(): as shipped, as
-//   drawn before the savings, then one choice changed at a time): drawing
+//   drawn before the savings, one choice changed at a time, then each of the
+//   quality levels the settings offer): drawing
 //   and simulation per frame, draw calls and fragments shaded per frame in
 //   the shadow pass, the scene and the interface, and each row's drawing
 //   against the shipped options' on the same frames, drawn in turns.
@@ -35,6 +36,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ragdoll/ragdoll_mixer.h"
+#include "platform/render/quality_levels.h"
 #include "platform/render/render_options.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_cover.h"
@@ -132,7 +134,7 @@ int rasteriser_threads() {
 // The renderer's options a row runs with: as the game ships them, the frame
 // as it was drawn before any of these savings, and each choice on its own.
 struct OptionRow {
-    const char* name;
+    std::string name;
     RenderOptions options;
 };
 RenderOptions before_savings() {
@@ -162,6 +164,18 @@ const std::vector<OptionRow>& option_rows() {
         one("shadow map 1024", [](RenderOptions& o) { o.shadow_map_size = 1024; });
         one("render scale 0.75", [](RenderOptions& o) { o.render_scale = 0.75f; });
         one("render scale 0.5", [](RenderOptions& o) { o.render_scale = 0.5f; });
+        // The quality levels the settings panel offers, lowest first; the
+        // default level (2) is the shipped options, so its vs_shipped is 1
+        // and each level's is its cost against the default's.
+        for (std::size_t i = 0; i < quality_levels().size(); ++i) {
+            const QualityLevel& q = quality_levels()[i];
+            const RenderOptions& o = q.options;
+            r.push_back({"quality " + std::to_string(i) + " " + q.name + " (" + std::to_string(o.shadow_taps) +
+                             " taps, shadow map " + std::to_string(o.shadow_map_size) + ", render scale " +
+                             std::to_string(o.render_scale).substr(0, 4) + (o.particles ? "" : ", no particles") +
+                             ")",
+                         o});
+        }
         return r;
     }();
     return rows;
@@ -297,7 +311,7 @@ void BM_Match4v4InWindow(benchmark::State& state) {
                                                                : "fragments not counted"));
 }
 BENCHMARK(BM_Match4v4InWindow)
-    ->DenseRange(0, 9)
+    ->DenseRange(0, static_cast<int>(option_rows().size()) - 1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@
 #include "platform/input/input_system.h"
 #include "platform/render/ad_overlay.h"
 #include "platform/render/gl.h"
+#include "platform/render/quality_levels.h"
 #include "platform/render/scene_cover.h"
 #include "platform/render/scene_pass.h"
 #include "platform/render/scene_target.h"
@@ -79,6 +80,15 @@ void WindowSystem::set_render_options(const RenderOptions& options) {
     held_ = false;  // what is held was drawn the old way
 }
 
+void WindowSystem::apply_quality_level(Device& device) {
+    // Once per change of level: options set by hand since (a benchmark's
+    // rows) hold until the level changes again.
+    applied_quality_ = device.quality_level();
+    const QualityLevel& level = quality_level(applied_quality_);
+    set_render_options(level.options);
+    device.set_vsync_count(level.vsync_count);
+}
+
 void WindowSystem::set_counting(bool on) {
     if (on && !counters_) counters_ = std::make_unique<gl::GpuCounters>(gl::fragment_count_available(window_.gles()));
     if (!on) counters_.reset();
@@ -106,6 +116,7 @@ void WindowSystem::draw_scene(Engine& engine, Vec2 size) {
         return;
     }
     build_draw_list(engine, &history_, engine.physics_fraction(), list_, paint_);
+    if (!options_.particles) list_.particles.clear();
     const SceneView view = scene_view(engine, size.x / size.y);
     counts_.scene_drawn = true;
     if (!hold && sw == w && sh == h) {
@@ -122,7 +133,10 @@ void WindowSystem::draw_scene(Engine& engine, Vec2 size) {
 void WindowSystem::draw() {
     auto start = std::chrono::steady_clock::now();
     Engine& engine = Engine::current();
-    if (Device* device = Installed<Device>::find()) window_.set_vsync(device->vsync_count());
+    if (Device* device = Installed<Device>::find()) {
+        if (device->quality_level() != applied_quality_) apply_quality_level(*device);
+        window_.set_vsync(device->vsync_count());
+    }
     const Vec2 size = window_.drawable_size();
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
     if (w <= 0 || h <= 0) return;

@@ -27,6 +27,7 @@
 
 namespace eng {
 
+class Device;
 class Window;
 namespace gl {
 class ScenePass;
@@ -81,6 +82,9 @@ public:
     // The game's paint for shapes without a Renderer (see draw_list.h).
     void set_paint(PaintLookup paint) { paint_ = std::move(paint); }
 
+    // The device's quality level (quality_levels.h) is applied on the first
+    // frame and whenever it changes: its options, and its vertical-sync count
+    // handed to the device. Options set here hold until the level changes.
     void set_render_options(const RenderOptions& options);
     const RenderOptions& render_options() const { return options_; }
 
@@ -95,9 +99,11 @@ public:
 
 private:
     void draw_scene(Engine& engine, Vec2 size);
+    void apply_quality_level(Device& device);
 
     Window& window_;
     RenderOptions options_;
+    int applied_quality_ = -1;  // none yet: the first frame applies the device's
     std::unique_ptr<gl::ScenePass> scene_;
     std::unique_ptr<gl::SceneTarget> target_;
     std::unique_ptr<gl::GpuCounters> counters_;

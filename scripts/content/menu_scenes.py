@@ -13,8 +13,9 @@
 #               Canvas/MainMenuPanel/DailyRewardBtn the daily reward box
 #               Canvas/MainMenuPanel/RateBtn, Canvas/MainMenuPanel/MoreGamesBtn   store links
 #               Canvas/MainMenuPanel/StartImg       the tutorial's pointer at Play
-#               Canvas/PlayerselectionPanel/BackBtn Canvas/SettingsPanel/CloseBtn
-#               Canvas/DailyRewardBox/Box/CloseBtn (the rewards' paths: menu_rewards.py)
+#               Canvas/PlayerselectionPanel/BackBtn
+#               Canvas/SettingsPanel/Box/CloseBtn   the settings panel (its rows: menu_settings.py)
+#               Canvas/DailyRewardBox/Box/CloseBtn  (the rewards' paths: menu_rewards.py)
 #   selection   Canvas/ModePanel/Map<m>             m = 0..4; Canvas/ModePanel/BackBtn (to the menu)
 #               Canvas/ModePanel/Map<m>/Lock        shown while map m is locked
 #               Canvas/ChapterPanel/Chapter<c>      c = 0..3; Canvas/ChapterPanel/BackBtn
@@ -31,6 +32,7 @@ import game_scene
 import json_style as compact
 import looks
 import menu_rewards
+import menu_settings
 
 ROOT = game_scene.ROOT
 write = game_scene.write
@@ -161,16 +163,8 @@ def main_menu():
         button("BackBtn", "Back", [bind(M, "MainManager", "BackButton")], (0, 170), (360, 130), anchor=(0.5, 0),
                colour="#5C6784", size=52)]}
     # The settings screen fades in through its canvas group (alpha and whether
-    # it takes touches); its contents come with the settings.
-    settings = {"name": "SettingsPanel", "components": [STRETCH, {"type": "CanvasGroup", "alpha": 0,
-                                                                    "blocks_raycasts": False}], "children": [
-        {"name": "Shade", "components": [STRETCH, {"type": "Image", "color": "#0D1226D9"}]},
-        image("Box", PANEL, (0, 0), (800, 560), colour="#1E2A4AF2", children=[
-            text("Title", "Settings", 72, pos=(0, 190), box=(700, 100), bold=True),
-            text("Note", "Sound, music and quality settings come in a later update", 34, pos=(0, 40),
-                 box=(720, 120)),
-            button("CloseBtn", "Close", [bind(M, "MainManager", "BackBtn")], (0, -170), (320, 120),
-                   colour="#5C6784", size=48)])]}
+    # it takes touches): the game's one settings panel (menu_settings.py).
+    settings = menu_settings.panel(bind(M, "MainManager", "BackBtn"))
     coins = {"name": "Coins", "components": [rect((1, 1), pos=(-150, -90), size=(240, 80)),
                                              {"type": "Text", "text": "0", "font_size": 52, "color": YELLOW,
                                               "bold": True},

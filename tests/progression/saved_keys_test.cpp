@@ -66,9 +66,13 @@ TEST(SavedKeysCase, TextKeysAndReaderDefaults) {
     EXPECT_EQ(saved::lastFreeSpinUsed().text, "lastFreeSpinUsed");
     EXPECT_EQ(saved::lastRewardTime().text, "lastRewardTime");
     EXPECT_EQ(saved::PlayerName().get(), "");
-    // The settings panel and the slider menu read the sound keys with defaults of their own.
-    EXPECT_EQ(saved::Sfx().get_or(saved::kSoundLevelDefaultSettingsPanel), 1);
+    // The slider menu reads the sound levels with a default of its own; the
+    // panel's switches are keys of their own, on when missing.
     EXPECT_EQ(saved::Music().get_or(saved::kSoundLevelDefaultSliderMenu), 2);
+    EXPECT_EQ(saved::Music().get(), 3);
+    EXPECT_EQ(saved::SfxOn().text, "SfxOn");
+    EXPECT_EQ(saved::MusicOn().text, "MusicOn");
+    EXPECT_EQ(saved::SfxOn().get(), 1);
     saved::lastFreeSpinUsed().set("638500000000000000");
     EXPECT_EQ(store.get_string("lastFreeSpinUsed"), "638500000000000000");
 }
