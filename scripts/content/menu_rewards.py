@@ -131,9 +131,10 @@ def rewarded_ad_button(name, label, reward, pos, box, anchor=CENTRE, colour="#6A
 
 
 def notices():
-    """How a rewarded ad went: three notices over everything, each hiding itself."""
+    """How a rewarded ad went: three notices over everything (in the middle, clear
+    of the title and the banner), each hiding itself."""
     def notice(name, label, colour):
-        return image(name, PANEL, (0, 330), (760, 150), colour=colour, active=False,
+        return image(name, BUTTON, (0, 150), (760, 150), colour=colour, active=False,
                      children=[text("Text", label, 44, box=(720, 130), bold=True)])
     return {"name": "Notices", "components": [STRETCH], "children": [
         notice("Reward", "Reward received!", "#2A9D8FF2"),
