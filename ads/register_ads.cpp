@@ -19,6 +19,9 @@ void register_ads_types(eng::Registry& registry) {
         [] {
             if (AdsManager::instance) AdsManager::instance->RequestBanner();
         });
+    menu_services::set_rewarded_call([](std::function<void()> reward) {
+        if (AdsManager::instance) AdsManager::instance->ShowRewardAdWithDelegate(std::move(reward));
+    });
 }
 
 }  // namespace rumble

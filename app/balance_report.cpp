@@ -24,6 +24,10 @@ double LevelReport::longest_seconds() const {
 
 double LevelReport::knockouts_per_match() const { return seconds.empty() ? 0.0 : double(knockouts) / matches(); }
 
+double LevelReport::player_team_knockouts_per_match() const {
+    return seconds.empty() ? 0.0 : double(player_team_knockouts) / matches();
+}
+
 namespace {
 
 LevelReport& level_of(BalanceReport& r, int map, int level) {
@@ -51,6 +55,7 @@ void BalanceReport::add(int map, int level, const MatchSummary& match) {
         case MatchOutcome::TimeLimit: ++l.timeouts; break;
     }
     l.knockouts += match.knockouts;
+    l.player_team_knockouts += match.player_team_knockouts;
 }
 
 void BalanceReport::merge(const BalanceReport& other) {
@@ -61,6 +66,7 @@ void BalanceReport::merge(const BalanceReport& other) {
         l.defeats += o.defeats;
         l.timeouts += o.timeouts;
         l.knockouts += o.knockouts;
+        l.player_team_knockouts += o.player_team_knockouts;
     }
 }
 
@@ -76,8 +82,10 @@ nlohmann::json report_json(const BalanceReport& r) {
                           {"median_seconds", l.median_seconds()},
                           {"longest_seconds", l.longest_seconds()},
                           {"knockouts_per_match", l.knockouts_per_match()},
+                          {"player_team_knockouts_per_match", l.player_team_knockouts_per_match()},
                           {"seconds", l.seconds},
-                          {"knockouts", l.knockouts}});
+                          {"knockouts", l.knockouts},
+                          {"player_team_knockouts", l.player_team_knockouts}});
     return {{"levels", levels}};
 }
 
@@ -144,6 +152,10 @@ BalanceReport report_from_json(const nlohmann::json& j) {
         l.defeats = static_cast<int>(in.count("defeats"));
         l.timeouts = static_cast<int>(in.count("timeouts"));
         l.knockouts = in.count("knockouts");
+        l.player_team_knockouts = in.count("player_team_knockouts");
+        if (l.player_team_knockouts > l.knockouts)
+            throw ReportError(in.where + ": \"player_team_knockouts\" is " + std::to_string(l.player_team_knockouts) +
+                              ", more than its " + std::to_string(l.knockouts) + " \"knockouts\"");
         std::int64_t matches = in.count("matches");
         if (matches != l.matches())
             throw ReportError(in.where + ": \"matches\" is " + std::to_string(matches) + " but \"seconds\" holds " +
@@ -170,12 +182,16 @@ std::string cut_short(std::string text, std::size_t most) {
 }
 
 std::string format_report(const BalanceReport& r) {
-    std::string out = "map level matches victory-rate median-s longest-s knock-outs/match timeouts\n";
+    // Knock-outs per match: all of them, then those of the player's team and
+    // those of the others (in a duel: the blows the player's side took and
+    // the blows it landed).
+    std::string out = "map level matches victory-rate median-s longest-s knock-outs/match own-team others timeouts\n";
     char line[256];
     for (const LevelReport& l : r.levels) {
-        std::snprintf(line, sizeof line, "%3d %5d %7d %11.0f%% %8.1f %9.1f %16.2f %8d\n", l.map, l.level, l.matches(),
-                      100.0 * l.victory_rate(), l.median_seconds(), l.longest_seconds(), l.knockouts_per_match(),
-                      l.timeouts);
+        const double own = l.player_team_knockouts_per_match();
+        std::snprintf(line, sizeof line, "%3d %5d %7d %11.0f%% %8.1f %9.1f %16.2f %8.2f %6.2f %8d\n", l.map, l.level,
+                      l.matches(), 100.0 * l.victory_rate(), l.median_seconds(), l.longest_seconds(),
+                      l.knockouts_per_match(), own, l.knockouts_per_match() - own, l.timeouts);
         out += line;
     }
     return out;

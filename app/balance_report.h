@@ -18,12 +18,14 @@ struct LevelReport {
     std::vector<double> seconds;  // each match's game seconds, in the order played
     int victories = 0, defeats = 0, timeouts = 0;
     std::int64_t knockouts = 0;  // over all its matches
+    std::int64_t player_team_knockouts = 0;  // of those, the player's team's (the rest: the others')
 
     int matches() const { return static_cast<int>(seconds.size()); }
     double victory_rate() const;  // 0..1; 0 with no match
     double median_seconds() const;
     double longest_seconds() const;
     double knockouts_per_match() const;
+    double player_team_knockouts_per_match() const;
 };
 
 struct BalanceReport {
@@ -41,9 +43,11 @@ struct ReportError : std::runtime_error {
 };
 
 // {"levels": [{"map", "level", "matches", "victories", "defeats", "timeouts",
-//  "median_seconds", "longest_seconds", "knockouts_per_match", "seconds",
-//  "knockouts"}, ...]}: "seconds" (every match's length) and "knockouts" (the
-// total) are what a merge adds up; the rest is worked out from them.
+//  "median_seconds", "longest_seconds", "knockouts_per_match",
+//  "player_team_knockouts_per_match", "seconds", "knockouts",
+//  "player_team_knockouts"}, ...]}: "seconds" (every match's length) and the
+// two knock-out totals are what a merge adds up; the rest is worked out from
+// them.
 nlohmann::json report_json(const BalanceReport& r);
 // Reads what report_json wrote, checking that the counts agree with the
 // matches' lengths; throws ReportError saying which level and key is wrong.

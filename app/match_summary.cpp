@@ -34,10 +34,12 @@ std::string format_summary(const MatchSummary& s) {
                   "falls         %" PRId64 "\n"
                   "hits          %" PRId64 "\n"
                   "knock-outs    %" PRId64 "\n"
+                  "  own team    %" PRId64 "\n"
                   "coins paid    %" PRId64 "\n"
                   "progress      uLevels%d = %d\n"
                   "hash          %s\n",
                   outcome_name(s.outcome), s.game_seconds, s.wall_seconds, s.spawned, s.falls, s.hits, s.knockouts,
+                  s.player_team_knockouts,
                   s.coins_paid, s.map, static_cast<int>(s.progress), eng::hash_text(s.hash).c_str());
     return text;
 }
@@ -46,7 +48,8 @@ nlohmann::json summary_json(const MatchSummary& s) {
     return {{"outcome", outcome_name(s.outcome)}, {"game_seconds", s.game_seconds},
             {"wall_seconds", s.wall_seconds},     {"spawned", s.spawned},
             {"falls", s.falls},                   {"hits", s.hits},
-            {"knockouts", s.knockouts},           {"coins_paid", s.coins_paid},
+            {"knockouts", s.knockouts},           {"player_team_knockouts", s.player_team_knockouts},
+            {"coins_paid", s.coins_paid},
             {"progress", s.progress},             {"hash", eng::hash_text(s.hash)}};
 }
 
@@ -87,6 +90,10 @@ MatchSummary summary_from_json(const nlohmann::json& j, int map) {
     s.falls = count(j, "falls");
     s.hits = count(j, "hits");
     s.knockouts = count(j, "knockouts");
+    s.player_team_knockouts = count(j, "player_team_knockouts");
+    if (s.player_team_knockouts > s.knockouts)
+        throw std::runtime_error("\"player_team_knockouts\" is more than the match's " + std::to_string(s.knockouts) +
+                                 " knock-outs");
     s.coins_paid = count(j, "coins_paid");
     const auto& progress = member(j, "progress");
     if (!progress.is_number_integer()) throw std::runtime_error("\"progress\" is not a whole number: " + progress.dump());

@@ -20,6 +20,7 @@ struct MatchSummary {
     double game_seconds = 0;  // scaled game time from the game scene's start to the end
     double wall_seconds = 0;  // real time over the same stretch
     std::int64_t spawned = 0, falls = 0, hits = 0, knockouts = 0, coins_paid = 0;
+    std::int64_t player_team_knockouts = 0;  // of the knock-outs, those of the player's team
     int map = 0;
     std::int32_t progress = 0;  // "uLevels" + map after the match
     std::uint64_t hash = 0;     // eng::world_hash of the last frame
@@ -29,7 +30,8 @@ struct MatchSummary {
 std::string format_summary(const MatchSummary& s);
 
 // {"outcome", "game_seconds", "wall_seconds", "spawned", "falls", "hits",
-//  "knockouts", "coins_paid", "progress", "hash"}; the hash as 16 hex digits.
+//  "knockouts", "player_team_knockouts", "coins_paid", "progress", "hash"};
+// the hash as 16 hex digits.
 nlohmann::json summary_json(const MatchSummary& s);
 // The object summary_json wrote; throws std::runtime_error naming the key that
 // is missing or of the wrong kind. The map is not in the object: pass it.

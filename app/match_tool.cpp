@@ -159,6 +159,7 @@ MatchResult HeadlessMatch::finish() {
     s.falls = MatchStats::falls;
     s.hits = MatchStats::hits;
     s.knockouts = MatchStats::knockouts;
+    s.player_team_knockouts = MatchStats::player_team_knockouts;
     s.coins_paid = MatchStats::coins_paid;
     s.map = request_.map;
     s.progress = eng::prefs().get_int("uLevels" + std::to_string(request_.map), 0);

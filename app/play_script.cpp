@@ -18,6 +18,8 @@ constexpr ActionName kActions[] = {
     {"wait-scene", ScriptAction::WaitScene},
     {"wait-shown", ScriptAction::WaitShown},
     {"press", ScriptAction::Press},
+    {"type", ScriptAction::Type},
+    {"erase", ScriptAction::Erase},
     {"stick", ScriptAction::Stick},
     {"hold", ScriptAction::Hold},
     {"autopilot", ScriptAction::Autopilot},
@@ -25,6 +27,7 @@ constexpr ActionName kActions[] = {
     {"expect-shown", ScriptAction::ExpectShown},
     {"expect-hidden", ScriptAction::ExpectHidden},
     {"expect-log", ScriptAction::ExpectLog},
+    {"expect-sound", ScriptAction::ExpectSound},
     {"expect-key", ScriptAction::ExpectKey},
     {"expect-text", ScriptAction::ExpectText},
     {"clock-forward", ScriptAction::ClockForward},
@@ -143,6 +146,16 @@ std::string read_line(std::string_view line, ScriptStep& step) {
             if (args < 1) return name + " takes an object's path: " + name + " Canvas/MainMenuPanel/PlayBtn";
             step.path = rest(line, w[0]);
             return {};
+        case ScriptAction::Type:
+            if (args < 1) return "type takes the text to type: type Rumbler";
+            step.path = rest(line, w[0]);
+            return {};
+        case ScriptAction::Erase: {
+            auto n = args == 1 ? parse_whole(w[1], 1, 1000) : std::nullopt;
+            if (!n) return "erase takes how many characters to erase, 1 to 1000: erase 3";
+            step.scene = *n;
+            return {};
+        }
         case ScriptAction::Stick: {
             if (args != 3) return "stick takes X, Y (each -1..1) and seconds: stick 0 1 2";
             auto x = parse_number(w[1], -1, 1), y = parse_number(w[2], -1, 1);
@@ -171,6 +184,10 @@ std::string read_line(std::string_view line, ScriptStep& step) {
         case ScriptAction::ExpectLog:
             if (args < 1) return "expect-log takes the text a log line should contain";
             step.path = rest(line, w[0]);
+            return {};
+        case ScriptAction::ExpectSound:
+            if (args != 1) return "expect-sound takes a sound's name: expect-sound Buywarning";
+            step.path = w[1];
             return {};
         case ScriptAction::ExpectKey:
             if (args < 2) return "expect-key takes a key and its value (or absent): expect-key uLevels0 1";

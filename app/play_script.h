@@ -8,6 +8,9 @@
 //   wait-scene N [S]       until scene N is active; fails after S seconds (60)
 //   wait-shown PATH [S]    until the object is active in the hierarchy (same)
 //   press PATH             a tap in the middle of the object's rectangle
+//   type TEXT              TEXT typed on the keyboard into the field a press
+//                          gave it (fails when no field has the keyboard)
+//   erase N                N presses of backspace in that field
 //   stick X Y S            the on-screen stick held at X, Y (-1..1) for S seconds
 //   hold NAME S            the on-screen button "Fire1" or "Jump" held S seconds
 //   autopilot on|off       the player's controls to the autopilot and back
@@ -15,6 +18,7 @@
 //   expect-shown PATH      the object is active in the hierarchy
 //   expect-hidden PATH     it is not (or there is no such object)
 //   expect-log TEXT        a log line containing TEXT came since the script began
+//   expect-sound NAME      the sound player's sound NAME is playing now
 //   expect-key KEY VALUE   the saved key holds VALUE as `rumble prefs get` prints
 //                          it; VALUE `absent`: there is no such key
 //   expect-text PATH = TEXT  the object's text widget shows TEXT
@@ -38,6 +42,8 @@ enum class ScriptAction {
     WaitScene,
     WaitShown,
     Press,
+    Type,
+    Erase,
     Stick,
     Hold,
     Autopilot,
@@ -45,6 +51,7 @@ enum class ScriptAction {
     ExpectShown,
     ExpectHidden,
     ExpectLog,
+    ExpectSound,
     ExpectKey,
     ExpectText,
     ClockForward,
@@ -61,7 +68,7 @@ struct ScriptStep {
     std::string value;       // expect-key's value
     double seconds = 0;      // how long, the wait's limit, or how far the clock moves
     double x = 0, y = 0;     // stick
-    int scene = 0;           // wait-scene, expect-scene
+    int scene = 0;           // wait-scene, expect-scene; erase: how many
     bool on = false;         // autopilot
 };
 

@@ -175,6 +175,7 @@ void HitController::Die() {
     if (ragdollMixer) ragdollMixer->begin_transition("dead");
     if (animator) animator->set_bool("dead", true);
     ++MatchStats::knockouts;
+    if (charController && charController->TeamNum == 1) ++MatchStats::player_team_knockouts;
     match_log("knock-out: " + fighter_name(object()));
     if (charController) charController->Die();
 }

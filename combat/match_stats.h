@@ -11,6 +11,7 @@ struct MatchStats {
     static std::int64_t falls;      // fighters that fell into a fall trigger (each counted once)
     static std::int64_t hits;       // landed hits (TakeHit returned true)
     static std::int64_t knockouts;  // HitController::Die calls
+    static std::int64_t player_team_knockouts;  // of those, of fighters on the player's team (team 1)
     static std::int64_t coins_paid; // prizes paid into the wallet
     static void reset();
 };

@@ -39,11 +39,12 @@ void RewardAdPanels::FreeCoinsAddGamePLay() {
 }
 
 void RewardAdPanels::UnlockWithAd() {
-    if (!_playerSelManager) {
+    PlayerSelManager* roster = _playerSelManager.get();
+    if (!roster) {
         log().warning("RewardAdPanels: no character screen (_playerSelManager) to count the ad towards");
         return;
     }
-    log().warning("RewardAdPanels: the character screen counts no ads yet");
+    roster->UnlockWithAd();
 }
 
 void RewardAdPanels::_1FreeSpin() {

@@ -71,9 +71,10 @@ save() {  # name key=value...: a save file of the run's own with those keys
 
 # The splash while it loads, then the main menu once it is up.
 play splash --shot "1.5=$out/splash.png"
-# Today's gift claimed an hour ago, so the daily gift box does not cover the menu.
+# A returning player's menu: the first start's name box is behind them and
+# today's gift was claimed an hour ago, so neither box covers the menu.
 for name in menu menu-upright; do
-  "$rumble" prefs set lastReward 0 --prefs "$work/$name.db" >/dev/null
+  save "$name" firstTime=2 lastReward=0
   "$rumble" prefs set lastRewardTime "2027/01/04 09:00:00" --text --prefs "$work/$name.db" >/dev/null
 done
 play menu --clock "2027/01/04 10:00:00" --shot "6=$out/main-menu.png"
@@ -83,13 +84,13 @@ play menu-upright --clock "2027/01/04 10:00:00" --size 720x1280 --shot "6=$out/m
 for shape in landscape portrait; do
   size=1280x720; suffix=
   [ "$shape" = portrait ] && size=720x1280 && suffix=-portrait
-  save "selection-$shape" uLevels0=12 uLevels1=4
+  save "selection-$shape" uLevels0=12 uLevels1=4 firstTime=2
   play "selection-$shape" --size "$size" --ads nofill --script scripts/screenshots/selection.txt \
     --shot "shown:Canvas/ModePanel+1=$out/maps$suffix.png" \
     --shot "shown:Canvas/ChapterPanel+1=$out/chapters$suffix.png" \
     --shot "shown:Canvas/LevelsPanel+1.8=$out/levels$suffix.png"
 done
-save duels uLevels0=4 uLevels1=4 uLevels2=3
+save duels uLevels0=4 uLevels1=4 uLevels2=3 firstTime=2
 play duels --ads nofill --script scripts/screenshots/duels.txt --shot "shown:Canvas/LevelsPanel+1=$out/duels.png"
 # A 2 v 2 on map 1's third level: the banner as the fight starts, the first
 # punch that lands, the first knock-out half a second on, and the panel a

@@ -22,8 +22,11 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "con
 # The characters in character-number order.
 CHARACTERS = [c[0] for c in characters.CHARACTERS]
 
-# Map 2's one-against-one ladder: levels 0..9 each against their own opponent.
-ONE_VS_ONE = ["Bluey", "Meatball", "Veggie", "Woody", "Frogger", "Pinkey", "Marmoots", "Lyunx", "Skully", "Devilon"]
+# Map 2's one-against-one ladder: levels 0..9 each against their own opponent
+# (the level buttons show their pictures), levels 10..19 a rematch against
+# each of the ten on another arena.
+ONE_VS_ONE = ["Pinkey", "Woody", "Meatball", "Veggie", "Marmoots", "Frogger", "Bluey", "Skully", "Devilon", "Lyunx"]
+REMATCHES = ["Meatball", "Marmoots", "Pinkey", "Devilon", "Veggie", "Lyunx", "Woody", "Frogger", "Bluey", "Skully"]
 
 # The four skies, by Skybox value (sky materials: straight up, at the horizon, below it).
 SKIES = [
@@ -37,47 +40,51 @@ SKIES = [
 # A level: (mode, spawn points, arena number). Prizes and skies follow below.
 M1, M2, M4, TD = "_1v1", "_2v2", "_4v4", "_Touchdown"
 
-# Each map's levels, easiest first: the order follows the victory rates the
-# autopilot reached on every candidate level (balance runs of 20 seeds each),
-# so each map's chart falls as a curve. Map 0 keeps its chapters' fight sizes
-# (duels and three-way fights, then teams of two and a first four against
-# four, free-for-alls of three to six, crowds of eight); no map plays one
-# level twice (checked below). Map 0 level 22, four against four on the
-# square, is the crowd the match benchmark plays; map 1 level 2 a two against
-# two the window's tests look at.
+# Each map's levels, easiest first: scripts/balance/level_pool.py measured
+# every candidate level (the autopilot's victory rate over 200 seeds, and on
+# map 2 computer against computer too) and laid each map along a falling
+# curve with no step between neighbours of more than about ten points: map 0
+# from about 90 % in its first chapter to about 45 % in its last, maps 1 and 3
+# from about 85 and 75 % to about 40 and 30 %, map 2 from nearly every duel
+# won to about two in three, map 4 from about 95 to 65 %. Map 0 keeps its
+# chapters' fight sizes (duels and three-way fights, then four to six
+# fighters, up to eight, crowds of seven and eight); no map plays one level
+# twice (checked below). Map 0 level 0 is the square duel a fresh install
+# wins first, level 22, four against four on the square, the crowd the match
+# benchmark plays; map 1 level 2 a two against two the window's tests look at.
 MAP0 = [  # four chapters of ten, each harder than the one before
-    (M1, 2, 1), (M1, 2, 6), (M1, 2, 8), (M1, 2, 10), (M1, 2, 4),
-    (M1, 2, 11), (M2, 4, 6), (M1, 2, 3), (M2, 4, 8), (M1, 2, 9),
-    (M1, 4, 12), (M1, 4, 6), (M1, 4, 8), (M1, 3, 12), (M2, 4, 11),
-    (M1, 3, 8), (M2, 4, 5), (M2, 4, 9), (M2, 4, 10), (M4, 8, 12),
-    (M1, 5, 2), (M2, 6, 2), (M4, 8, 1), (M1, 5, 4), (M1, 6, 3),
-    (M1, 6, 9), (M2, 6, 6), (M1, 3, 2), (M1, 3, 5), (M2, 6, 9),
-    (M4, 8, 2), (M4, 8, 3), (M4, 8, 9), (M4, 8, 8), (M2, 8, 9),
-    (M1, 8, 13), (M1, 8, 11), (M2, 8, 5), (M4, 8, 4), (M1, 8, 9),
+    (M1, 2, 1), (M1, 2, 13), (M1, 2, 7), (M1, 3, 9), (M1, 2, 11),
+    (M1, 3, 3), (M1, 2, 2), (M1, 2, 8), (M1, 3, 6), (M1, 2, 9),
+    (M2, 4, 6), (M1, 5, 2), (M2, 4, 10), (M2, 4, 13), (M1, 5, 10),
+    (M1, 3, 1), (M1, 3, 8), (M1, 6, 8), (M2, 6, 2), (M2, 4, 11),
+    (M1, 7, 13), (M2, 8, 6), (M4, 8, 1), (M1, 5, 9), (M2, 8, 3),
+    (M1, 8, 9), (M2, 8, 5), (M1, 5, 3), (M1, 5, 5), (M2, 6, 9),
+    (M1, 7, 5), (M4, 8, 8), (M1, 8, 13), (M4, 8, 2), (M2, 8, 11),
+    (M4, 8, 9), (M1, 7, 6), (M4, 8, 4), (M1, 7, 11), (M4, 8, 7),
 ]
 MAP1 = [  # team fights and free-for-alls, from the safest to the riskiest for the player
-    (M4, 8, 6), (M1, 5, 1), (M2, 4, 6), (M2, 4, 8), (M2, 6, 1),
-    (M4, 8, 12), (M4, 8, 1), (M4, 8, 11), (M1, 4, 13), (M4, 8, 2),
-    (M1, 6, 3), (M2, 6, 6), (M1, 7, 10), (M2, 8, 9), (M1, 8, 13),
-    (M2, 8, 5), (M2, 6, 9), (M2, 8, 11), (M1, 8, 11), (M1, 6, 5),
+    (M1, 6, 2), (M1, 3, 6), (M2, 4, 10), (M1, 5, 10), (M1, 3, 8),
+    (M2, 6, 12), (M1, 6, 9), (M1, 6, 6), (M1, 5, 9), (M1, 3, 12),
+    (M1, 8, 5), (M2, 6, 13), (M1, 5, 5), (M4, 8, 8), (M4, 8, 2),
+    (M1, 6, 4), (M2, 8, 11), (M4, 8, 9), (M1, 7, 6), (M2, 6, 11),
 ]
-MAP2 = [  # duels, each of the first ten against its own opponent, then ten more on arenas of their own
-    (M1, 2, 1), (M1, 2, 7), (M1, 2, 13), (M1, 2, 2), (M1, 2, 6),
-    (M1, 2, 8), (M1, 2, 10), (M1, 2, 12), (M1, 2, 4), (M1, 2, 11),
-    (M1, 2, 1), (M1, 2, 8), (M1, 2, 6), (M1, 2, 2), (M1, 2, 12),
-    (M1, 2, 10), (M1, 2, 4), (M1, 2, 11), (M1, 2, 3), (M1, 2, 9),
+MAP2 = [  # duels, each of the first ten against its own opponent, then a rematch against each on another arena
+    (M1, 2, 1), (M1, 2, 10), (M1, 2, 12), (M1, 2, 6), (M1, 2, 1),
+    (M1, 2, 1), (M1, 2, 6), (M1, 2, 12), (M1, 2, 12), (M1, 2, 2),
+    (M1, 2, 6), (M1, 2, 2), (M1, 2, 2), (M1, 2, 13), (M1, 2, 8),
+    (M1, 2, 8), (M1, 2, 9), (M1, 2, 3), (M1, 2, 3), (M1, 2, 3),
 ]
 MAP3 = [  # like map 1 on the riskier arenas
-    (M2, 4, 6), (M2, 6, 1), (M1, 8, 3), (M4, 8, 12), (M2, 8, 10),
-    (M4, 8, 1), (M1, 6, 3), (M1, 4, 13), (M1, 8, 13), (M1, 6, 5),
-    (M2, 8, 9), (M4, 8, 8), (M2, 6, 9), (M1, 7, 5), (M2, 8, 3),
-    (M4, 8, 4), (M2, 8, 12), (M1, 8, 9), (M4, 8, 7), (M1, 5, 13),
+    (M1, 3, 8), (M2, 4, 11), (M1, 6, 9), (M1, 4, 8), (M1, 3, 12),
+    (M1, 3, 5), (M2, 6, 13), (M1, 5, 3), (M1, 5, 5), (M2, 6, 9),
+    (M4, 8, 2), (M1, 6, 4), (M2, 8, 11), (M4, 8, 9), (M1, 7, 6),
+    (M1, 7, 11), (M1, 5, 13), (M1, 6, 3), (M4, 8, 7), (M2, 6, 5),
 ]
 MAP4 = [  # Touchdown: two duellists and neutral fighters that join whoever strikes them
-    (TD, 3, 2), (TD, 6, 1), (TD, 5, 8), (TD, 3, 4), (TD, 5, 10),
-    (TD, 6, 11), (TD, 5, 3), (TD, 3, 5), (TD, 4, 4), (TD, 6, 9),
-    (TD, 4, 7), (TD, 6, 5), (TD, 6, 13), (TD, 4, 5), (TD, 5, 4),
-    (TD, 5, 9), (TD, 6, 4), (TD, 6, 8), (TD, 4, 1), (TD, 6, 3),
+    (TD, 3, 12), (TD, 3, 9), (TD, 4, 10), (TD, 4, 6), (TD, 3, 2),
+    (TD, 4, 3), (TD, 5, 8), (TD, 3, 8), (TD, 5, 3), (TD, 3, 5),
+    (TD, 6, 13), (TD, 5, 9), (TD, 4, 5), (TD, 6, 5), (TD, 6, 11),
+    (TD, 5, 10), (TD, 6, 9), (TD, 4, 7), (TD, 4, 4), (TD, 6, 4),
 ]
 
 # (title, levels, prize of level 0, prize added per level)
@@ -97,7 +104,9 @@ def sky(map_index, level):
 
 
 def specific_enemy(map_index, level):
-    return ONE_VS_ONE[level] if map_index == 2 and level < len(ONE_VS_ONE) else "None"
+    if map_index != 2: return "None"
+    ladder = ONE_VS_ONE + REMATCHES
+    return ladder[level] if level < len(ladder) else "None"
 
 
 # ---- helpers ----------------------------------------------------------------
@@ -411,14 +420,14 @@ def readme_section():
                 if t not in names: names.append(t)
             label = f"{first}–{first + len(group) - 1}"
             if m == 0: label += f" (chapter {first // 10 + 1})"
-            if m == 2 and first == 0: label += ", each against its own opponent"
+            if m == 2: label += ", each against its own opponent" if first == 0 else ", a rematch against each"
             lines.append(f"| {m} | {label} | {', '.join(modes)} | {', '.join(names)} | "
                          f"{_span([prize(m, first + i) for i in range(len(group))])} |")
     lines += ["", "| arena | name | shape | danger (1 safe .. 5 risky) |", "|---|---|---|---|"]
     for a in arena_defs.ARENAS:
         lines.append(f"| {a.number} | {a.title} | {a.note} | {a.danger} |")
-    lines += ["", "Map 2's opponents by level (`content/catalogues/LevelCardList.json`): " +
-              ", ".join(f"{i} {e}" for i, e in enumerate(ONE_VS_ONE)) + "."]
+    lines += ["", "Map 2's opponents by level (`content/catalogues/LevelCardList.json` for 0–9): " +
+              ", ".join(f"{i} {e}" for i, e in enumerate(ONE_VS_ONE + REMATCHES)) + "."]
     return "\n".join(lines) + "\n"
 
 

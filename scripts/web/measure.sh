@@ -4,12 +4,15 @@
 # under node against the native optimised build, run alternately, ROUNDS
 # times each, with each run's wall seconds and hash. Needs `make web` and
 # the release build (cmake --preset release; cmake --build --preset release
-# --target rumble).
+# --target rumble). ROUNDS, MAP, LEVEL and SECONDS_CAP change the defaults.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 map=${MAP:-0}
 level=${LEVEL:-22}
 rounds=${ROUNDS:-3}
+# Both builds' matches part (README, "In a browser"), so each is cut at the
+# same game time for like-for-like work.
+seconds=${SECONDS_CAP:-30}
 native=build/release/app/rumble
 node_js=build/web-build/rumble-node.js
 for f in "$native" "$node_js" build/web/rumble.wasm; do
@@ -19,8 +22,8 @@ echo "== download (bytes, raw and gzip -9)"
 for f in build/web/index.html build/web/rumble.js build/web/rumble.wasm build/web/rumble.data; do
   printf '%-26s %10d %10d\n' "$f" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
 done
-echo "== headless match, map $map level $level, seed 1: wall seconds and hash, alternately"
-args=(match --map "$map" --level "$level" --seed 1 --no-save --content content)
+echo "== headless match, map $map level $level, seed 1, at most $seconds game seconds: wall seconds and hash, alternately"
+args=(match --map "$map" --level "$level" --seed 1 --no-save --content content --max-seconds "$seconds")
 for ((i = 1; i <= rounds; ++i)); do
   n=$("$native" "${args[@]}")
   w=$(node --no-experimental-fetch "$node_js" "${args[@]}")

@@ -27,19 +27,20 @@ using rumble::MatchSummary;
 
 namespace {
 
-MatchSummary match(MatchOutcome o, double seconds, std::int64_t knockouts) {
+MatchSummary match(MatchOutcome o, double seconds, std::int64_t knockouts, std::int64_t own = 0) {
     MatchSummary s;
     s.outcome = o;
     s.game_seconds = seconds;
     s.knockouts = knockouts;
+    s.player_team_knockouts = own;
     return s;
 }
 
 // Level 2 of map 1 over three matches, and level 3 over one.
 BalanceReport first_run() {
     BalanceReport r;
-    r.add(1, 2, match(MatchOutcome::Victory, 31.25, 4));
-    r.add(1, 2, match(MatchOutcome::Victory, 40, 3));
+    r.add(1, 2, match(MatchOutcome::Victory, 31.25, 4, 1));
+    r.add(1, 2, match(MatchOutcome::Victory, 40, 3, 3));
     r.add(1, 2, match(MatchOutcome::Defeat, 10, 1));
     r.add(1, 3, match(MatchOutcome::TimeLimit, 300, 0));
     return r;
@@ -47,7 +48,7 @@ BalanceReport first_run() {
 
 BalanceReport second_run() {
     BalanceReport r;
-    r.add(1, 2, match(MatchOutcome::Victory, 95.5, 6));
+    r.add(1, 2, match(MatchOutcome::Victory, 95.5, 6, 2));
     r.add(1, 2, match(MatchOutcome::Defeat, 12, 0));
     r.add(0, 7, match(MatchOutcome::Victory, 20, 2));
     return r;
@@ -57,7 +58,7 @@ BalanceReport second_run() {
 
 TEST(BalanceReport, MergedReportsEqualOneReportOfAllTheirMatches) {
     BalanceReport all = first_run();
-    for (const auto& m : {match(MatchOutcome::Victory, 95.5, 6), match(MatchOutcome::Defeat, 12, 0)})
+    for (const auto& m : {match(MatchOutcome::Victory, 95.5, 6, 2), match(MatchOutcome::Defeat, 12, 0)})
         all.add(1, 2, m);
     all.add(0, 7, match(MatchOutcome::Victory, 20, 2));
 
@@ -78,6 +79,7 @@ TEST(BalanceReport, MergedReportsEqualOneReportOfAllTheirMatches) {
     EXPECT_DOUBLE_EQ(l.median_seconds(), 31.25);
     EXPECT_DOUBLE_EQ(l.longest_seconds(), 95.5);
     EXPECT_DOUBLE_EQ(l.knockouts_per_match(), 14.0 / 5);
+    EXPECT_DOUBLE_EQ(l.player_team_knockouts_per_match(), 6.0 / 5);
 }
 
 TEST(BalanceReport, MedianOfAnEvenCountIsTheMeanOfTheMiddleTwoAndEmptyLevelsReadZero) {
@@ -93,7 +95,8 @@ TEST(BalanceReport, JsonCarriesTheReportKeysAndEveryMatchLength) {
     nlohmann::json j = rumble::report_json(first_run());
     const auto& l = j["levels"][0];
     for (const char* key : {"map", "level", "matches", "victories", "defeats", "timeouts", "median_seconds",
-                            "longest_seconds", "knockouts_per_match", "seconds", "knockouts"})
+                            "longest_seconds", "knockouts_per_match", "player_team_knockouts_per_match", "seconds",
+                            "knockouts", "player_team_knockouts"})
         EXPECT_TRUE(l.contains(key)) << key;
     EXPECT_EQ(l["matches"], 3);
     EXPECT_EQ(l["seconds"], nlohmann::json({31.25, 40, 10}));
@@ -137,6 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"matches\" is 4 but \"seconds\" holds 3 match lengths"},
         BadReport{"outcomes_disagree", level_with(R"({"defeats": 0})"), "add up to 2, not to its 3 matches"},
         BadReport{"negative_count", level_with(R"({"knockouts": -1})"), "\"knockouts\" is not a count: -1"},
+        BadReport{"no_side_count", level_with(R"({"player_team_knockouts": null})"),
+                  "has no \"player_team_knockouts\""},
+        BadReport{"more_of_one_side_than_all", level_with(R"({"player_team_knockouts": 9})"),
+                  "\"player_team_knockouts\" is 9, more than its 8 \"knockouts\""},
         BadReport{"length_not_number", level_with(R"({"seconds": [1, "x", 3]})"),
                   "\"seconds\" holds \"x\", not a match length"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -318,7 +325,7 @@ TEST_P(UnreadableReports, AreRefusedNamingTheFileInAFewWords) {
 std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 std::string with_length(const std::string& length) {
     return R"({"levels": [{"map": 0, "level": 1, "matches": 1, "victories": 1, "defeats": 0, "timeouts": 0,
-               "knockouts": 0, "seconds": [)" + length + "]}]}";
+               "knockouts": 0, "player_team_knockouts": 0, "seconds": [)" + length + "]}]}";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -424,9 +431,11 @@ TEST_F(BalanceCommand, MergePrintsTheJoinedReportAndDrawsIt) {
     EXPECT_TRUE(read_xml(svg).ok);
     EXPECT_NE(svg.find("level of map 0, map 1"), std::string::npos);
 
-    // The table for a reader: one line per level.
+    // The table for a reader: one line per level, its knock-outs per match
+    // all told, the player's team's and the others'.
     o = rumble({"--merge", a.string(), b.string()});
     ASSERT_EQ(o.code, 0) << o.err;
-    EXPECT_TRUE(std::regex_search(o.out, std::regex(R"(\n  1     2       5          60% +31\.2 +95\.5 +2\.80 +0\n)")))
+    EXPECT_TRUE(std::regex_search(o.out,
+                                  std::regex(R"(\n  1     2       5          60% +31\.2 +95\.5 +2\.80 +1\.20 +1\.60 +0\n)")))
         << o.out;
 }

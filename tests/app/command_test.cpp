@@ -111,7 +111,8 @@ TEST_P(ExitCodes, AreTheTablesForEverySubcommand) {
     const ExitCase& c = GetParam();
     fs::create_directories(dir / "bare");
     std::ofstream(dir / "report.json") << R"({"levels": [{"map": 0, "level": 1, "matches": 1, "victories": 1,
-        "defeats": 0, "timeouts": 0, "seconds": [12.5], "knockouts": 2}]})";
+        "defeats": 0, "timeouts": 0, "seconds": [12.5], "knockouts": 2,
+        "player_team_knockouts": 1}]})";
     std::string args = c.args, at = dir.string();
     for (auto p = args.find('@'); p != std::string::npos; p = args.find('@', p + at.size())) args.replace(p, 1, at);
     if (args.starts_with("play"))

@@ -22,6 +22,7 @@ MatchSummary sample() {
     s.falls = 7;
     s.hits = 120;
     s.knockouts = 14;
+    s.player_team_knockouts = 5;
     s.coins_paid = 171;
     s.map = 2;
     s.progress = 3;
@@ -34,7 +35,7 @@ MatchSummary sample() {
 TEST(MatchSummary, LinesNameEveryFieldAndTheMapsProgressKey) {
     std::string text = rumble::format_summary(sample());
     for (const char* line : {"outcome       victory\n", "game seconds  41.250\n", "spawned       8\n",
-                             "falls         7\n", "hits          120\n", "knock-outs    14\n", "coins paid    171\n",
+                             "falls         7\n", "hits          120\n", "knock-outs    14\n", "  own team    5\n", "coins paid    171\n",
                              "progress      uLevels2 = 3\n", "hash          00000000000000ff\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
 }
@@ -45,7 +46,8 @@ TEST(MatchSummary, JsonHasTheSummaryKeysAndReadsBackTheSame) {
     for (auto& [k, v] : j.items()) keys.push_back(k);
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, (std::vector<std::string>{"coins_paid", "falls", "game_seconds", "hash", "hits", "knockouts",
-                                              "outcome", "progress", "spawned", "wall_seconds"}));
+                                              "outcome", "player_team_knockouts", "progress", "spawned",
+                                              "wall_seconds"}));
     EXPECT_EQ(j["hash"], "00000000000000ff");
     EXPECT_EQ(j["outcome"], "victory");
     for (MatchOutcome o : {MatchOutcome::Victory, MatchOutcome::Defeat, MatchOutcome::TimeLimit}) {
@@ -66,6 +68,7 @@ TEST(MatchSummary, AnObjectThatIsNotASummaryIsRefusedNamingTheKey) {
                           Case{R"({"hits": null})", "the match summary has no \"hits\""},
                           Case{R"({"falls": -2})", "\"falls\" is not a count"},
                           Case{R"({"hash": "12"})", "\"hash\" is not 16 hex digits"},
+                          Case{R"({"player_team_knockouts": 15})", "is more than the match's 14 knock-outs"},
                           Case{R"({"game_seconds": "long"})", "\"game_seconds\" is not a number of seconds"}}) {
         nlohmann::json j = rumble::summary_json(sample());
         j.merge_patch(nlohmann::json::parse(c.change));  // null takes the key out

@@ -398,3 +398,24 @@ TEST_F(MatchCommand, TheMatchLogTellsEveryBlowKnockOutFallAndTheEnding) {
     EXPECT_NE(o.out.find(", impulse "), std::string::npos);
     EXPECT_NE(o.out.find("spawn: player "), std::string::npos) << "the player's fighter is named as such";
 }
+
+// The summary tells the player's team's knock-outs from the others': in a
+// duel the player's team is the player's fighter alone. Computer against
+// computer, both fists land in one step, so the autopilot's duel, in which
+// the player's side is rarely knocked out, is the one that tells the sides apart.
+TEST_F(MatchCommand, TheSummaryCountsThePlayersTeamsKnockOutsApart) {
+    NEEDS_THE_GAME_SCENE();
+    auto o = rumble({"match", "--map", "2", "--level", "0", "--seed", "1", "--no-save", "--log", "--json"});
+    ASSERT_EQ(o.code, 0) << o.err;
+    auto count = [&](const std::string& what) {
+        int n = 0;
+        for (auto at = o.out.find("[match] " + what); at != std::string::npos; at = o.out.find("[match] " + what, at + 1))
+            ++n;
+        return n;
+    };
+    const auto summary = nlohmann::json::parse(o.out.substr(o.out.rfind("\n{") + 1));
+    const int all = summary.at("knockouts").get<int>(), own = summary.at("player_team_knockouts").get<int>();
+    EXPECT_EQ(count("knock-out: Player"), own) << o.out;
+    EXPECT_EQ(count("knock-out: Enemy"), all - own) << o.out;
+    EXPECT_NE(own, all - own) << "a duel whose two sides were knocked out alike tells nothing here";
+}

@@ -40,7 +40,8 @@ protected:
     }
     void TearDown() override { session.reset(); }
 
-    // `rumble play` on a fresh save without ads (nothing covers the menus).
+    // `rumble play` on a fresh save without ads (nothing covers the menus),
+    // of a player who has started before (the first start's name box does not).
     void start(int width = 1280, int height = 720) {
         rumble::PlayOptions options;
         options.game.prefs_in_memory = true;
@@ -50,6 +51,7 @@ protected:
         options.height = height;
         session = std::make_unique<rumble::PlaySession>(options);
         ASSERT_TRUE(session->boot()) << session->game().failure();
+        rumble::saved::firstTime().set(2);
     }
     eng::Engine& engine() { return session->engine(); }
     int scene() { return engine().system<eng::SceneManager>()->active_index(); }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -55,6 +56,13 @@ struct PlayTest : ::testing::Test {
         int status = ::pclose(p);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // The save of a player who has started before: the first start's name
+    // box does not stand over the menu.
+    bool returning_player() {
+        const std::string seed = "'" RUMBLE_BINARY "' prefs set firstTime 2 --prefs '" + (dir / "save.db").string() +
+                                 "' > /dev/null 2>&1";
+        return std::system(seed.c_str()) == 0;
+    }
 };
 
 TEST_F(PlayTest, AScreenshotOfTheMainMenuShowsTheSkyTheTitleAndPlayWhereTheLayoutPutsThem) {
@@ -68,6 +76,7 @@ TEST_F(PlayTest, AScreenshotOfTheMainMenuShowsTheSkyTheTitleAndPlayWhereTheLayou
         ASSERT_TRUE(save.save());
     }
     std::string out;
+    ASSERT_TRUE(returning_player());
     int code = play("--log --prefs '" + (dir / "save.db").string() + "' --screenshot-at 6 --screenshot '" +
                         shot.string() + "'",
                     out);
@@ -163,6 +172,7 @@ TEST_F(PlayTest, AScriptPlaysInTheWindowAndEndsWithTheLineThatFailed) {
     for (const Case& c : cases) {
         const fs::path road = dir / "road.txt";
         fs::remove(dir / "save.db");
+        ASSERT_TRUE(returning_player());
         {
             std::ofstream(road) << c.script;
         }

@@ -104,7 +104,7 @@ const Edit kEdits[] = {
     {"spawn points [Spawn0, null]", kScene,
      [](json& s) { return set(level(s, 0, 0) / "SpawnPos" / 1, nullptr); }, "a spawn point"},
     {"a _Touchdown level with one spawn point", kScene,
-     [](json& s) { At l = first_level(s, "_Touchdown"); (l / "SpawnPos").node->erase(1); (l / "SpawnPos").node->erase(1); return (l / "SpawnPos").pointer; },
+     [](json& s) { At p = first_level(s, "_Touchdown") / "SpawnPos"; p.node->erase(p.node->begin() + 1, p.node->end()); return p.pointer; },
      "at least 2 spawn points for a _Touchdown level"},
     {"one spawn point for two teams", kScene,
      [](json& s) { (level(s, 0, 0) / "SpawnPos").node->erase(1); return (level(s, 0, 0) / "SpawnPos").pointer; },
