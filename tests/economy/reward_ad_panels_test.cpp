@@ -3,6 +3,7 @@
 // wheel to turn.
 #include <gtest/gtest.h>
 
+#include "economy/player_sel_manager.h"
 #include "economy/register_economy.h"
 #include "economy/reward_ad_panels.h"
 #include "economy/spin_wheel.h"
@@ -15,15 +16,17 @@ using namespace rumble;
 namespace {
 
 struct PanelsTest : ::testing::Test, test::GameFixture {
-    void start(bool with_wheel) {
+    void start(bool with_wheel, bool with_roster = false) {
         register_economy_types(eng::Registry::global());
         content.add_virtual_file("test-prizes/p.json",
                                  R"({"type": "Kavo_Reward", "_rewards": [{"prefsValue": "Coins", "value": 7}]})");
-        const std::string wheel = with_wheel ? R"(, "Wheel": "Wheel")" : "";
+        const std::string wheel = std::string(with_wheel ? R"(, "Wheel": "Wheel")" : "") +
+                                  (with_roster ? R"(, "_playerSelManager": "Roster")" : "");
         ASSERT_TRUE(boot({R"({"name": "Menu", "objects": [)" + test::wallet_object() + R"(,
           {"name": "Panels", "components": [{"type": "RewardAdPanels", "reward": "Reward", "skipped": "Skipped",
                                              "failed": "Failed")" + wheel + R"(}]},
           {"name": "Wheel", "components": [{"type": "SpinWheel", "prize": ["test-prizes/p.json"]}]},
+          {"name": "Roster", "components": [{"type": "PlayerSelManager", "_playersData": [{"name": "A"}, {"name": "B"}]}]},
           {"name": "Reward", "active": false}, {"name": "Skipped", "active": false}, {"name": "Failed", "active": false}]})"}));
         frames(1);
     }
@@ -58,6 +61,15 @@ TEST_P(RewardNumbers, EachNumberPaysItsOwnRewardAndSavesIt) {
 INSTANTIATE_TEST_SUITE_P(Numbers, RewardNumbers,
                          ::testing::Values(RewardCase{0, 0, -1}, RewardCase{2, 1000, -1}, RewardCase{5, 1000, -1},
                                            RewardCase{10, 0, 1}, RewardCase{3, 0, -1}, RewardCase{9, 0, -1}));
+
+TEST_F(PanelsTest, RewardNineCountsOneWatchedAdTowardsTheBrowsedCharacter) {
+    start(false, true);
+    PlayerSelManager::SelectedPlayerNum = 1;
+    panels().setRewards(9);
+    panels().CheckAndGiveReward();
+    EXPECT_EQ(store.get_int("AdsToWatch1"), 1);
+    EXPECT_EQ(coins(), test::kStartCoins);
+}
 
 TEST_F(PanelsTest, EachNoticeHidesOnItsOwnTimerTwoSecondsAfterItsFirstShowing) {
     start(false);

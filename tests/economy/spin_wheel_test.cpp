@@ -15,6 +15,7 @@
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 #include "platform/ui/text.h"
+#include "progression/menu_services.h"
 #include "tests/economy/reward_scenes.h"
 #include "tests/support/game_fixture.h"
 
@@ -30,6 +31,16 @@ struct Prize {
 };
 
 struct WheelTest : ::testing::Test, test::GameFixture {
+    static std::vector<std::string>& sounds() {
+        static std::vector<std::string> heard;
+        return heard;
+    }
+    WheelTest() {
+        sounds().clear();
+        menu_services::set_sound_player([](const std::string& name) { sounds().push_back(name); });
+    }
+    ~WheelTest() override { menu_services::set_sound_player(nullptr); }
+
     // Prizes as asset files, the wheel with `slots` slots, and the spin screen.
     void start(const std::vector<Prize>& prizes, int slots = 8, const std::string& curves = R"([{"keys": [[0, 0], [0.5, 0.8], [1, 1]]}])") {
         register_economy_types(eng::Registry::global());
@@ -119,6 +130,7 @@ TEST_F(WheelTest, APaidSpinWithoutTheCoinsIsRefusedAndOneWithThemIsChargedWithIt
     wheel().Spin(1);
     EXPECT_FALSE(wheel().spinning);
     EXPECT_TRUE(shown("Warning"));
+    EXPECT_EQ(sounds(), std::vector<std::string>{"Buywarning"});
     EXPECT_EQ(coins(), 99);
     run_seconds(2.1);
     EXPECT_FALSE(shown("Warning"));
