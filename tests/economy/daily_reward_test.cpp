@@ -99,14 +99,18 @@ TEST_F(DailyTest, AStoredTimeThatIsNoDateCountsAsNoClaimYet) {
 }
 
 TEST_F(DailyTest, ABrokenStreakWritesLastRewardOnceNotEveryStep) {
+    TempDir dir;
+    ASSERT_TRUE(store.open(dir / "prefs.db"));
+    int commits = 0;
+    store.on_written([&] { ++commits; });
     start();
     claimed(3, 50);
-    frames(1);
-    EXPECT_EQ(store.get_int("lastReward"), -1);
-    store.save();
-    ASSERT_FALSE(store.has_pending());
     frames(50);
-    EXPECT_FALSE(store.has_pending());
+    EXPECT_EQ(store.get_int("lastReward"), -1);
+    // The first frame's "lastReward" = -1 and the break's: not a commit a step.
+    EXPECT_LE(commits, 2);
+    store.on_written({});
+    store.close();
 }
 
 TEST_F(DailyTest, TilesShowClaimedTodayAndLockedAroundTheDayToClaim) {
