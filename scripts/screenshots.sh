@@ -8,8 +8,9 @@
 # knocked-out fighter flying limp, the level-complete panel with its stars),
 # and a duel and a four against four in a landscape window and on a phone
 # held upright; the settings panel and that four against four at each
-# quality level; then the arenas' props (scripts/screenshots/arena_props.sh)
-# and the rewards (scripts/screenshots/rewards.sh).
+# quality level; then the arenas' props (scripts/screenshots/arena_props.sh),
+# the characters' looks and wearables (scripts/screenshots/looks.sh) and the rewards
+# (scripts/screenshots/rewards.sh).
 #
 #   scripts/screenshots.sh [--xvfb]
 #
@@ -122,6 +123,7 @@ for q in 0 1 2 3; do
 done
 . scripts/screenshots/arena_props.sh
 . scripts/screenshots/rewards.sh
+. scripts/screenshots/looks.sh
 for f in splash main-menu main-menu-portrait maps chapters levels maps-portrait chapters-portrait levels-portrait \
   duels start-banner punch knockout level-complete duel four-v-four duel-upright four-v-four-upright \
   settings settings-portrait quality-0 quality-1 quality-2 quality-3 daily-reward daily-reward-portrait \
