@@ -113,8 +113,10 @@ play crowd-upright --map 0 --level 22 --seed 1 --autopilot --fixed-frame --ads n
 # The settings panel opened on the main menu (the music switched off and its
 # level a step up), on both shapes of screen; then the four against four's
 # frame above at each quality level, saved as the panel saves it.
+save settings firstTime=2
 play settings --ads nofill --script scripts/screenshots/settings.txt \
   --shot "shown:Canvas/MainMenuPanel/PlayBtn+1.5=$out/settings.png"
+save settings-upright firstTime=2
 play settings-upright --size 720x1280 --ads nofill --script scripts/screenshots/settings.txt \
   --shot "shown:Canvas/MainMenuPanel/PlayBtn+1.5=$out/settings-portrait.png"
 for q in 0 1 2 3; do
