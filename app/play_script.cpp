@@ -18,6 +18,8 @@ constexpr ActionName kActions[] = {
     {"wait-scene", ScriptAction::WaitScene},
     {"wait-shown", ScriptAction::WaitShown},
     {"press", ScriptAction::Press},
+    {"type", ScriptAction::Type},
+    {"erase", ScriptAction::Erase},
     {"stick", ScriptAction::Stick},
     {"hold", ScriptAction::Hold},
     {"autopilot", ScriptAction::Autopilot},
@@ -25,8 +27,29 @@ constexpr ActionName kActions[] = {
     {"expect-shown", ScriptAction::ExpectShown},
     {"expect-hidden", ScriptAction::ExpectHidden},
     {"expect-log", ScriptAction::ExpectLog},
+    {"expect-sound", ScriptAction::ExpectSound},
     {"expect-key", ScriptAction::ExpectKey},
+    {"expect-text", ScriptAction::ExpectText},
+    {"clock-forward", ScriptAction::ClockForward},
 };
+
+// "25h", "90m", "2d", "30s" or "30": seconds; empty when it is none of these.
+std::optional<double> duration(std::string_view t) {
+    double unit = 1;
+    if (!t.empty()) {
+        switch (t.back()) {
+            case 'd': unit = 86400; break;
+            case 'h': unit = 3600; break;
+            case 'm': unit = 60; break;
+            case 's': unit = 1; break;
+            default: unit = 0;
+        }
+        if (unit != 0) t.remove_suffix(1); else unit = 1;
+    }
+    auto n = parse_number(t, 0, 1e5);  // up to a hundred thousand days
+    if (!n) return std::nullopt;
+    return *n * unit;
+}
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -123,6 +146,16 @@ std::string read_line(std::string_view line, ScriptStep& step) {
             if (args < 1) return name + " takes an object's path: " + name + " Canvas/MainMenuPanel/PlayBtn";
             step.path = rest(line, w[0]);
             return {};
+        case ScriptAction::Type:
+            if (args < 1) return "type takes the text to type: type Rumbler";
+            step.path = rest(line, w[0]);
+            return {};
+        case ScriptAction::Erase: {
+            auto n = args == 1 ? parse_whole(w[1], 1, 1000) : std::nullopt;
+            if (!n) return "erase takes how many characters to erase, 1 to 1000: erase 3";
+            step.scene = *n;
+            return {};
+        }
         case ScriptAction::Stick: {
             if (args != 3) return "stick takes X, Y (each -1..1) and seconds: stick 0 1 2";
             auto x = parse_number(w[1], -1, 1), y = parse_number(w[2], -1, 1);
@@ -152,11 +185,32 @@ std::string read_line(std::string_view line, ScriptStep& step) {
             if (args < 1) return "expect-log takes the text a log line should contain";
             step.path = rest(line, w[0]);
             return {};
+        case ScriptAction::ExpectSound:
+            if (args != 1) return "expect-sound takes a sound's name: expect-sound Buywarning";
+            step.path = w[1];
+            return {};
         case ScriptAction::ExpectKey:
             if (args < 2) return "expect-key takes a key and its value (or absent): expect-key uLevels0 1";
             step.path = w[1];
             step.value = rest(line, w[1]);
             return {};
+        case ScriptAction::ExpectText: {
+            const std::string_view all = rest(line, w[0]);
+            const std::size_t eq = all.find(" = ");
+            if (eq == std::string_view::npos)
+                return "expect-text takes an object's path, \" = \" and the text: expect-text Canvas/Timer = 0h 00m 00s";
+            step.path = trim(all.substr(0, eq));
+            step.value = trim(all.substr(eq + 3));
+            return {};
+        }
+        case ScriptAction::ClockForward: {
+            if (args != 1) return "clock-forward takes one duration: clock-forward 25h";
+            auto d = duration(w[1]);
+            if (!d)
+                return "clock-forward: \"" + std::string(w[1]) + "\" is not a duration (a number and d, h, m or s: 25h)";
+            step.seconds = *d;
+            return {};
+        }
     }
     return "unreadable";
 }

@@ -8,6 +8,9 @@
 //   wait-scene N [S]       until scene N is active; fails after S seconds (60)
 //   wait-shown PATH [S]    until the object is active in the hierarchy (same)
 //   press PATH             a tap in the middle of the object's rectangle
+//   type TEXT              TEXT typed on the keyboard into the field a press
+//                          gave it (fails when no field has the keyboard)
+//   erase N                N presses of backspace in that field
 //   stick X Y S            the on-screen stick held at X, Y (-1..1) for S seconds
 //   hold NAME S            the on-screen button "Fire1" or "Jump" held S seconds
 //   autopilot on|off       the player's controls to the autopilot and back
@@ -15,8 +18,12 @@
 //   expect-shown PATH      the object is active in the hierarchy
 //   expect-hidden PATH     it is not (or there is no such object)
 //   expect-log TEXT        a log line containing TEXT came since the script began
+//   expect-sound NAME      the sound player's sound NAME is playing now
 //   expect-key KEY VALUE   the saved key holds VALUE as `rumble prefs get` prints
 //                          it; VALUE `absent`: there is no such key
+//   expect-text PATH = TEXT  the object's text widget shows TEXT
+//   clock-forward D        the game's clock moves on D at once: a number with
+//                          d, h, m or s (seconds when it has none): 25h, 90m
 //
 // `#` starts a comment wherever it stands; blank lines are skipped. A PATH is
 // the object's names from its scene's root joined by "/", and runs to the end
@@ -35,6 +42,8 @@ enum class ScriptAction {
     WaitScene,
     WaitShown,
     Press,
+    Type,
+    Erase,
     Stick,
     Hold,
     Autopilot,
@@ -42,7 +51,10 @@ enum class ScriptAction {
     ExpectShown,
     ExpectHidden,
     ExpectLog,
+    ExpectSound,
     ExpectKey,
+    ExpectText,
+    ClockForward,
 };
 
 inline constexpr double kScriptPatience = 60;  // wait-scene and wait-shown without a limit
@@ -54,9 +66,9 @@ struct ScriptStep {
     std::string text;        // the line as written, comment cut off
     std::string path;        // an object's path, the log text, the key, the button's name
     std::string value;       // expect-key's value
-    double seconds = 0;      // how long, or the wait's limit
+    double seconds = 0;      // how long, the wait's limit, or how far the clock moves
     double x = 0, y = 0;     // stick
-    int scene = 0;           // wait-scene, expect-scene
+    int scene = 0;           // wait-scene, expect-scene; erase: how many
     bool on = false;         // autopilot
 };
 

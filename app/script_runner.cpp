@@ -7,16 +7,20 @@
 #include "app/autopilot.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/full_screen_ad.h"
+#include "platform/clock/clock.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/scene.h"
 #include "platform/input/input_system.h"
 #include "platform/input/touch_control_view.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/ad_overlay.h"
 #include "platform/render/ui_layout.h"
+#include "platform/render/ui_pointer.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
 
 namespace rumble {
 
@@ -134,12 +138,30 @@ std::string ScriptRunner::check(const ScriptStep& step) const {
             return "no log line contains \"" + step.path + "\" (" + std::to_string(log_.size()) +
                    " lines since the script began)";
         }
+        case ScriptAction::ExpectSound: {
+            // The sound player's sources are named "Sound_<i>_<name>".
+            const std::string tail = "_" + step.path;
+            for (eng::AudioSource* s : eng::AudioSource::all()) {
+                const std::string& n = s->object().name();
+                if (s->is_playing() && n.rfind("Sound_", 0) == 0 && n.size() > tail.size() &&
+                    n.compare(n.size() - tail.size(), tail.size(), tail) == 0)
+                    return {};
+            }
+            return "the sound " + step.path + " is not playing";
+        }
         case ScriptAction::ExpectKey: {
             auto v = eng::prefs().get(step.path);
             if (step.value == "absent") return v ? step.path + " holds " + value_text(*v) : std::string();
             if (!v) return "there is no key " + step.path;
             const std::string held = value_text(*v);
             return held == step.value ? std::string() : step.path + " holds " + held;
+        }
+        case ScriptAction::ExpectText: {
+            eng::Object* o = engine_.find(step.path);
+            if (!o) return "there is no object " + step.path;
+            const eng::Text* t = o->get_component<eng::Text>();
+            if (!t) return step.path + " has no text";
+            return t->text == step.value ? std::string() : step.path + " shows \"" + t->text + "\"";
         }
         default: return {};
     }
@@ -211,6 +233,18 @@ bool ScriptRunner::act(const ScriptStep& step) {
                 return false;
             }
             return true;
+        case ScriptAction::Type:
+        case ScriptAction::Erase: {
+            // As a keyboard does: into the field the last press gave the keyboard.
+            eng::UiPointer* ui = engine_.system<eng::UiPointer>();
+            if (!ui || !ui->focused_field()) return fail(step, "no text field has the keyboard (press one first)");
+            bool took = true;
+            if (step.action == ScriptAction::Type)
+                took = ui->type_text(step.path);
+            else
+                for (int i = 0; i < step.scene && took; ++i) took = ui->erase_last();
+            return took ? true : fail(step, "the field took nothing (switched off, full, or already empty)");
+        }
         case ScriptAction::Stick:
         case ScriptAction::Hold: {
             if (!in) return fail(step, "the game reads no input");
@@ -255,11 +289,19 @@ bool ScriptRunner::act(const ScriptStep& step) {
             return true;
         }
         case ScriptAction::Autopilot: set_autopilot(engine_, step.on); return true;
+        case ScriptAction::ClockForward: {
+            auto* settable = dynamic_cast<eng::SettableClock*>(&eng::clock());
+            if (!settable) return fail(step, "the game's clock cannot be moved");
+            settable->forward({static_cast<std::int64_t>(std::llround(step.seconds * eng::ticks_per_second))});
+            return true;
+        }
         case ScriptAction::ExpectScene:
         case ScriptAction::ExpectShown:
         case ScriptAction::ExpectHidden:
         case ScriptAction::ExpectLog:
-        case ScriptAction::ExpectKey: {
+        case ScriptAction::ExpectSound:
+        case ScriptAction::ExpectKey:
+        case ScriptAction::ExpectText: {
             std::string why = check(step);
             return why.empty() ? true : fail(step, why);
         }

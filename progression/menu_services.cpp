@@ -1,5 +1,7 @@
 #include "progression/menu_services.h"
 
+#include <utility>
+
 namespace rumble::menu_services {
 
 namespace {
@@ -8,6 +10,7 @@ namespace {
 SoundCall sound_player = nullptr;
 AdCall interstitial = nullptr;
 AdCall banner = nullptr;
+RewardedCall rewarded = nullptr;
 }  // namespace
 
 void set_sound_player(SoundCall play) { sound_player = play; }
@@ -15,6 +18,8 @@ void set_ad_calls(AdCall show_interstitial, AdCall request_banner) {
     interstitial = show_interstitial;
     banner = request_banner;
 }
+
+void set_rewarded_call(RewardedCall show) { rewarded = show; }
 
 void play_sound(const std::string& name) {
     if (sound_player) sound_player(name);
@@ -24,6 +29,9 @@ void show_interstitial() {
 }
 void request_banner() {
     if (banner) banner();
+}
+void show_rewarded(std::function<void()> reward) {
+    if (rewarded) rewarded(std::move(reward));
 }
 
 }  // namespace rumble::menu_services

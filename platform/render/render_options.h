@@ -25,6 +25,8 @@ struct RenderOptions {
     bool cull_back_faces = true;  // faces turned away are not drawn, in both passes
     bool sky_last = true;         // the sky fills only what the opaque shapes left
     bool detail_by_size = true;   // round shapes as fine as their size in pixels needs (gl_meshes.h)
+    bool shadow_tiles = true;     // big flat shapes look up the shadow map only where one can fall (shadow_tiles.h)
+    bool interface_by_kind = true;  // each kind of interface quad drawn by a program of its own (ui_pass.h)
     // Under a panel that covers the whole window the scene is not drawn: a
     // see-through one shows the scene as it was when the panel came up.
     bool hold_scene_under_panels = true;

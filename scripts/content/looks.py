@@ -68,7 +68,10 @@ WHITE, INK, MOUTH = "#FFFFFF", "#1C1E26", "#4A1E22"
 # A shape: (name, Renderer fields, position, rotation in degrees or None,
 # scale or None). Sizes are in the part's units.
 
-def shape(name, kind, pos, colour, rot=None, scale=None, shadow=True, **fields):
+# Looks cast no shadow of their own unless they change the body's outline
+# (a belly, a block of a head): the parts below them cast the fighter's, and
+# every shadow caster is drawn a second time in the sun's pass.
+def shape(name, kind, pos, colour, rot=None, scale=None, shadow=False, **fields):
     r = {"type": "Renderer", "shape": kind, "color": colour}
     r.update(fields)
     if not shadow: r["cast_shadows"] = False
@@ -106,13 +109,13 @@ def pair(make, name, x, *args, **kw):
 # ---- faces: eyes and a mouth on every head ----------------------------------------
 
 def eyes(y=0.2, x=0.36, z=0.84, r=0.24, pupil=0.11, white=WHITE, ink=INK):
-    out = pair(sphere, "Eye", True, (x, y, z), r, white, shadow=False)
-    out += pair(sphere, "Pupil", True, (x, y + 0.02, z + r * 0.82), pupil, ink, shadow=False)
+    out = pair(sphere, "Eye", True, (x, y, z), r, white)
+    out += pair(sphere, "Pupil", True, (x, y + 0.02, z + r * 0.82), pupil, ink)
     return out
 
 
 def smile(y=-0.38, z=0.9, width=0.45, colour=MOUTH):
-    return [capsule("Mouth", (0, y, z), 0.06, width, colour, axis="X", shadow=False)]
+    return [capsule("Mouth", (0, y, z), 0.06, width, colour, axis="X")]
 
 
 # ---- the thirteen looks ----------------------------------------------------------
@@ -137,8 +140,8 @@ def bluey(c):
     ears = pair(sphere, "Ear", True, (0.95, 0.3, -0.05), 1.0, dark, rot=(0, 0, 22), scale=(0.32, 0.75, 0.55))
     return {"head": eyes(y=0.32, x=0.34) + ears + [
         sphere("Snout", (0, -0.22, 0.78), 0.45, light),
-        sphere("Nose", (0, -0.08, 1.2), 0.14, INK, shadow=False),
-        capsule("Mouth", (0, -0.45, 1.08), 0.05, 0.3, MOUTH, axis="X", shadow=False)],
+        sphere("Nose", (0, -0.08, 1.2), 0.14, INK),
+        capsule("Mouth", (0, -0.45, 1.08), 0.05, 0.3, MOUTH, axis="X")],
         "hips": [capsule("Tail", (0, 0.6, -1.2), 0.3, 1.4, dark, rot=(-50, 0, 0))]}
 
 
@@ -147,9 +150,9 @@ def meatball(c):
     bumps = [sphere("Bump%d" % i, p, 0.2, dark) for i, p in
              enumerate([(0.55, 0.6, 0.45), (-0.6, 0.5, 0.4), (0.1, 0.9, -0.3), (-0.75, -0.1, -0.45), (0.8, 0.0, -0.3)])]
     leaf = [sphere("Basil", (0.2, 1.05, 0.1), 1.0, "#3C8D2F", rot=(0, 30, -30), scale=(0.32, 0.1, 0.55))]
-    return {"head": eyes() + [capsule("Mouth", (0, -0.4, 0.88), 0.07, 0.6, MOUTH, axis="X", shadow=False)]
+    return {"head": eyes() + [capsule("Mouth", (0, -0.4, 0.88), 0.07, 0.6, MOUTH, axis="X")]
             + bumps + leaf,
-            "chest": [sphere("Belly", (0, -0.25, 0.55), 0.95, light)]}
+            "chest": [sphere("Belly", (0, -0.25, 0.55), 0.95, light, shadow=True)]}
 
 
 def veggie(c):
@@ -158,15 +161,15 @@ def veggie(c):
               for i, k in enumerate((-1, 0, 1))]
     return {"head": eyes() + smile() + leaves + [
         cylinder("Stalk", (0, 1.0, 0), 0.12, 0.4, shade(c, 0.5)),
-        *pair(sphere, "Cheek", True, (0.62, -0.18, 0.72), 0.16, "#F28D8D", shadow=False)],
+        *pair(sphere, "Cheek", True, (0.62, -0.18, 0.72), 0.16, "#F28D8D")],
         "chest": [sphere("Patch", (0, -0.1, 0.62), 1.0, shade(c, 1.35), scale=(0.7, 0.8, 0.5))]}
 
 
 def devilon(c):
     horn = "#2B0A0A"
     horns = pair(capsule, "Horn", True, (0.55, 0.95, 0.1), 0.14, 0.85, horn, rot=(0, 0, -32))
-    brows = pair(box, "Brow", True, (0.34, 0.52, 0.86), (0.4, 0.08, 0.1), INK, rot=(0, 0, -20), shadow=False)
-    fangs = pair(box, "Fang", True, (0.14, -0.5, 0.86), (0.1, 0.16, 0.08), WHITE, shadow=False)
+    brows = pair(box, "Brow", True, (0.34, 0.52, 0.86), (0.4, 0.08, 0.1), INK, rot=(0, 0, -20))
+    fangs = pair(box, "Fang", True, (0.14, -0.5, 0.86), (0.1, 0.16, 0.08), WHITE)
     tail = [capsule("Tail", (0, -0.3, -1.55), 0.2, 1.8, c, rot=(60, 0, 0)),
             box("TailTip", (0, -0.85, -2.35), (0.55, 0.55, 0.2), horn, rot=(0, 0, 45))]
     return {"head": eyes(white="#FFD23F") + smile(y=-0.4) + horns + brows + fangs, "hips": tail}
@@ -174,22 +177,22 @@ def devilon(c):
 
 def woody(c):
     grain, leaf = shade(c, 0.75), "#4E9A3A"
-    return {"head": [box("Block", (0, 0, 0), (1.9, 1.9, 1.9), c)] + eyes(z=0.9, r=0.22) +
+    return {"head": [box("Block", (0, 0, 0), (1.9, 1.9, 1.9), c, shadow=True)] + eyes(z=0.9, r=0.22) +
             smile(y=-0.45, z=0.97) + [
         box("Ring", (0, 0.2, 0), (1.94, 0.08, 1.94), grain),
-        cylinder("Knot", (0.97, -0.3, 0.3), 0.18, 0.06, grain, axis="X", shadow=False),
+        cylinder("Knot", (0.97, -0.3, 0.3), 0.18, 0.06, grain, axis="X"),
         capsule("Twig", (0.35, 1.2, 0), 0.07, 0.6, grain, rot=(0, 0, -25)),
         sphere("Leaf", (0.55, 1.48, 0), 1.0, leaf, scale=(0.3, 0.1, 0.18))]}
 
 
 def skully(c):
     socket, bone = "#2A2530", shade(c, 0.85)
-    teeth = [box("Tooth%d" % i, (-0.24 + 0.16 * i, -0.42, 0.9), (0.13, 0.16, 0.1), WHITE, shadow=False)
+    teeth = [box("Tooth%d" % i, (-0.24 + 0.16 * i, -0.42, 0.9), (0.13, 0.16, 0.1), WHITE)
              for i in range(4)]
-    return {"head": pair(sphere, "Socket", True, (0.36, 0.18, 0.78), 0.3, socket, shadow=False) +
-            pair(sphere, "Glint", True, (0.36, 0.2, 1.05), 0.07, "#9CF3FF", shadow=False) + [
-        box("Nose", (0, -0.12, 0.97), (0.16, 0.16, 0.1), socket, rot=(0, 0, 45), shadow=False),
-        box("Gap", (0, -0.42, 0.86), (0.7, 0.22, 0.1), socket, shadow=False)] + teeth + [
+    return {"head": pair(sphere, "Socket", True, (0.36, 0.18, 0.78), 0.3, socket) +
+            pair(sphere, "Glint", True, (0.36, 0.2, 1.05), 0.07, "#9CF3FF") + [
+        box("Nose", (0, -0.12, 0.97), (0.16, 0.16, 0.1), socket, rot=(0, 0, 45)),
+        box("Gap", (0, -0.42, 0.86), (0.7, 0.22, 0.1), socket)] + teeth + [
         box("Jaw", (0, -0.62, 0.5), (1.0, 0.3, 0.8), bone)],
         "chest": [box("Rib%d" % i, (0, 0.6 - 0.4 * i, 0.8), (1.4, 0.1, 0.4), bone) for i in range(3)]}
 
@@ -200,11 +203,11 @@ def lyunx(c):
     tufts = pair(capsule, "Tuft", True, (0.72, 1.45, 0), 0.06, 0.4, INK, rot=(0, 0, -18))
     cheeks = pair(sphere, "Ruff", True, (0.72, -0.35, 0.45), 1.0, light, scale=(0.35, 0.3, 0.3))
     whiskers = [capsule("Whisker%s%d" % (s, i), (0.55 * k, -0.18 - 0.12 * i, 0.95), 0.018, 0.7, INK, axis="X",
-                        rot=(0, 0, (8 - 16 * i) * k), shadow=False) for s, k in (("L", -1), ("R", 1)) for i in range(2)]
+                        rot=(0, 0, (8 - 16 * i) * k)) for s, k in (("L", -1), ("R", 1)) for i in range(2)]
     return {"head": eyes(y=0.24, pupil=0.09, white="#E8F36A") + ears + tufts + cheeks + whiskers + [
         sphere("Muzzle", (0, -0.3, 0.8), 0.32, light),
-        sphere("Nose", (0, -0.12, 1.1), 0.1, "#C0505A", shadow=False),
-        capsule("Mouth", (0, -0.5, 1.02), 0.04, 0.25, MOUTH, axis="X", shadow=False)],
+        sphere("Nose", (0, -0.12, 1.1), 0.1, "#C0505A"),
+        capsule("Mouth", (0, -0.5, 1.02), 0.04, 0.25, MOUTH, axis="X")],
         "hips": [capsule("Tail", (0, 0.3, -1.1), 0.28, 0.9, c, rot=(-60, 0, 0)),
                  sphere("TailTip", (0, 0.55, -1.5), 0.3, INK)]}
 
@@ -212,19 +215,19 @@ def lyunx(c):
 def frogger(c):
     light = shade(c, 1.5)
     return {"head": pair(sphere, "Eye", True, (0.45, 0.78, 0.35), 0.4, WHITE) +
-            pair(sphere, "Pupil", True, (0.45, 0.84, 0.72), 0.2, INK, shadow=False) + [
-        capsule("Mouth", (0, -0.22, 0.95), 0.05, 1.3, MOUTH, axis="X", shadow=False),
-        *pair(sphere, "Nostril", True, (0.12, 0.1, 1.0), 0.05, INK, shadow=False)],
-        "chest": [sphere("Belly", (0, -0.2, 0.5), 1.0, light, scale=(0.85, 1.0, 0.6))]}
+            pair(sphere, "Pupil", True, (0.45, 0.84, 0.72), 0.2, INK) + [
+        capsule("Mouth", (0, -0.22, 0.95), 0.05, 1.3, MOUTH, axis="X"),
+        *pair(sphere, "Nostril", True, (0.12, 0.1, 1.0), 0.05, INK)],
+        "chest": [sphere("Belly", (0, -0.2, 0.5), 1.0, light, scale=(0.85, 1.0, 0.6), shadow=True)]}
 
 
 def marmoots(c):
     dark, light = shade(c, 0.65), shade(c, 1.45)
     return {"head": eyes(y=0.25, x=0.33) + pair(sphere, "Ear", True, (0.72, 0.72, -0.1), 0.22, dark) + [
         sphere("Muzzle", (0, -0.28, 0.78), 0.4, light),
-        sphere("Nose", (0, -0.1, 1.15), 0.12, INK, shadow=False),
-        *pair(box, "Tooth", True, (0.07, -0.6, 1.0), (0.13, 0.22, 0.06), WHITE, shadow=False)],
-        "chest": [sphere("Belly", (0, -0.2, 0.55), 1.0, light, scale=(0.8, 1.0, 0.55))],
+        sphere("Nose", (0, -0.1, 1.15), 0.12, INK),
+        *pair(box, "Tooth", True, (0.07, -0.6, 1.0), (0.13, 0.22, 0.06), WHITE)],
+        "chest": [sphere("Belly", (0, -0.2, 0.55), 1.0, light, scale=(0.8, 1.0, 0.55), shadow=True)],
         "hips": [sphere("Tail", (0, 0.4, -1.3), 1.0, dark, rot=(-40, 0, 0), scale=(0.55, 0.9, 0.5))]}
 
 
@@ -235,9 +238,9 @@ def pinkey(c):
             for i in range(3)]
     return {"head": eyes(y=0.3) + ears + [
         cylinder("Snout", (0, -0.15, 0.92), 0.32, 0.3, dark, axis="Z"),
-        *pair(sphere, "Nostril", True, (0.11, -0.15, 1.07), 0.07, MOUTH, shadow=False),
-        capsule("Mouth", (0, -0.55, 0.8), 0.05, 0.35, MOUTH, axis="X", shadow=False),
-        *pair(sphere, "Blush", True, (0.62, -0.2, 0.72), 0.15, "#FF5C8A", shadow=False)],
+        *pair(sphere, "Nostril", True, (0.11, -0.15, 1.07), 0.07, MOUTH),
+        capsule("Mouth", (0, -0.55, 0.8), 0.05, 0.35, MOUTH, axis="X"),
+        *pair(sphere, "Blush", True, (0.62, -0.2, 0.72), 0.15, "#FF5C8A")],
         "hips": curl}
 
 
@@ -245,12 +248,12 @@ def stocky(c):
     steel, glow = shade(c, 0.6), "#59E8FF"
     return {"head": [
         box("Visor", (0, 0.18, 0.82), (1.35, 0.42, 0.42), INK),
-        box("Slit", (0, 0.18, 1.04), (1.1, 0.1, 0.04), glow, shadow=False),
-        *[box("Grille%d" % i, (0, -0.32 - 0.14 * i, 0.9), (0.6, 0.06, 0.1), steel, shadow=False) for i in range(3)],
+        box("Slit", (0, 0.18, 1.04), (1.1, 0.1, 0.04), glow),
+        *[box("Grille%d" % i, (0, -0.32 - 0.14 * i, 0.9), (0.6, 0.06, 0.1), steel) for i in range(3)],
         *pair(cylinder, "Bolt", True, (0.98, 0, 0), 0.2, 0.14, steel, axis="X"),
         cylinder("Antenna", (0, 1.15, 0), 0.05, 0.5, steel),
-        sphere("Light", (0, 1.45, 0), 0.12, "#FF3B30", shadow=False)],
-        "chest": pair(sphere, "Pad", True, (1.35, 0.9, 0), 0.65, steel)}
+        sphere("Light", (0, 1.45, 0), 0.12, "#FF3B30")],
+        "chest": pair(sphere, "Pad", True, (1.35, 0.9, 0), 0.65, steel, shadow=True)}
 
 
 def stumpying(c):
@@ -259,9 +262,9 @@ def stumpying(c):
              for i in range(4)]
     return {"head": eyes(y=0.26, r=0.22) + crest + [
         *pair(capsule, "Moustache", True, (0.22, -0.22, 0.97), 0.1, 0.42, hair, axis="X", rot=(0, 0, -18)),
-        *pair(box, "Brow", True, (0.34, 0.55, 0.86), (0.42, 0.12, 0.12), hair, shadow=False),
-        capsule("Mouth", (0, -0.45, 0.9), 0.05, 0.3, MOUTH, axis="X", shadow=False)],
-        "chest": [sphere("Belly", (0, -0.3, 0.45), 1.05, light, scale=(0.95, 0.95, 0.7))]}
+        *pair(box, "Brow", True, (0.34, 0.55, 0.86), (0.42, 0.12, 0.12), hair),
+        capsule("Mouth", (0, -0.45, 0.9), 0.05, 0.3, MOUTH, axis="X")],
+        "chest": [sphere("Belly", (0, -0.3, 0.45), 1.05, light, scale=(0.95, 0.95, 0.7), shadow=True)]}
 
 
 LOOKS = {"Lobstering": lobstering, "Bluey": bluey, "Meatball": meatball, "Veggie": veggie, "Devilon": devilon,
@@ -294,7 +297,7 @@ def caps():
         ("Crown", [cylinder("Ring", (0, 0.92, 0), 0.82, 0.42, gold),
                    *[sphere("Point%d" % i, (0.78 * s, 1.2, 0.78 * k), 0.13, gold)
                      for i, (s, k) in enumerate([(0, 1), (0.95, 0.31), (0.59, -0.81), (-0.59, -0.81), (-0.95, 0.31)])],
-                   sphere("Gem", (0, 0.92, 0.84), 0.13, "#E0245E", shadow=False)]),
+                   sphere("Gem", (0, 0.92, 0.84), 0.13, "#E0245E")]),
         ("Party", [cylinder("Tier0", (0, 1.0, 0), 0.6, 0.3, "#FF66CC"), cylinder("Tier1", (0, 1.28, 0), 0.42, 0.28, "#66E5FF"),
                    cylinder("Tier2", (0, 1.52, 0), 0.25, 0.24, "#FFAA00"), sphere("Pompom", (0, 1.72, 0), 0.16, WHITE)]),
         ("Chef", [cylinder("Band", (0, 0.9, 0), 0.86, 0.5, WHITE),
@@ -319,14 +322,14 @@ def glasses():
         out = []
         for s, (x, y) in zip("LR", eyes_at):
             out += [cylinder("Rim" + s, (x, y, 1.22), r, 0.05, colour, axis="Z"),
-                    cylinder("Lens" + s, (x, y, 1.25), r * 0.8, 0.04, lens, axis="Z", shadow=False)]
+                    cylinder("Lens" + s, (x, y, 1.25), r * 0.8, 0.04, lens, axis="Z")]
         return out
 
     def squares(w, h, colour, lens):
         out = []
         for s, (x, y) in zip("LR", eyes_at):
             out += [box("Rim" + s, (x, y, 1.22), (w, h, 0.05), colour),
-                    box("Lens" + s, (x, y, 1.25), (w * 0.82, h * 0.74, 0.04), lens, shadow=False)]
+                    box("Lens" + s, (x, y, 1.25), (w * 0.82, h * 0.74, 0.04), lens)]
         return out
 
     def star(s, x, y, colour):
@@ -340,19 +343,19 @@ def glasses():
         ("Shades", [box("Bar", (0, 0.3, 1.22), (1.5, 0.08, 0.06), frame)] + squares(0.64, 0.4, frame, "#141414E6")
          + arms()),
         ("Stars", star("L", -0.36, 0.2, "#FFD23F") + star("R", 0.36, 0.2, "#FFD23F") +
-         [cylinder("Lens" + s, (x, y, 1.26), 0.2, 0.04, "#30304AD0", axis="Z", shadow=False) for s, (x, y) in
+         [cylinder("Lens" + s, (x, y, 1.26), 0.2, 0.04, "#30304AD0", axis="Z") for s, (x, y) in
           zip("LR", eyes_at)] + [bridge("#FFD23F")] + arms("#FFD23F")),
         ("Monocle", [cylinder("Rim", (0.36, 0.2, 1.22), 0.3, 0.06, "#D4AF37", axis="Z"),
-                     cylinder("Lens", (0.36, 0.2, 1.25), 0.25, 0.04, glass, axis="Z", shadow=False),
-                     capsule("Chain", (0.58, -0.3, 1.05), 0.025, 0.9, "#D4AF37", rot=(20, 0, 15), shadow=False)]),
+                     cylinder("Lens", (0.36, 0.2, 1.25), 0.25, 0.04, glass, axis="Z"),
+                     capsule("Chain", (0.58, -0.3, 1.05), 0.025, 0.9, "#D4AF37", rot=(20, 0, 15))]),
         ("Goggles", [cylinder("Strap", (0, 0.2, 0), 1.04, 0.22, "#5A3A22"),
                      *[cylinder("Cup" + s, (x, y, 1.1), 0.3, 0.3, "#8C939C", axis="Z") for s, (x, y) in zip("LR", eyes_at)],
-                     *[cylinder("Lens" + s, (x, y, 1.26), 0.24, 0.04, "#FFB347C0", axis="Z", shadow=False)
+                     *[cylinder("Lens" + s, (x, y, 1.26), 0.24, 0.04, "#FFB347C0", axis="Z")
                        for s, (x, y) in zip("LR", eyes_at)]]),
         ("Movie", [box("Frame", (0, 0.2, 1.22), (1.5, 0.46, 0.05), WHITE),
-                   box("LensL", (-0.36, 0.2, 1.25), (0.52, 0.32, 0.04), "#E03A3AC0", shadow=False),
-                   box("LensR", (0.36, 0.2, 1.25), (0.52, 0.32, 0.04), "#2C8CFFC0", shadow=False)] + arms(WHITE)),
-        ("Visor", [box("Shield", (0, 0.22, 1.2), (1.7, 0.42, 0.08), "#FF7A00B0", shadow=False),
+                   box("LensL", (-0.36, 0.2, 1.25), (0.52, 0.32, 0.04), "#E03A3AC0"),
+                   box("LensR", (0.36, 0.2, 1.25), (0.52, 0.32, 0.04), "#2C8CFFC0")] + arms(WHITE)),
+        ("Visor", [box("Shield", (0, 0.22, 1.2), (1.7, 0.42, 0.08), "#FF7A00B0"),
                    cylinder("Strap", (0, 0.22, 0), 1.03, 0.16, INK)]),
         ("Hearts", [*[x for s, (cx, cy) in zip("LR", eyes_at) for x in (
             sphere("Lobe%sA" % s, (cx - 0.1, cy + 0.06, 1.22), 0.16, "#FF4F8B"),
@@ -371,7 +374,7 @@ def gloves():
     return [
         ("Red", boxing("#D92B2B", WHITE)),
         ("Blue", boxing("#2C6CD9", WHITE)),
-        ("Gold", boxing("#F2C230", "#B3202A") + [sphere("Star", (0, 0.1, 1.3), 0.22, WHITE, shadow=False)]),
+        ("Gold", boxing("#F2C230", "#B3202A") + [sphere("Star", (0, 0.1, 1.3), 0.22, WHITE)]),
         ("Mitten", [capsule("Mitt", (0, 0.1, 0), 1.15, 3.0, "#4CAF50"), cylinder("Cuff", (0, 1.25, 0), 1.05, 0.5, WHITE)]),
         ("Spiked", [sphere("Fist", (0, 0, 0), 1.25, "#26262E")] +
          [sphere("Spike%d" % i, p, 0.3, "#B0B6BE") for i, p in
@@ -380,9 +383,9 @@ def gloves():
          [sphere("Fluff%d" % i, (0.9 * x, 1.0, 0.9 * z), 0.42, WHITE) for i, (x, z) in
           enumerate([(1, 0), (0, 1), (-1, 0), (0, -1)])]),
         ("Robot", [box("Fist", (0, 0, 0), (2.3, 2.3, 2.3), "#8C939C"), cylinder("Cuff", (0, 1.35, 0), 0.9, 0.5, "#59606A"),
-                   sphere("Bolt", (0, 0, 1.18), 0.22, "#59E8FF", shadow=False)]),
+                   sphere("Bolt", (0, 0, 1.18), 0.22, "#59E8FF")]),
         ("Cartoon", [sphere("Fist", (0, 0, 0), 1.3, WHITE), cylinder("Cuff", (0, 1.05, 0), 1.1, 0.45, "#F4F4F4")] +
-         [capsule("Seam%d" % i, (-0.4 + 0.4 * i, 0.2, -1.2), 0.06, 1.0, INK, shadow=False) for i in range(3)]),
+         [capsule("Seam%d" % i, (-0.4 + 0.4 * i, 0.2, -1.2), 0.06, 1.0, INK) for i in range(3)]),
         ("Fire", [sphere("Fist", (0, 0, 0), 1.28, "#FF7A00")] +
          [sphere("Flame%d" % i, p, r, col) for i, (p, r, col) in enumerate(
              [((0, 1.1, 0), 0.55, "#FFD23F"), ((0.6, 0.7, 0.3), 0.4, "#E03A3A"), ((-0.6, 0.8, -0.2), 0.4, "#FFD23F")])]),

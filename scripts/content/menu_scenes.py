@@ -2,6 +2,7 @@
 #   content/scenes/main_menu.json             scene 1: the menu, the character on its stand
 #   content/scenes/selection.json             scene 2: maps, chapters of map 0, levels
 #   content/ui/sprites/LevelTile.json, Lock.json     a level's tile, the padlock
+# The character screen, the shop and the profile come from menu_roster.py.
 # The maps and their level counts come from game_scene.py, so a map added there
 # gets its button here. The stand's models of the characters are looks.py's.
 # Edit the tables and run: python3 scripts/content/menu_scenes.py
@@ -15,7 +16,7 @@
 #               Canvas/MainMenuPanel/StartImg       the tutorial's pointer at Play
 #               Canvas/PlayerselectionPanel/BackBtn
 #               Canvas/SettingsPanel/Box/CloseBtn   the settings panel (its rows: menu_settings.py)
-#               Canvas/DailyRewardBox/CloseBtn
+#               Canvas/DailyRewardBox/Box/CloseBtn  (the rewards' paths: menu_rewards.py)
 #   selection   Canvas/ModePanel/Map<m>             m = 0..4; Canvas/ModePanel/BackBtn (to the menu)
 #               Canvas/ModePanel/Map<m>/Lock        shown while map m is locked
 #               Canvas/ChapterPanel/Chapter<c>      c = 0..3; Canvas/ChapterPanel/BackBtn
@@ -31,6 +32,8 @@ import characters
 import game_scene
 import json_style as compact
 import looks
+import menu_rewards
+import menu_roster
 import menu_settings
 
 ROOT = game_scene.ROOT
@@ -152,25 +155,13 @@ def main_menu():
         menu(("MoreGamesBtn", "More games"), "MoreGames", (-150, 270), (240, 130), "#8E44AD", 36, (1, 0)),
         pointer("StartImg", (0, 460), 180, "Tap Play!", (170, 0)) | {
             "components": [rect((0.5, 0), pos=(0, 460), size=(120, 120))]},
+        *menu_roster.menu_buttons(),
+        *menu_rewards.menu_buttons(STORE_PAGE),
     ]}
-    chars = {"name": "PlayerselectionPanel", "active": False, "components": [STRETCH], "children": [
-        image("Header", PANEL, (0, -210), (760, 130), anchor=(0.5, 1), colour="#1D2B53CC",
-              children=[text("Title", "Characters", 76, box=(740, 120), bold=True)]),
-        text("Note", "Browsing and buying fighters comes in a later update", 36, pos=(0, 300), box=(900, 60),
-             anchor=(0.5, 0), colour="#FFFFFF"),
-        button("BackBtn", "Back", [bind(M, "MainManager", "BackButton")], (0, 170), (360, 130), anchor=(0.5, 0),
-               colour="#5C6784", size=52)]}
+    chars = menu_roster.character_screen(M)
     # The settings screen fades in through its canvas group (alpha and whether
     # it takes touches): the game's one settings panel (menu_settings.py).
     settings = menu_settings.panel(bind(M, "MainManager", "BackBtn"))
-    daily = {"name": "DailyRewardBox", "active": False, "components": [STRETCH], "children": [
-        {"name": "Shade", "components": [STRETCH, {"type": "Image", "color": "#0D1226D9"}]},
-        image("Box", PANEL, (0, 0), (800, 560), colour="#1E2A4AF2", children=[
-            text("Title", "Daily gift", 72, pos=(0, 190), box=(700, 100), bold=True),
-            text("Note", "No gift to claim yet: daily gifts come in a later update", 34, pos=(0, 40),
-                 box=(720, 120)),
-            button("CloseBtn", "Close", [bind(M, "MainManager", "DailyRewardBack")], (0, -170), (320, 120),
-                   colour="#5C6784", size=48)])]}
     coins = {"name": "Coins", "components": [rect((1, 1), pos=(-150, -90), size=(240, 80)),
                                              {"type": "Text", "text": "0", "font_size": 52, "color": YELLOW,
                                               "bold": True},
@@ -178,16 +169,15 @@ def main_menu():
              "children": [image("Coin", looks.COIN_SPRITE, (-150, 0), (70, 70))]}
     # No stick or punch button on the menus: the canvas covers the touch controls.
     canvas = {"name": "Canvas", "components": [{"type": "Canvas"}, STRETCH, {"type": "TouchControlsCover"}], "children": [
-        panel, chars, coins, settings, daily, *loader("Canvas")]}
+        panel, chars, *menu_roster.under_coins(), coins, *menu_roster.over_coins(), settings,
+        *menu_rewards.menu_panels(M), *loader("Canvas")]}
     buttons = [f"Canvas/MainMenuPanel/{n}" for n in
                ("PlayBtn", "CharacterBtn", "SettingsBtn", "DailyRewardBtn", "RateBtn", "MoreGamesBtn")]
     # The character screen and the daily reward logic come before the menu,
     # which puts the chosen character on the stand as it is made.
-    roster = [{"_Player": looks.model_path(n), "name": n} for n, *_ in characters.CHARACTERS]
     objects = [
-        {"name": "PlayerSelManager", "components": [{"type": "PlayerSelManager", "SpawnPoint": "Stand/Top",
-                                                      "_playersData": roster}]},
-        {"name": "DailyRewardManager", "components": [{"type": "DailyRewardManager"}]},
+        menu_roster.player_sel_manager(),
+        *menu_rewards.menu_objects("PlayerSelManager"),
         {"name": MENU_MANAGER, "components": [{
             "type": "MainManager",
             "_startImg": "Canvas/MainMenuPanel/StartImg",
@@ -222,6 +212,7 @@ def main_menu():
                 {"type": "Renderer", "shape": "Box", "size": [0.4, 0.4, 0.4], "color": "#B5651D"}]},
             {"name": "Ball", "position": [1.2, -0.05, 2.2], "components": [
                 {"type": "Renderer", "shape": "Sphere", "radius": 0.25, "color": "#E4572E"}]}]},
+        *menu_roster.scene_objects(),
         canvas,
     ]
     return {"name": "MainMenu", "objects": objects}
@@ -362,6 +353,7 @@ def selection():
 
 def main():
     write_sprites()
+    menu_roster.write_assets(write)
     write("scenes/main_menu.json", main_menu())
     write("scenes/selection.json", selection())
     print(f"main menu, selection: {len(LEVEL_COUNTS)} maps, {LEVEL_BUTTONS} level buttons")

@@ -26,7 +26,22 @@ def item_path(kind, category, i):
     return f"{HOLDER[kind][category]}/{i}"
 
 
+# Prices in coins by item number: the first of each category within a level's
+# winnings or two, the last a long saving up. Glasses cost a little more than
+# caps, gloves more again.
+PRICES = {
+    "Caps":    [150, 200, 250, 300, 350, 450, 550, 700, 850, 1000],
+    "Glasses": [200, 250, 300, 400, 500, 600, 700, 850, 1000, 1200],
+    "Gloves":  [250, 300, 400, 500, 600, 700, 850, 1000, 1200, 1500],
+}
+
+
 def item_intililizer(kind):
-    """The ItemIntililizer component for a template of this kind, or None while
-    the shop's component does not exist yet."""
-    return None
+    """The ItemIntililizer component for a template of this kind: every item of
+    every category, by number, with its object (item_path) and price. Put it on
+    the stand's models ("menu") and on the player's fighters ("fighter", which
+    dress as the chosen character whatever the stand shows); the computer's
+    fighters wear nothing and carry none."""
+    return {"type": "ItemIntililizer", "alwaysDress": kind == "fighter", "ItemTypes": [
+        {"ItemType": c, "Item": [{"ItemObj": item_path(kind, c, i), "Price": PRICES[c][i]} for i in range(COUNT[c])]}
+        for c in CATEGORIES]}

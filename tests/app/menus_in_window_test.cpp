@@ -22,6 +22,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "progression/app_controller.h"
 #include "progression/saved_keys.h"
+#include "tests/support/daily_gift.h"
 #include "tests/support/display.h"
 #include "tests/support/sdl_events.h"
 
@@ -39,7 +40,8 @@ protected:
     }
     void TearDown() override { session.reset(); }
 
-    // `rumble play` on a fresh save without ads (nothing covers the menus).
+    // `rumble play` on a fresh save without ads (nothing covers the menus),
+    // of a player who has started before (the first start's name box does not).
     void start(int width = 1280, int height = 720) {
         rumble::PlayOptions options;
         options.game.prefs_in_memory = true;
@@ -49,6 +51,7 @@ protected:
         options.height = height;
         session = std::make_unique<rumble::PlaySession>(options);
         ASSERT_TRUE(session->boot()) << session->game().failure();
+        rumble::saved::firstTime().set(2);
     }
     eng::Engine& engine() { return session->engine(); }
     int scene() { return engine().system<eng::SceneManager>()->active_index(); }
@@ -119,6 +122,7 @@ protected:
 TEST_F(MenusInWindow, ClickingThroughMenuMapChapterAndLevelStartsThatLevelInTheGameScene) {
     start();
     rumble::saved::uLevels(0).set(12);
+    rumble::test::daily_gift_claimed();
     ASSERT_TRUE(until_scene(1));
     shot("menu");
     ASSERT_TRUE(click("Canvas/MainMenuPanel/PlayBtn"));
@@ -147,6 +151,7 @@ TEST_F(MenusInWindow, ClickingThroughMenuMapChapterAndLevelStartsThatLevelInTheG
 TEST_F(MenusInWindow, TheWheelScrollsTheLevelViewAndEscapeGoesBackAScreenAtATime) {
     start(720, 1280);
     rumble::saved::uLevels(0).set(4);  // map 1 open
+    rumble::test::daily_gift_claimed();
     ASSERT_TRUE(until_scene(1));
     shot("menu-portrait");
     ASSERT_TRUE(click("Canvas/MainMenuPanel/PlayBtn"));

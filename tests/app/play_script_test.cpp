@@ -50,6 +50,13 @@ TEST(PlayScriptRead, RefusesALineItCannotReadNamingIt) {
         {"press # only a comment", "press takes an object's path"},
         {"expect-key uLevels0", "expect-key takes a key and its value"},
         {"expect-log", "expect-log takes the text"},
+        {"type", "type takes the text to type"},
+        {"type Ann Lee", nullptr},
+        {"erase", "erase takes how many"},
+        {"erase 0", "erase takes how many"},
+        {"erase two", "erase takes how many"},
+        {"expect-sound", "expect-sound takes a sound's name"},
+        {"expect-sound Btn1Sound", nullptr},
     };
     for (const ReadCase& c : cases) {
         std::string why;
@@ -188,6 +195,11 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"WaitRunsOut", "wait-shown Canvas/LevelCompletePanel 1.5\n",
                 "road.txt:3: wait-shown Canvas/LevelCompletePanel 1.5: Canvas/LevelCompletePanel is hidden"},
         RunCase{"LogLineNeverCame", "expect-log no such line ever\n", "no log line contains \"no such line ever\""},
+        RunCase{"TypingWithNoFieldToTypeIn", "type Rumbler\n",
+                "road.txt:3: type Rumbler: no text field has the keyboard"},
+        RunCase{"ErasingWithNoFieldToEraseIn", "erase 2\n", "road.txt:3: erase 2: no text field has the keyboard"},
+        RunCase{"SoundNotPlaying", "expect-sound Buywarning\n",
+                "road.txt:3: expect-sound Buywarning: the sound Buywarning is not playing"},
         RunCase{"KeyNotSaved", "expect-key uLevels0 1\n", "road.txt:3: expect-key uLevels0 1: there is no key uLevels0"},
         // Jump is offered only while it does something; a player sees no button.
         RunCase{"JumpNotOffered", "hold Jump 0.5\n", "Jump is not shown"},

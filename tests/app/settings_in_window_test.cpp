@@ -22,6 +22,7 @@
 #include "platform/render/window_system.h"
 #include "platform/scene/scene_manager.h"
 #include "progression/saved_keys.h"
+#include "tests/support/daily_gift.h"
 #include "tests/support/display.h"
 #include "tests/support/sdl_events.h"
 
@@ -46,7 +47,8 @@ protected:
         session.reset();
         for (const char* tail : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(save.string() + tail);
     }
-    // `rumble play` on this test's save, to the main menu.
+    // `rumble play` on this test's save, to the main menu, as a player who
+    // has started before (the first start's name box does not cover it).
     void launch() {
         session.reset();
         rumble::PlayOptions options;
@@ -55,6 +57,8 @@ protected:
         options.fixed_frame = true;
         session = std::make_unique<rumble::PlaySession>(options);
         ASSERT_TRUE(session->boot()) << session->game().failure();
+        rumble::test::daily_gift_claimed();  // the daily gift box would cover the menu
+        rumble::saved::firstTime().set(2);
         auto& scenes = *session->engine().system<eng::SceneManager>();
         for (int i = 0; i < 60 * 30 && scenes.active_index() != 1; ++i) frame();
         ASSERT_EQ(scenes.active_index(), 1);

@@ -2,7 +2,8 @@
 # save made afresh with the keys the script's player starts from, then
 #   rumble run --headless --script SCRIPT --prefs PREFS
 # which must end with exit 0. Arguments: -DRUMBLE=<binary> -DSCRIPT=<file>
-# -DPREFS=<save file> [-DKEYS=key=value;key=value] [-DSIZE=WIDTHxHEIGHT].
+# -DPREFS=<save file> [-DKEYS=key=value;key=value] [-DSIZE=WIDTHxHEIGHT]
+# [-DCLOCK="YYYY/MM/DD HH:MM:SS"] (the game's clock starts there) [-DADS=fill|nofill|fail-load|fail-show].
 file(REMOVE "${PREFS}" "${PREFS}-journal" "${PREFS}-wal" "${PREFS}-shm")
 foreach(pair IN LISTS KEYS)
   string(FIND "${pair}" "=" eq)
@@ -18,6 +19,12 @@ endforeach()
 set(size_args)
 if(SIZE)
   set(size_args --size "${SIZE}")
+endif()
+if(CLOCK)
+  list(APPEND size_args --clock "${CLOCK}")
+endif()
+if(ADS)
+  list(APPEND size_args --ads "${ADS}")
 endif()
 execute_process(COMMAND "${RUMBLE}" run --headless --script "${SCRIPT}" --prefs "${PREFS}" ${size_args} RESULT_VARIABLE rc
                 OUTPUT_VARIABLE out ERROR_VARIABLE err)

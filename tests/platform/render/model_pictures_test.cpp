@@ -54,13 +54,16 @@ Picture read_texture(unsigned tex, int size) {
     return p;
 }
 
-class ModelPicturesTest : public ::testing::Test, public uitest::Fixture {
+// Run on the desktop's OpenGL 3.3 and on the OpenGL ES 3.0 a phone has.
+class ModelPicturesTest : public ::testing::TestWithParam<bool>, public uitest::Fixture {
 protected:
     std::unique_ptr<eng::Window> window;
+    bool gles() const { return GetParam(); }
+    eng::gl::Dialect dialect() const { return gles() ? eng::gl::Dialect::Es300 : eng::gl::Dialect::Desktop330; }
     void SetUp() override {
         if (std::string why = rumble::test::ensure_display(); !why.empty()) GTEST_SKIP() << why;
         eng::register_render_types(eng::Registry::global());
-        window = std::make_unique<eng::Window>(eng::WindowOptions{"pictures test", 320, 240});
+        window = std::make_unique<eng::Window>(eng::WindowOptions{"pictures test", 320, 240, gles()});
         file("templates/doll.json", kDoll);
     }
     static std::shared_ptr<eng::Sprite> sprite(std::string part = "", float yaw = 0) {
@@ -72,8 +75,8 @@ protected:
     }
 };
 
-TEST_F(ModelPicturesTest, APictureShowsWhatItNamesOnAClearBackground) {
-    eng::gl::ModelPictures pictures;
+TEST_P(ModelPicturesTest, APictureShowsWhatItNamesOnAClearBackground) {
+    eng::gl::ModelPictures pictures(dialect());
     struct Case {
         const char* part;
         int red, blue;  // pixels expected leaning red and blue: 0 none, 1 many
@@ -90,13 +93,30 @@ TEST_F(ModelPicturesTest, APictureShowsWhatItNamesOnAClearBackground) {
         for (auto [x, y] : {std::pair{0, 0}, {p.size - 1, 0}, {0, p.size - 1}, {p.size - 1, p.size - 1}})
             EXPECT_EQ(p.at(x, y)[3], 0) << "a corner of the background is not clear: " << c.part;
     }
-    // The whole model is drawn the right way up: the hat is hidden, so the
-    // block fills the picture's middle; the hat alone shows no block.
     EXPECT_EQ(pictures.texture(*sprite("Missing")), 0u) << "a part that is not there draws nothing";
+
+    // The right way up, top row first: with the hat worn, the blue hat's
+    // pixels lie above the red block's.
+    file("templates/worn.json", std::string(kDoll).replace(std::string(kDoll).find("\"active\": false, "), 17, ""));
+    auto worn = sprite();
+    worn->model = "templates/worn.json";
+    const Picture p = read_texture(pictures.texture(*worn), pictures.size());
+    auto mean_row = [&](int channel) {
+        double sum = 0, n = 0;
+        for (int y = 0; y < p.size; ++y)
+            for (int x = 0; x < p.size; ++x) {
+                const unsigned char* c = p.at(x, y);
+                if (c[3] > 200 && c[channel] > c[(channel + 1) % 3] + 40 && c[channel] > c[(channel + 2) % 3] + 40)
+                    sum += y, ++n;
+            }
+        return n > 0 ? sum / n : -1;
+    };
+    ASSERT_GE(mean_row(2), 0) << "the worn hat is not drawn";
+    EXPECT_LT(mean_row(2), mean_row(0)) << "the picture is upside down";
 }
 
-TEST_F(ModelPicturesTest, EachPictureIsDrawnOnceHoweverManyImagesShowIt) {
-    eng::gl::UiPass pass(RUMBLE_FONT_DIR);
+TEST_P(ModelPicturesTest, EachPictureIsDrawnOnceHoweverManyImagesShowIt) {
+    eng::gl::UiPass pass(RUMBLE_FONT_DIR, dialect());
     auto whole = sprite(), hat = sprite("Hat"), turned = sprite("", 90);
     auto same_whole = sprite();  // another sprite asking for the same picture
     auto draw = [](std::shared_ptr<eng::Sprite> s, float x) {
@@ -113,5 +133,8 @@ TEST_F(ModelPicturesTest, EachPictureIsDrawnOnceHoweverManyImagesShowIt) {
     ASSERT_NE(pass.pictures(), nullptr);
     EXPECT_EQ(pass.pictures()->drawn(), 3) << "the whole doll, its hat and the doll turned, once each";
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, ModelPicturesTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Gles" : "Desktop"); });
 
 }  // namespace
