@@ -42,9 +42,10 @@ POOLS = {0: TEAM_POOL, 2: DUEL_POOL, 4: TOUCHDOWN_POOL}
 
 # Kept in place: map 0's first level is the square duel a fresh install
 # wins first, its level 22 the square four against four the match benchmark
-# plays; map 1's level 2 is a two against two the window's tests look at.
+# plays; map 1's level 2 is a two against two the window's tests look at
+# (on the steps, with floor all round the player's start).
 INDEX = "pool_index.json"  # the candidates of each map in level order, beside the content written
-PINNED = {(0, 0): (M1, 2, 1), (0, 22): (M4, 8, 1)}
+PINNED = {(0, 0): (M1, 2, 1), (0, 22): (M4, 8, 1), (1, 2): (M2, 4, 6)}
 # Starts the game's fight-start test refuses (tests/app/fight_start_test.cpp,
 # run on the written pool with RUMBLE_CONTENT_DIR): on the islands, three or
 # four teams put the player's start beside the others' and a push of the
@@ -239,7 +240,7 @@ def compose(pool_dir, files, computer_files):
         if s < 10: return 3 <= c[1] <= 6
         return c[1] >= 5
     def map1(s, c):
-        return halves(s, c) and (c[0] == M2 if s == 2 else True)
+        return c == PINNED[(1, 2)] if s == 2 else halves(s, c)
     tables["MAP1"] = lay(line([(0, 86), (19, 42)], 20), team, rate, map1)
     tables["MAP3"] = lay(line([(0, 76), (19, 32)], 20), team, rate, halves)
 

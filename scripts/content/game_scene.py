@@ -63,7 +63,7 @@ MAP0 = [  # four chapters of ten, each harder than the one before
     (M2, 8, 11), (M4, 8, 4), (M1, 6, 11), (M2, 6, 11), (M1, 6, 3),
 ]
 MAP1 = [  # team fights and free-for-alls, from the safest to the riskiest for the player
-    (M1, 4, 6), (M1, 5, 6), (M2, 4, 13), (M1, 5, 10), (M1, 3, 8),
+    (M1, 4, 6), (M1, 5, 6), (M2, 4, 6), (M1, 5, 10), (M1, 3, 8),
     (M1, 5, 4), (M2, 6, 8), (M2, 6, 6), (M1, 3, 12), (M1, 6, 5),
     (M1, 7, 4), (M2, 8, 5), (M1, 5, 5), (M1, 7, 5), (M1, 6, 4),
     (M4, 8, 2), (M4, 8, 9), (M1, 7, 6), (M1, 7, 11), (M4, 8, 4),
