@@ -262,6 +262,12 @@ def match_objects():
 
 # ---- the in-match interface -------------------------------------------------
 
+def rewards():
+    """The rewarded-ad parts of the match (menu_rewards.py), imported late: it builds on this file."""
+    import menu_rewards
+    return menu_rewards
+
+
 def interface():
     ui = {"name": "UI", "components": [STRETCH], "children": [
         image("LevelBadge", "ui/sprites/Panel.json", (0, -90), (360, 120), anchor=(0.5, 1), colour="#1D2B53CC",
@@ -343,6 +349,7 @@ def interface():
         shade(), text("Title", "Level Failed", 96, pos=(0, 290), box=(900, 140), bold=True),
         button("RestartButton", "Restart", "RestartBtn", (0, 60)),
         button("HomeButton", "Home", "HomeBtn", (0, -120))]}
+    failed["children"].append(rewards().game_failed_button())
     loader = {"name": "Loading", "components": [{
         "type": "Loading", "loadingPanel": "Canvas/LoadingPanel", "sliderBar": "Canvas/LoadingPanel/Bar",
         "loadingText": "Canvas/LoadingPanel/Percent"}]}
@@ -353,7 +360,7 @@ def interface():
                                         "image_type": "Filled", "fill_amount": 0}]},
         text("Percent", "0%", 44, pos=(0, -80), box=(300, 70))]}
     canvas = {"name": "Canvas", "components": [{"type": "Canvas"}, STRETCH], "children": [
-        ui, start, controls, pause, complete, failed, loader, loading_panel]}
+        ui, start, controls, pause, complete, failed, loader, loading_panel, rewards().notices()]}
     manager = {"name": "UIManager", "components": [{
         "type": "UIManager",
         "UI": "Canvas/UI",
@@ -371,7 +378,8 @@ def interface():
 
 
 def scene():
-    return {"name": "Game", "objects": match_objects() + interface() + [maps(), arenas()]}
+    return {"name": "Game", "objects": match_objects() + interface() + [maps(), arenas()] +
+            rewards().game_parts()}
 
 
 # ---- the README's table of maps ---------------------------------------------

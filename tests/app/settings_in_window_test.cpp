@@ -22,6 +22,7 @@
 #include "platform/render/window_system.h"
 #include "platform/scene/scene_manager.h"
 #include "progression/saved_keys.h"
+#include "tests/support/daily_gift.h"
 #include "tests/support/display.h"
 #include "tests/support/sdl_events.h"
 
@@ -56,6 +57,7 @@ protected:
         options.fixed_frame = true;
         session = std::make_unique<rumble::PlaySession>(options);
         ASSERT_TRUE(session->boot()) << session->game().failure();
+        rumble::test::daily_gift_claimed();  // the daily gift box would cover the menu
         rumble::saved::firstTime().set(2);
         auto& scenes = *session->engine().system<eng::SceneManager>();
         for (int i = 0; i < 60 * 30 && scenes.active_index() != 1; ++i) frame();
