@@ -14,6 +14,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/gl.h"
+#include "platform/render/sky_strips.h"
 
 namespace eng::gl {
 
@@ -149,18 +150,20 @@ const char* kDepthFragment = R"(
 void main() {}
 )";
 
-// One triangle over the whole screen at the far plane, so drawn after the
-// opaque shapes with a less-or-equal depth test it fills only what they left
-// empty; the colour from the view direction. The way from the eye to the far
+// Quads at the far plane over the screen but where a big box's face is sure
+// to cover it (sky_strips()), so drawn after the opaque shapes with a
+// less-or-equal depth test it fills only what they left empty; the colour
+// from the view direction. The way from the eye to the far
 // plane is linear across the screen, so it is worked out at the corners and
 // a pixel only normalises it; the sun's glow in multiplications (a pow() is
 // dear on the software rasteriser).
 const char* kSkyVertex = R"(
+layout(location = 0) in vec2 a_position;
 uniform mat4 u_inverse_view_proj;
 uniform vec3 u_eye;
 out vec3 v_ray;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec2 p = a_position;
     vec4 far_point = u_inverse_view_proj * vec4(p, 1.0, 1.0);
     v_ray = far_point.xyz - u_eye * far_point.w;
     gl_Position = vec4(p, 1.0, 1.0);
@@ -243,7 +246,12 @@ ScenePass::ScenePass(Dialect dialect, int shadow_size)
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-    glGenVertexArrays(1, &empty_vao_);
+    glGenVertexArrays(1, &sky_vao_);
+    glGenBuffers(1, &sky_vbo_);
+    glBindVertexArray(sky_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, sky_vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glGenVertexArrays(1, &particle_vao_);
     glGenBuffers(1, &particle_vbo_);
     glBindVertexArray(particle_vao_);
@@ -310,7 +318,8 @@ ScenePass::~ScenePass() {
     }
     glDeleteVertexArrays(1, &tiles_vao_);
     glDeleteBuffers(1, &tiles_vbo_);
-    glDeleteVertexArrays(1, &empty_vao_);
+    glDeleteVertexArrays(1, &sky_vao_);
+    glDeleteBuffers(1, &sky_vbo_);
     glDeleteVertexArrays(1, &particle_vao_);
     glDeleteBuffers(1, &particle_vbo_);
 }
@@ -506,7 +515,8 @@ ShadowBox fit_shadow_box(const DrawList& list, const SceneView& view, int map_si
 
 void ScenePass::draw(const DrawList& list, const SceneView& view, int width, int height, unsigned framebuffer) {
     draw_calls_ = 0;
-    const ShadowBox box = fit_shadow_box(list, view, shadow_size_);
+    // Without shadows the box is empty: no pass, and the lit pass draws without the map.
+    const ShadowBox box = options_.shadows ? fit_shadow_box(list, view, shadow_size_) : ShadowBox{};
     tiles_.items.clear();
     if (options_.shadow_tiles && box.any) {
         // Widened by the filter's reach: a tap near a tile's edge reads the next one.
@@ -522,9 +532,9 @@ void ScenePass::draw(const DrawList& list, const SceneView& view, int width, int
     glViewport(0, 0, width, height);
     glClearColor(view.sky.horizon.r, view.sky.horizon.g, view.sky.horizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!options_.sky_last) sky(view);
+    if (!options_.sky_last) sky(list, view, width, height);
     items(list, view, box, false, height);
-    if (options_.sky_last) sky(view);
+    if (options_.sky_last) sky(list, view, width, height);
     items(list, view, box, true, height);
     glDisable(GL_CULL_FACE);
     particles(list, view);
@@ -588,7 +598,22 @@ void ScenePass::shadows(const DrawList& list, const ShadowBox& box) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void ScenePass::sky(const SceneView& view) {
+void ScenePass::sky(const DrawList& list, const SceneView& view, int width, int height) {
+    // Drawn last, only where no big face is sure to cover it; drawn first,
+    // over the whole screen.
+    const Vec2 size{static_cast<float>(width), static_cast<float>(height)};
+    if (options_.sky_last) {
+        sky_strips(list, view.projection * view.view, view.eye, width, height, sky_rects_);
+    } else {
+        sky_rects_.clear();
+        sky_rects_.push_back({{0, 0}, size});
+    }
+    sky_vertices_.clear();
+    for (const ScreenRect& r : sky_rects_) {
+        const Vec2 lo = r.lo / size * 2.0f - 1.0f, hi = r.hi / size * 2.0f - 1.0f;
+        sky_vertices_.insert(sky_vertices_.end(), {lo.x, lo.y, hi.x, lo.y, hi.x, hi.y, lo.x, lo.y, hi.x, hi.y, lo.x, hi.y});
+    }
+    if (sky_vertices_.empty()) return;
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     if (options_.sky_last) {
@@ -606,8 +631,11 @@ void ScenePass::sky(const SceneView& view) {
     set(sky_.uniform("u_ground"), view.sky.ground);
     set(sky_.uniform("u_sun_dir"), view.sun_direction);
     set(sky_.uniform("u_sun_color"), view.sun_color);
-    glBindVertexArray(empty_vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(sky_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, sky_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sky_vertices_.size() * sizeof(float)), sky_vertices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<int>(sky_vertices_.size() / 2));
     ++draw_calls_;
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);

@@ -17,6 +17,7 @@
 #include "platform/render/gpu_counters.h"
 #include "platform/render/render_options.h"
 #include "platform/render/shadow_tiles.h"
+#include "platform/render/sky_strips.h"
 #include "platform/render/view.h"
 
 namespace eng::gl {
@@ -70,7 +71,7 @@ private:
     void set_lit_uniforms(const Program& program, const SceneView& view, const ShadowBox& box);
     void draw_tiles(int first, int count) const;
     void shadows(const DrawList& list, const ShadowBox& box);
-    void sky(const SceneView& view);
+    void sky(const DrawList& list, const SceneView& view, int width, int height);
     void items(const DrawList& list, const SceneView& view, const ShadowBox& box, bool see_through, int height);
     void particles(const DrawList& list, const SceneView& view);
     // The item's mesh, in the detail its size in pixels (or texels) calls for.
@@ -85,7 +86,9 @@ private:
     unsigned tiles_vao_ = 0, tiles_vbo_ = 0;
     Program depth_, sky_, particle_;
     Dialect dialect_;
-    unsigned shadow_fbo_ = 0, shadow_tex_ = 0, empty_vao_ = 0, particle_vao_ = 0, particle_vbo_ = 0;
+    unsigned shadow_fbo_ = 0, shadow_tex_ = 0, sky_vao_ = 0, sky_vbo_ = 0, particle_vao_ = 0, particle_vbo_ = 0;
+    std::vector<ScreenRect> sky_rects_;  // where the sky is drawn (sky_strips.h)
+    std::vector<float> sky_vertices_;
     int shadow_size_ = 0;
     struct ShadowMap {
         int size;
