@@ -1,12 +1,16 @@
 #include "ads/register_ads.h"
 
 #include "ads/ads_manager.h"
+#include "ads/custom_ad_manager.h"
+#include "ads/rewarded_ad_controller.h"
 #include "progression/menu_services.h"
 
 namespace rumble {
 
 void register_ads_types(eng::Registry& registry) {
     register_ads_manager(registry);
+    register_rewarded_ad_controller(registry);
+    register_custom_ads(registry);
     // The menus below the ad service show interstitials and ask for the banner.
     menu_services::set_ad_calls(
         [] {

@@ -1,5 +1,7 @@
 #include "app/command_args.h"
 
+#include "platform/clock/clock.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -116,6 +118,14 @@ CLI::Validator ads_check() {
                 return "the ad network answers " + modes + ", not " + in_quotes(s);
             },
             modes};
+}
+
+CLI::Validator clock_check() {
+    return {[](std::string& s) {
+                if (eng::parse_clock_setting(s)) return std::string();
+                return "a date and time such as \"2027/01/04 10:30:00\" (or 2027-01-04 10:30:00), not " + in_quotes(s);
+            },
+            "\"YYYY/MM/DD HH:MM:SS\""};
 }
 
 CLI::Validator non_empty(const char* what) {

@@ -47,6 +47,8 @@ CLI::Validator seconds_check(double lo, double hi);
 CLI::Validator whole_check(int lo, int hi);
 CLI::Validator pixel_size_check();
 CLI::Validator ads_check();
+// --clock: a moment as eng::parse_clock_setting reads it.
+CLI::Validator clock_check();
 // An empty path would fall back to the player's own file: refused.
 CLI::Validator non_empty(const char* what);
 

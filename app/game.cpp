@@ -43,7 +43,7 @@ struct Game::Services {
 
     std::shared_ptr<eng::Content> content;
     eng::PrefsStore prefs;
-    eng::SystemClock clock;
+    eng::SettableClock clock;
     eng::Device device;
     eng::Installed<eng::Content> content_in_use{*content};
     eng::Installed<eng::PrefsStore> prefs_in_use{prefs};
@@ -68,6 +68,7 @@ Game::Game(const GameOptions& options, const GameIdentity& identity) : options_(
                                                  : kept / "prefs.db");
         eng::flush_saves();  // a new file, or one set aside, reaches the page's storage too
     }
+    if (options.clock) services_->clock.set(*options.clock);
     services_->device.set_internet_reachability(options.offline ? eng::Reachability::NotReachable
                                                                : eng::Reachability::ReachableViaLocalAreaNetwork);
     apply_saved_quality();  // the save's drawing level from the first frame (frontend/settings_manager.h)
@@ -108,12 +109,15 @@ Game::~Game() {
 
 bool Game::boot() { return engine_->system<eng::SceneManager>()->boot(0); }
 
-void Game::step(float real_dt) { engine_->step(real_dt); }
+void Game::step(float real_dt) {
+    services_->clock.run(real_dt);
+    engine_->step(real_dt);
+}
 
 bool Game::run_headless(double seconds) {
     auto frames = static_cast<long long>(std::llround(seconds / options_.frame_time));
     for (long long i = 0; i < frames && !engine_->quit_requested(); ++i) {
-        engine_->step(options_.frame_time);
+        step(options_.frame_time);
         if (!failure().empty()) return false;
     }
     return true;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/identity.h"
+#include "platform/clock/date_time.h"
 
 namespace eng {
 class Content;
@@ -39,6 +40,9 @@ struct GameOptions {
     std::string ads = "fill";  // fill, nofill, fail-load, fail-show
     bool silent_audio = true;  // headless runs and tests never touch the sound card
     float frame_time = 1.0f / 60.0f;
+    // The moment the game's clock starts at (--clock), running on with the
+    // game's frames; none: the machine's local time.
+    std::optional<eng::DateTime> clock;
 };
 
 // Content folder from the option, $RUMBLE_CONTENT_DIR, or the source tree's.

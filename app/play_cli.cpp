@@ -1,5 +1,7 @@
 #include "app/play_cli.h"
 
+#include "platform/clock/clock.h"
+
 #include "app/command_args.h"
 #include "app/exit_codes.h"
 
@@ -16,6 +18,10 @@ PlayCli::PlayCli(CLI::App& app) {
     prefs_opt_->check(non_empty("save file"));
     cmd_->add_option("--content", content_, "Content folder")->check(CLI::ExistingDirectory);
     cmd_->add_option("--ads", parsed_.game.ads, "How the simulated ad network answers")->check(ads_check());
+    clock_opt_ = cmd_->add_option("--clock", clock_,
+                                  "Start the game's clock at this local date and time (\"2027/01/04 10:30:00\"); it "
+                                  "runs on with the game's frames")
+                     ->check(clock_check());
     cmd_->add_flag("--offline", parsed_.game.offline, "The internet is not reachable");
     auto* shot_file = cmd_->add_option("--screenshot", shot_path_, "PNG file for --screenshot-at")
                           ->check(non_empty("screenshot"));
@@ -56,6 +62,7 @@ PlayOptions PlayCli::options() const {
     }
     if (prefs_opt_->count() > 0) options.game.prefs_path = prefs_;
     if (!content_.empty()) options.game.content_dir = content_;
+    if (clock_opt_->count() > 0) options.game.clock = eng::parse_clock_setting(clock_);
     if (shot_at_opt_->count() > 0) {
         Shot shot;
         shot.when.seconds = *parse_number(shot_at_, 0, kMaxSeconds);

@@ -17,9 +17,10 @@ public:
     PlayOptions options() const;
 
 private:
-    CLI::Option *map_opt_ = nullptr, *prefs_opt_ = nullptr, *shot_at_opt_ = nullptr, *size_opt_ = nullptr;
+    CLI::Option *map_opt_ = nullptr, *prefs_opt_ = nullptr, *shot_at_opt_ = nullptr, *size_opt_ = nullptr,
+                *clock_opt_ = nullptr;
     PlayOptions parsed_;
-    std::string map_, level_ = "0", prefs_, content_, shot_at_, shot_path_, size_, seed_ = "1", script_;
+    std::string map_, level_ = "0", prefs_, content_, shot_at_, shot_path_, size_, seed_ = "1", script_, clock_;
     std::vector<std::string> shots_;
 };
 

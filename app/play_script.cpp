@@ -29,7 +29,27 @@ constexpr ActionName kActions[] = {
     {"expect-log", ScriptAction::ExpectLog},
     {"expect-sound", ScriptAction::ExpectSound},
     {"expect-key", ScriptAction::ExpectKey},
+    {"expect-text", ScriptAction::ExpectText},
+    {"clock-forward", ScriptAction::ClockForward},
 };
+
+// "25h", "90m", "2d", "30s" or "30": seconds; empty when it is none of these.
+std::optional<double> duration(std::string_view t) {
+    double unit = 1;
+    if (!t.empty()) {
+        switch (t.back()) {
+            case 'd': unit = 86400; break;
+            case 'h': unit = 3600; break;
+            case 'm': unit = 60; break;
+            case 's': unit = 1; break;
+            default: unit = 0;
+        }
+        if (unit != 0) t.remove_suffix(1); else unit = 1;
+    }
+    auto n = parse_number(t, 0, 1e5);  // up to a hundred thousand days
+    if (!n) return std::nullopt;
+    return *n * unit;
+}
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -174,6 +194,23 @@ std::string read_line(std::string_view line, ScriptStep& step) {
             step.path = w[1];
             step.value = rest(line, w[1]);
             return {};
+        case ScriptAction::ExpectText: {
+            const std::string_view all = rest(line, w[0]);
+            const std::size_t eq = all.find(" = ");
+            if (eq == std::string_view::npos)
+                return "expect-text takes an object's path, \" = \" and the text: expect-text Canvas/Timer = 0h 00m 00s";
+            step.path = trim(all.substr(0, eq));
+            step.value = trim(all.substr(eq + 3));
+            return {};
+        }
+        case ScriptAction::ClockForward: {
+            if (args != 1) return "clock-forward takes one duration: clock-forward 25h";
+            auto d = duration(w[1]);
+            if (!d)
+                return "clock-forward: \"" + std::string(w[1]) + "\" is not a duration (a number and d, h, m or s: 25h)";
+            step.seconds = *d;
+            return {};
+        }
     }
     return "unreadable";
 }

@@ -21,6 +21,9 @@
 //   expect-sound NAME      the sound player's sound NAME is playing now
 //   expect-key KEY VALUE   the saved key holds VALUE as `rumble prefs get` prints
 //                          it; VALUE `absent`: there is no such key
+//   expect-text PATH = TEXT  the object's text widget shows TEXT
+//   clock-forward D        the game's clock moves on D at once: a number with
+//                          d, h, m or s (seconds when it has none): 25h, 90m
 //
 // `#` starts a comment wherever it stands; blank lines are skipped. A PATH is
 // the object's names from its scene's root joined by "/", and runs to the end
@@ -50,6 +53,8 @@ enum class ScriptAction {
     ExpectLog,
     ExpectSound,
     ExpectKey,
+    ExpectText,
+    ClockForward,
 };
 
 inline constexpr double kScriptPatience = 60;  // wait-scene and wait-shown without a limit
@@ -61,7 +66,7 @@ struct ScriptStep {
     std::string text;        // the line as written, comment cut off
     std::string path;        // an object's path, the log text, the key, the button's name
     std::string value;       // expect-key's value
-    double seconds = 0;      // how long, or the wait's limit
+    double seconds = 0;      // how long, the wait's limit, or how far the clock moves
     double x = 0, y = 0;     // stick
     int scene = 0;           // wait-scene, expect-scene; erase: how many
     bool on = false;         // autopilot

@@ -6,6 +6,7 @@
 #include "app/exit_codes.h"
 #include "app/printed_log.h"
 #include "app/script_runner.h"
+#include "platform/clock/clock.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/world_hash.h"
@@ -32,6 +33,10 @@ RunCli::RunCli(CLI::App& app) {
     cmd_->add_flag("--offline", options_.offline, "The internet is not reachable");
     cmd_->add_flag("--hash", print_hash_, "Print the world's hash at the end: a last line \"hash <16 hex digits>\"");
     cmd_->add_option("--ads", options_.ads, "How the simulated ad network answers")->check(ads_check());
+    clock_opt_ = cmd_->add_option("--clock", clock_,
+                                  "Start the game's clock at this local date and time (\"2027/01/04 10:30:00\"); it "
+                                  "runs on with the game's frames")
+                     ->check(clock_check());
 }
 
 int RunCli::run(std::ostream& out, std::ostream& err) const {
@@ -45,6 +50,7 @@ int RunCli::run(std::ostream& out, std::ostream& err) const {
     const double seconds = *parse_seconds(seconds_);
     if (prefs_opt_->count() > 0) options.prefs_path = prefs_;
     if (!content_.empty()) options.content_dir = content_;
+    if (clock_opt_->count() > 0) options.clock = eng::parse_clock_setting(clock_);
     // A script is read whole before anything runs: a line it cannot read
     // refuses the run.
     std::optional<Script> script;

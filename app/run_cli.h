@@ -16,10 +16,10 @@ public:
     int run(std::ostream& out, std::ostream& err) const override;
 
 private:
-    CLI::Option *prefs_opt_ = nullptr, *script_opt_ = nullptr, *size_opt_ = nullptr;
+    CLI::Option *prefs_opt_ = nullptr, *script_opt_ = nullptr, *size_opt_ = nullptr, *clock_opt_ = nullptr;
     GameOptions options_;
     bool headless_ = false, print_hash_ = false;
-    std::string seconds_ = "10", seed_ = "1", prefs_, content_, script_, size_;
+    std::string seconds_ = "10", seed_ = "1", prefs_, content_, script_, size_, clock_;
 };
 
 }  // namespace rumble

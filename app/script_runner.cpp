@@ -7,6 +7,7 @@
 #include "app/autopilot.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/full_screen_ad.h"
+#include "platform/clock/clock.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -19,6 +20,7 @@
 #include "platform/render/ui_layout.h"
 #include "platform/render/ui_pointer.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
 
 namespace rumble {
 
@@ -154,6 +156,13 @@ std::string ScriptRunner::check(const ScriptStep& step) const {
             const std::string held = value_text(*v);
             return held == step.value ? std::string() : step.path + " holds " + held;
         }
+        case ScriptAction::ExpectText: {
+            eng::Object* o = engine_.find(step.path);
+            if (!o) return "there is no object " + step.path;
+            const eng::Text* t = o->get_component<eng::Text>();
+            if (!t) return step.path + " has no text";
+            return t->text == step.value ? std::string() : step.path + " shows \"" + t->text + "\"";
+        }
         default: return {};
     }
 }
@@ -280,12 +289,19 @@ bool ScriptRunner::act(const ScriptStep& step) {
             return true;
         }
         case ScriptAction::Autopilot: set_autopilot(engine_, step.on); return true;
+        case ScriptAction::ClockForward: {
+            auto* settable = dynamic_cast<eng::SettableClock*>(&eng::clock());
+            if (!settable) return fail(step, "the game's clock cannot be moved");
+            settable->forward({static_cast<std::int64_t>(std::llround(step.seconds * eng::ticks_per_second))});
+            return true;
+        }
         case ScriptAction::ExpectScene:
         case ScriptAction::ExpectShown:
         case ScriptAction::ExpectHidden:
         case ScriptAction::ExpectLog:
         case ScriptAction::ExpectSound:
-        case ScriptAction::ExpectKey: {
+        case ScriptAction::ExpectKey:
+        case ScriptAction::ExpectText: {
             std::string why = check(step);
             return why.empty() ? true : fail(step, why);
         }

@@ -3,7 +3,7 @@
 #include "economy/daily_reward_manager.h"
 #include "economy/player_sel_manager.h"
 #include "frontend/audio_manager.h"
-#include "frontend/store_link.h"
+#include "progression/store_link.h"
 #include "platform/content/reflect.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

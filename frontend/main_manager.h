@@ -17,6 +17,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "progression/store_link.h"
 
 namespace eng {
 class Button;
@@ -40,7 +41,7 @@ public:
     eng::Ref<eng::Object> PlayerselectionPanel;
     eng::Ref<eng::Object> SpawnPoint;
     // The store's details page; the links add `id=` and the game's identifier.
-    std::string storePageAddress = "https://play.google.com/store/apps/details";
+    std::string storePageAddress{kDefaultStorePage};
 
     void PlayBtn();
     void CharacterSelection();

@@ -8,8 +8,9 @@
 # knocked-out fighter flying limp, the level-complete panel with its stars),
 # and a duel and a four against four in a landscape window and on a phone
 # held upright; the settings panel and that four against four at each
-# quality level; then the arenas' props (scripts/screenshots/arena_props.sh)
-# and the characters' looks and wearables (scripts/screenshots/looks.sh).
+# quality level; then the arenas' props (scripts/screenshots/arena_props.sh),
+# the characters' looks and wearables (scripts/screenshots/looks.sh) and the rewards
+# (scripts/screenshots/rewards.sh).
 #
 #   scripts/screenshots.sh [--xvfb]
 #
@@ -71,11 +72,14 @@ save() {  # name key=value...: a save file of the run's own with those keys
 
 # The splash while it loads, then the main menu once it is up.
 play splash --shot "1.5=$out/splash.png"
-# A returning player's menu (the first start's name box is behind them).
-save menu firstTime=2
-play menu --shot "6=$out/main-menu.png"
-save menu-upright firstTime=2
-play menu-upright --size 720x1280 --shot "6=$out/main-menu-portrait.png"
+# A returning player's menu: the first start's name box is behind them and
+# today's gift was claimed an hour ago, so neither box covers the menu.
+for name in menu menu-upright; do
+  save "$name" firstTime=2 lastReward=0
+  "$rumble" prefs set lastRewardTime "2027/01/04 09:00:00" --text --prefs "$work/$name.db" >/dev/null
+done
+play menu --clock "2027/01/04 10:00:00" --shot "6=$out/main-menu.png"
+play menu-upright --clock "2027/01/04 10:00:00" --size 720x1280 --shot "6=$out/main-menu-portrait.png"
 # The selection screens, pressed through as a player does, without ads (no
 # interstitial covers them), on both shapes of screen.
 for shape in landscape portrait; do
@@ -109,8 +113,10 @@ play crowd-upright --map 0 --level 22 --seed 1 --autopilot --fixed-frame --ads n
 # The settings panel opened on the main menu (the music switched off and its
 # level a step up), on both shapes of screen; then the four against four's
 # frame above at each quality level, saved as the panel saves it.
+save settings firstTime=2
 play settings --ads nofill --script scripts/screenshots/settings.txt \
   --shot "shown:Canvas/MainMenuPanel/PlayBtn+1.5=$out/settings.png"
+save settings-upright firstTime=2
 play settings-upright --size 720x1280 --ads nofill --script scripts/screenshots/settings.txt \
   --shot "shown:Canvas/MainMenuPanel/PlayBtn+1.5=$out/settings-portrait.png"
 for q in 0 1 2 3; do
@@ -118,9 +124,11 @@ for q in 0 1 2 3; do
   play "quality-$q" --map 0 --level 22 --seed 1 --autopilot --fixed-frame --ads nofill --shot "hit+0.1=$out/quality-$q.png"
 done
 . scripts/screenshots/arena_props.sh
+. scripts/screenshots/rewards.sh
 . scripts/screenshots/looks.sh
 for f in splash main-menu main-menu-portrait maps chapters levels maps-portrait chapters-portrait levels-portrait \
   duels start-banner punch knockout level-complete duel four-v-four duel-upright four-v-four-upright \
-  settings settings-portrait quality-0 quality-1 quality-2 quality-3; do
+  settings settings-portrait quality-0 quality-1 quality-2 quality-3 daily-reward daily-reward-portrait \
+  daily-reward-chest daily-reward-chest-portrait lucky-wheel lucky-wheel-portrait reward-notice reward-notice-portrait; do
   echo "screenshots: $out/$f.png"
 done

@@ -143,6 +143,8 @@ RenderOptions before_savings() {
     o.cull_back_faces = false;
     o.sky_last = false;
     o.detail_by_size = false;
+    o.shadow_tiles = false;
+    o.interface_by_kind = false;
     o.hold_scene_under_panels = false;
     return o;
 }
@@ -150,7 +152,7 @@ const std::vector<OptionRow>& option_rows() {
     static const std::vector<OptionRow> rows = [] {
         std::vector<OptionRow> r;
         r.push_back({"shipped", {}});
-        r.push_back({"before savings (16 taps, no culling, sky first, finest round shapes)", before_savings()});
+        r.push_back({"before savings (16 taps, no culling, sky first, finest round shapes, no shadow tiles, one interface program)", before_savings()});
         auto one = [&](const char* name, auto change) {
             RenderOptions o;
             change(o);
@@ -161,6 +163,8 @@ const std::vector<OptionRow>& option_rows() {
         one("1 tap", [](RenderOptions& o) { o.shadow_taps = 1; });
         one("sky first", [](RenderOptions& o) { o.sky_last = false; });
         one("finest round shapes", [](RenderOptions& o) { o.detail_by_size = false; });
+        one("no shadow tiles", [](RenderOptions& o) { o.shadow_tiles = false; });
+        one("one interface program", [](RenderOptions& o) { o.interface_by_kind = false; });
         one("shadow map 1024", [](RenderOptions& o) { o.shadow_map_size = 1024; });
         one("render scale 0.75", [](RenderOptions& o) { o.render_scale = 0.75f; });
         one("render scale 0.5", [](RenderOptions& o) { o.render_scale = 0.5f; });
@@ -172,7 +176,7 @@ const std::vector<OptionRow>& option_rows() {
             const RenderOptions& o = q.options;
             r.push_back({"quality " + std::to_string(i) + " " + q.name + " (" + std::to_string(o.shadow_taps) +
                              " taps, shadow map " + std::to_string(o.shadow_map_size) + ", render scale " +
-                             std::to_string(o.render_scale).substr(0, 4) + (o.particles ? "" : ", no particles") +
+                             std::to_string(o.render_scale).substr(0, 4) + (o.particles ? "" : ", no particles") + (o.shadows ? "" : ", no shadows") +
                              ")",
                          o});
         }

@@ -24,6 +24,11 @@ DateTime SystemClock::now() const {
     return date->add_ticks(sub);
 }
 
+std::optional<DateTime> parse_clock_setting(std::string_view text) {
+    if (auto t = DateTime::parse(text, date_pattern)) return t;
+    return DateTime::parse(text, "yyyy-MM-dd HH:mm:ss");
+}
+
 Clock& clock() { return Installed<Clock>::current(); }
 
 }  // namespace eng

@@ -35,6 +35,38 @@ private:
     DateTime now_;
 };
 
+// The game's own clock: the machine's local time, or, once set (the command
+// line's --clock), a moment of the player's choosing that runs on with the
+// game's frames (`run`, called by the game's assembly with each frame's real
+// time), so a headless run's timers follow its game time. `forward` moves
+// either on by hand (a play script's `clock-forward`), so timers of hours
+// and days are tried without waiting for them.
+class SettableClock : public Clock {
+public:
+    DateTime now() const override { return (set_ ? base_ : system_.now()).add_ticks(shift_); }
+    void set(DateTime t) {
+        base_ = t;
+        set_ = true;
+        shift_ = 0;
+    }
+    bool is_set() const { return set_; }
+    void run(double seconds) {
+        if (set_) base_ = base_.add_seconds(seconds);
+    }
+    void forward(TimeSpan d) { shift_ = (DateTime{}.add_ticks(shift_) + d).ticks(); }
+
+private:
+    SystemClock system_;
+    DateTime base_;
+    bool set_ = false;
+    std::int64_t shift_ = 0;  // ticks moved on by hand, never below 0
+};
+
+// A moment as the command line writes it: eng::date_pattern
+// ("2027/01/04 10:30:00"), or the same with '-' between the date's parts
+// ("2027-01-04 10:30:00"); empty when it is neither or no such moment exists.
+std::optional<DateTime> parse_clock_setting(std::string_view text);
+
 // The clock in use; with none installed it throws std::logic_error.
 template <>
 struct ServiceName<Clock> {

@@ -14,6 +14,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/gl.h"
+#include "platform/render/sky_strips.h"
 
 namespace eng::gl {
 
@@ -54,7 +55,9 @@ void main() {
 //   4   on a square turned so that across and down they fall three
 //       quarters of a texel apart: each blends into the next (taps further
 //       apart show as parallel bands along an edge);
-//   1   the sampler's filtering alone.
+//   1   the sampler's filtering alone;
+//   0   none: for what no shadow can reach (shadow_tiles.h), where the
+//       lookup would find the sun anyway.
 const char* kLitFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
@@ -68,6 +71,7 @@ uniform vec3 u_eye;
 uniform vec3 u_haze;
 uniform highp sampler2DShadow u_shadow;
 uniform float u_texel;
+uniform float u_shadow_scale;
 uniform float u_depth_bias;
 uniform float u_softness;
 uniform int u_has_shadows;
@@ -82,10 +86,15 @@ const vec2 kDisk[16] = vec2[16](
 const vec2 kSquare[4] = vec2[4](vec2(-0.375, -1.125), vec2(1.125, -0.375), vec2(0.375, 1.125), vec2(-1.125, 0.375));
 #endif
 float lit_fraction(float n_dot_l) {
+#if SHADOW_TAPS == 0
+    return 1.0;
+#else
     if (u_has_shadows == 0) return 1.0;
-    vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
-    vec2 edge = abs(p.xy * 2.0 - 1.0);
-    if (max(edge.x, edge.y) >= 1.0 || p.z >= 1.0) return 1.0;
+    // The sun's view is orthographic: no division. The box fills the
+    // corner of the map u_shadow_scale across.
+    vec2 edge = abs(v_light.xy);
+    if (max(edge.x, edge.y) >= 1.0 || v_light.z >= 1.0) return 1.0;
+    vec3 p = vec3((v_light.xy * 0.5 + 0.5) * u_shadow_scale, v_light.z * 0.5 + 0.5);
     float ref = p.z - u_depth_bias * (1.0 + 2.0 * (1.0 - n_dot_l));
 #if SHADOW_TAPS >= 16
     float radius = u_softness * u_texel;
@@ -103,23 +112,28 @@ float lit_fraction(float n_dot_l) {
     float lit = 0.0;
     for (int i = 0; i < 4; ++i) lit += texture(u_shadow, vec3(p.xy + kSquare[i] * u_texel, ref));
     lit *= 0.25;
-#else
+#elif SHADOW_TAPS >= 1
     float lit = texture(u_shadow, vec3(p.xy, ref));
 #endif
     // Shadows fade out towards the map's edge rather than stopping on a line.
     float fade = smoothstep(0.9, 1.0, max(edge.x, edge.y));
     return mix(lit, 1.0, fade);
+#endif
 }
 void main() {
     vec3 n = normalize(v_normal);
     float n_dot_l = max(dot(n, u_sun_dir), 0.0);
-    float sun = n_dot_l > 0.0 ? n_dot_l * lit_fraction(n_dot_l) : 0.0;
+    // Both sides of a branch run on the software rasteriser: no test here.
+    float sun = n_dot_l * lit_fraction(n_dot_l);
     vec3 ambient = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
     vec3 c = u_color.rgb * (ambient + u_sun_color * sun);
     // A soft rim so shapes stand off the sky.
-    vec3 to_eye = normalize(u_eye - v_world);
-    c += vec3(0.08) * pow(1.0 - max(dot(n, to_eye), 0.0), 3.0);
-    float haze = clamp((length(u_eye - v_world) - 40.0) / 160.0, 0.0, 0.7);
+    // (the distance to the eye and the way there from one square root)
+    vec3 to_eye = u_eye - v_world;
+    float eye_distance2 = dot(to_eye, to_eye), inverse_distance = inversesqrt(eye_distance2);
+    float rim = 1.0 - max(dot(n, to_eye) * inverse_distance, 0.0);
+    c += vec3(0.08) * (rim * rim * rim);
+    float haze = clamp((eye_distance2 * inverse_distance - 40.0) / 160.0, 0.0, 0.7);
     o_color = vec4(mix(c, u_haze, haze), u_color.a);
 }
 )";
@@ -136,22 +150,28 @@ const char* kDepthFragment = R"(
 void main() {}
 )";
 
-// One triangle over the whole screen at the far plane, so drawn after the
-// opaque shapes with a less-or-equal depth test it fills only what they left
-// empty; the colour from the view direction.
+// Quads at the far plane over the screen but where a big box's face is sure
+// to cover it (sky_strips()), so drawn after the opaque shapes with a
+// less-or-equal depth test it fills only what they left empty; the colour
+// from the view direction. The way from the eye to the far
+// plane is linear across the screen, so it is worked out at the corners and
+// a pixel only normalises it; the sun's glow in multiplications (a pow() is
+// dear on the software rasteriser).
 const char* kSkyVertex = R"(
-out vec2 v_ndc;
+layout(location = 0) in vec2 a_position;
+uniform mat4 u_inverse_view_proj;
+uniform vec3 u_eye;
+out vec3 v_ray;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    v_ndc = p;
+    vec2 p = a_position;
+    vec4 far_point = u_inverse_view_proj * vec4(p, 1.0, 1.0);
+    v_ray = far_point.xyz - u_eye * far_point.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
-in vec2 v_ndc;
-uniform mat4 u_inverse_view_proj;
-uniform vec3 u_eye;
+in vec3 v_ray;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
@@ -159,13 +179,15 @@ uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
 layout(location = 0) out vec4 o_color;
 void main() {
-    vec4 far_point = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(far_point.xyz / far_point.w - u_eye);
+    vec3 dir = normalize(v_ray);
     float up = dir.y;
-    vec3 c = up >= 0.0 ? mix(u_horizon, u_zenith, pow(clamp(up, 0.0, 1.0), 0.6))
+    vec3 c = up >= 0.0 ? mix(u_horizon, u_zenith, pow(max(up, 1e-6), 0.6))
                        : mix(u_horizon, u_ground, clamp(-up * 4.0, 0.0, 1.0));
-    float sun = max(dot(dir, u_sun_dir), 0.0);
-    c += u_sun_color * (pow(sun, 600.0) * 1.5 + pow(sun, 12.0) * 0.15);
+    // sun^600 for the disk, sun^12 for the glow round it
+    float s = max(dot(dir, u_sun_dir), 0.0);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32;
+    float s128 = s64 * s64, s256 = s128 * s128, s512 = s256 * s256;
+    c += u_sun_color * ((s512 * s64 * s16 * s8) * 1.5 + (s8 * s4) * 0.15);
     o_color = vec4(c, 1.0);
 }
 )";
@@ -214,8 +236,22 @@ ScenePass::ScenePass(Dialect dialect, int shadow_size)
       dialect_(dialect) {
     options_.shadow_map_size = shadow_size;
     use_lit_program();
+    lit_plain_ = Program(kLitVertex, lit_fragment(0), dialect);
     make_shadow_map();
-    glGenVertexArrays(1, &empty_vao_);
+    glGenVertexArrays(1, &tiles_vao_);
+    glGenBuffers(1, &tiles_vbo_);
+    glBindVertexArray(tiles_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, tiles_vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glGenVertexArrays(1, &sky_vao_);
+    glGenBuffers(1, &sky_vbo_);
+    glBindVertexArray(sky_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, sky_vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glGenVertexArrays(1, &particle_vao_);
     glGenBuffers(1, &particle_vbo_);
     glBindVertexArray(particle_vao_);
@@ -280,7 +316,10 @@ ScenePass::~ScenePass() {
         glDeleteFramebuffers(1, &m.fbo);
         glDeleteTextures(1, &m.tex);
     }
-    glDeleteVertexArrays(1, &empty_vao_);
+    glDeleteVertexArrays(1, &tiles_vao_);
+    glDeleteBuffers(1, &tiles_vbo_);
+    glDeleteVertexArrays(1, &sky_vao_);
+    glDeleteBuffers(1, &sky_vbo_);
     glDeleteVertexArrays(1, &particle_vao_);
     glDeleteBuffers(1, &particle_vbo_);
 }
@@ -341,6 +380,36 @@ std::optional<std::pair<Vec3, Vec3>> clip_segment(Vec3 a, Vec3 b, const std::arr
     }
     if (t0 > t1) return std::nullopt;
     return std::pair{a + (b - a) * t0, a + (b - a) * t1};
+}
+
+// Where, seen along the sunlight (in the sun's frame), a shape that casts
+// and another one overlap within `seen`: the only places a shadow can fall.
+// Each shape as its bounding rectangle there, swept along x.
+Bounds overlaps(const DrawList& list, const Mat4& light_view, const Bounds& seen) {
+    struct Rect {
+        Vec2 lo, hi;
+        bool casts;
+    };
+    thread_local std::vector<Rect> rects;  // kept from frame to frame: no allocation once grown
+    rects.clear();
+    for (const DrawItem& it : list.items) {
+        const Mat4 m = light_view * it.model;
+        const glm::mat3 a{glm::abs(Vec3(m[0])), glm::abs(Vec3(m[1])), glm::abs(Vec3(m[2]))};
+        const Vec2 centre{m[3]}, half = Vec2(a * unit_half(it.primitive));
+        const Vec2 lo = glm::max(centre - half, Vec2(seen.lo)), hi = glm::min(centre + half, Vec2(seen.hi));
+        if (lo.x <= hi.x && lo.y <= hi.y) rects.push_back({lo, hi, it.cast_shadows});
+    }
+    std::sort(rects.begin(), rects.end(), [](const Rect& a, const Rect& b) { return a.lo.x < b.lo.x; });
+    Bounds out;
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        for (std::size_t j = i + 1; j < rects.size() && rects[j].lo.x <= rects[i].hi.x; ++j) {
+            if (!rects[i].casts && !rects[j].casts) continue;
+            const Vec2 lo = glm::max(rects[i].lo, rects[j].lo), hi = glm::min(rects[i].hi, rects[j].hi);
+            if (lo.y > hi.y) continue;
+            out.add(Vec3(lo, 0));
+            out.add(Vec3(hi, 0));
+        }
+    return out;
 }
 
 }  // namespace
@@ -418,19 +487,44 @@ ShadowBox fit_shadow_box(const DrawList& list, const SceneView& view, int map_si
     const Vec2 lo = glm::max(Vec2(casters.lo), Vec2(seen.lo)), hi = glm::min(Vec2(casters.hi), Vec2(seen.hi));
     const float side = std::ceil(std::max({hi.x - lo.x, hi.y - lo.y, kShadowMinSide}) + 0.5f);
     box.texel = side / static_cast<float>(map_size);
-    const Vec2 middle = glm::floor((lo + hi) * 0.5f / box.texel) * box.texel;
+
+    // Of that square only the part where a shadow can fall is drawn, on the
+    // same grid of texels: where a caster and another shape overlap, seen
+    // along the sunlight. A shape alone on its spot (the bare floor round
+    // the fighters) shadows nothing (it is convex, and its faces turned from
+    // the sun are dark anyway), so that spends no texels.
+    const Bounds shaded = overlaps(list, light_view, seen);
+    if (shaded.empty()) return box;
+    const Vec2 shaded_lo = glm::max(Vec2(shaded.lo), lo), shaded_hi = glm::min(Vec2(shaded.hi), hi);
+    if (shaded_lo.x > shaded_hi.x || shaded_lo.y > shaded_hi.y) return box;
+    // Clear of the fading rim (the outer tenth) and of the filter's reach,
+    // in whole steps of 16 texels so the map's size holds still a while.
+    const float reach = std::max(shaded_hi.x - shaded_lo.x, shaded_hi.y - shaded_lo.y) / 0.9f + 8 * box.texel;
+    box.texels = std::min(map_size, static_cast<int>(std::ceil(reach / box.texel / 16.0f)) * 16);
+    const float drawn = static_cast<float>(box.texels) * box.texel;
+    const Vec2 middle = glm::floor((box.texels == map_size ? lo + hi : shaded_lo + shaded_hi) * 0.5f / box.texel) * box.texel;
     const float near_side = -depth.hi.z - 1.0f, far_side = -depth.lo.z + 1.0f;
     box.depth_range = far_side - near_side;
-    box.light_view_proj = glm::ortho(middle.x - side * 0.5f, middle.x + side * 0.5f, middle.y - side * 0.5f,
-                                     middle.y + side * 0.5f, near_side, far_side) *
+    box.light_view_proj = glm::ortho(middle.x - drawn * 0.5f, middle.x + drawn * 0.5f, middle.y - drawn * 0.5f,
+                                     middle.y + drawn * 0.5f, near_side, far_side) *
                           light_view;
+    box.light_view = light_view;
     box.any = true;
     return box;
 }
 
 void ScenePass::draw(const DrawList& list, const SceneView& view, int width, int height, unsigned framebuffer) {
     draw_calls_ = 0;
-    const ShadowBox box = fit_shadow_box(list, view, shadow_size_);
+    // Without shadows the box is empty: no pass, and the lit pass draws without the map.
+    const ShadowBox box = options_.shadows ? fit_shadow_box(list, view, shadow_size_) : ShadowBox{};
+    tiles_.items.clear();
+    if (options_.shadow_tiles && box.any) {
+        // Widened by the filter's reach: a tap near a tile's edge reads the next one.
+        cut_shadow_tiles(list, box.light_view, view.sun_direction, box.texel * 4, tiles_);
+        glBindBuffer(GL_ARRAY_BUFFER, tiles_vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tiles_.vertices.size() * sizeof(float)),
+                     tiles_.vertices.data(), GL_STREAM_DRAW);
+    }
     if (counters_) counters_->begin(0);
     shadows(list, box);
     if (counters_) counters_->begin(1);
@@ -438,9 +532,9 @@ void ScenePass::draw(const DrawList& list, const SceneView& view, int width, int
     glViewport(0, 0, width, height);
     glClearColor(view.sky.horizon.r, view.sky.horizon.g, view.sky.horizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!options_.sky_last) sky(view);
+    if (!options_.sky_last) sky(list, view, width, height);
     items(list, view, box, false, height);
-    if (options_.sky_last) sky(view);
+    if (options_.sky_last) sky(list, view, width, height);
     items(list, view, box, true, height);
     glDisable(GL_CULL_FACE);
     particles(list, view);
@@ -462,10 +556,17 @@ void ScenePass::cull(bool mirror, bool mirrored_view) {
 }
 
 void ScenePass::shadows(const DrawList& list, const ShadowBox& box) {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
-    glViewport(0, 0, shadow_size_, shadow_size_);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // Without a caster in view nothing reads the map (the pass draws without
+    // it): nothing to clear. Else only the corner the box uses, and a rim
+    // the filter may reach past it.
     if (box.any) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+        glViewport(0, 0, box.texels, box.texels);
+        const int cleared = std::min(box.texels + 4, shadow_size_);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, cleared, cleared);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glEnable(GL_POLYGON_OFFSET_FILL);
@@ -474,14 +575,21 @@ void ScenePass::shadows(const DrawList& list, const ShadowBox& box) {
         set(depth_.uniform("u_light_view_proj"), box.light_view_proj);
         int model = depth_.uniform("u_model");
         int winding = -1;
-        for (const DrawItem& it : list.items) {
+        auto tiled = tiles_.items.begin();
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            const DrawItem& it = list.items[i];
+            const bool has_tiles = tiled != tiles_.items.end() && tiled->item == i;
+            const TiledItem* t = has_tiles ? &*tiled++ : nullptr;
             if (!it.cast_shadows) continue;
+            // A tiled shape's tiles with nothing behind them shadow nothing: not drawn here.
+            if (t && t->mapped() == 0) continue;
             if (const int m = mirrored(it.model) ? 1 : 0; m != winding) {
                 cull(m == 1, false);
                 winding = m;
             }
             set(model, it.model);
-            mesh(it, 1.0f / std::max(box.texel, 1e-6f)).draw();
+            if (t) draw_tiles(t->mapped_first(), t->mapped());
+            else mesh(it, 1.0f / std::max(box.texel, 1e-6f)).draw();
             ++draw_calls_;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -490,7 +598,22 @@ void ScenePass::shadows(const DrawList& list, const ShadowBox& box) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void ScenePass::sky(const SceneView& view) {
+void ScenePass::sky(const DrawList& list, const SceneView& view, int width, int height) {
+    // Drawn last, only where no big face is sure to cover it; drawn first,
+    // over the whole screen.
+    const Vec2 size{static_cast<float>(width), static_cast<float>(height)};
+    if (options_.sky_last) {
+        sky_strips(list, view.projection * view.view, view.eye, width, height, sky_rects_);
+    } else {
+        sky_rects_.clear();
+        sky_rects_.push_back({{0, 0}, size});
+    }
+    sky_vertices_.clear();
+    for (const ScreenRect& r : sky_rects_) {
+        const Vec2 lo = r.lo / size * 2.0f - 1.0f, hi = r.hi / size * 2.0f - 1.0f;
+        sky_vertices_.insert(sky_vertices_.end(), {lo.x, lo.y, hi.x, lo.y, hi.x, hi.y, lo.x, lo.y, hi.x, hi.y, lo.x, hi.y});
+    }
+    if (sky_vertices_.empty()) return;
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     if (options_.sky_last) {
@@ -508,8 +631,11 @@ void ScenePass::sky(const SceneView& view) {
     set(sky_.uniform("u_ground"), view.sky.ground);
     set(sky_.uniform("u_sun_dir"), view.sun_direction);
     set(sky_.uniform("u_sun_color"), view.sun_color);
-    glBindVertexArray(empty_vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(sky_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, sky_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sky_vertices_.size() * sizeof(float)), sky_vertices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<int>(sky_vertices_.size() / 2));
     ++draw_calls_;
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
@@ -527,40 +653,51 @@ void ScenePass::items(const DrawList& list, const SceneView& view, const ShadowB
     } else {
         glDisable(GL_BLEND);
     }
-    lit_->use();
-    set(lit_->uniform("u_view_proj"), view.projection * view.view);
-    set(lit_->uniform("u_light_view_proj"), box.light_view_proj);
-    set(lit_->uniform("u_sun_dir"), view.sun_direction);
-    set(lit_->uniform("u_sun_color"), view.sun_color);
-    set(lit_->uniform("u_ambient_sky"), rgb(view.ambient));
-    set(lit_->uniform("u_ambient_ground"), rgb(view.ambient) * 0.55f);
-    set(lit_->uniform("u_eye"), view.eye);
-    set(lit_->uniform("u_haze"), view.sky.horizon);
-    glUniform1f(lit_->uniform("u_texel"), 1.0f / static_cast<float>(shadow_size_));
-    glUniform1i(lit_->uniform("u_has_shadows"), box.any ? 1 : 0);
-    // Off the surface by one and a half texels; in depth, a texel's worth.
-    glUniform1f(lit_->uniform("u_normal_offset"), box.texel * 1.5f);
-    glUniform1f(lit_->uniform("u_depth_bias"), box.texel / std::max(box.depth_range, 1e-3f));
-    // The disk's radius in texels: a penumbra of some centimetres.
-    glUniform1f(lit_->uniform("u_softness"), 2.5f);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadow_tex_);
-    glUniform1i(lit_->uniform("u_shadow"), 0);
-    int model = lit_->uniform("u_model"), color = lit_->uniform("u_color"), normal = lit_->uniform("u_normal_matrix");
+    // With nothing casting a shadow in view, no pixel looks the map up.
+    // A tiled shape's plain tiles are drawn without the lookup, in the
+    // shape's turn (coplanar shapes such as the floor's painted edges come
+    // out as they always did).
+    const Program& lit = box.any ? *lit_ : lit_plain_;
+    if (!tiles_.items.empty()) set_lit_uniforms(lit_plain_, view, box);
+    set_lit_uniforms(lit, view, box);
     const float pixels_per_metre_at_one = view.projection[1][1] * 0.5f * static_cast<float>(height);
     int winding = -1;
-    for (const DrawItem& it : list.items) {
-        if ((it.color.a < 0.999f) != see_through) continue;
-        // A see-through shape shows its far side through its near one, so
-        // only opaque ones lose the faces turned away.
+    auto place = [&](const Program& program, const DrawItem& it) {
         if (const int m = mirrored(it.model) ? 1 : 0; !see_through && m != winding) {
             cull(m == 1, true);
             winding = m;
         }
-        set(model, it.model);
+        set(program.uniform("u_model"), it.model);
         glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(it.model)));
-        glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
-        glUniform4f(color, it.color.r, it.color.g, it.color.b, it.color.a);
+        glUniformMatrix3fv(program.uniform("u_normal_matrix"), 1, GL_FALSE, glm::value_ptr(n));
+        glUniform4f(program.uniform("u_color"), it.color.r, it.color.g, it.color.b, it.color.a);
+    };
+    auto tiled = tiles_.items.begin();
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        const DrawItem& it = list.items[i];
+        const bool has_tiles = tiled != tiles_.items.end() && tiled->item == i;
+        const TiledItem* t = has_tiles ? &*tiled++ : nullptr;
+        if ((it.color.a < 0.999f) != see_through) continue;
+        // A see-through shape shows its far side through its near one, so
+        // only opaque ones lose the faces turned away.
+        if (t) {
+            if (t->looked_up() > 0) {
+                place(lit, it);
+                draw_tiles(t->looked_up_first(), t->looked_up());
+                ++draw_calls_;
+            }
+            // The runs either side of the looked-up ones.
+            if (t->runs[0] + t->runs[3] > 0) {
+                lit_plain_.use();
+                place(lit_plain_, it);
+                if (t->runs[0] > 0) draw_tiles(t->first, t->runs[0]);
+                if (t->runs[3] > 0) draw_tiles(t->looked_up_first() + t->looked_up(), t->runs[3]);
+                draw_calls_ += (t->runs[0] > 0) + (t->runs[3] > 0);
+                lit.use();
+            }
+            continue;
+        }
+        place(lit, it);
         // Pixels a metre spans at the item's nearest, on the drawn picture.
         const float radius = std::max({glm::length(Vec3(it.model[0])), glm::length(Vec3(it.model[1])),
                                        glm::length(Vec3(it.model[2]))});
@@ -570,6 +707,34 @@ void ScenePass::items(const DrawList& list, const SceneView& view, const ShadowB
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void ScenePass::draw_tiles(int first, int count) const {
+    glBindVertexArray(tiles_vao_);
+    glDrawArrays(GL_TRIANGLES, first, count);
+}
+
+void ScenePass::set_lit_uniforms(const Program& lit, const SceneView& view, const ShadowBox& box) {
+    lit.use();
+    set(lit.uniform("u_view_proj"), view.projection * view.view);
+    set(lit.uniform("u_light_view_proj"), box.light_view_proj);
+    set(lit.uniform("u_sun_dir"), view.sun_direction);
+    set(lit.uniform("u_sun_color"), view.sun_color);
+    set(lit.uniform("u_ambient_sky"), rgb(view.ambient));
+    set(lit.uniform("u_ambient_ground"), rgb(view.ambient) * 0.55f);
+    set(lit.uniform("u_eye"), view.eye);
+    set(lit.uniform("u_haze"), view.sky.horizon);
+    glUniform1f(lit.uniform("u_texel"), 1.0f / static_cast<float>(shadow_size_));
+    glUniform1f(lit.uniform("u_shadow_scale"), static_cast<float>(box.texels) / static_cast<float>(shadow_size_));
+    glUniform1i(lit.uniform("u_has_shadows"), box.any ? 1 : 0);
+    // Off the surface by one and a half texels; in depth, a texel's worth.
+    glUniform1f(lit.uniform("u_normal_offset"), box.texel * 1.5f);
+    glUniform1f(lit.uniform("u_depth_bias"), box.texel / std::max(box.depth_range, 1e-3f));
+    // The disk's radius in texels: a penumbra of some centimetres.
+    glUniform1f(lit.uniform("u_softness"), 2.5f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+    glUniform1i(lit.uniform("u_shadow"), 0);
 }
 
 void ScenePass::particles(const DrawList& list, const SceneView& view) {

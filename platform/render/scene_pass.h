@@ -5,7 +5,8 @@
 // little haze towards the horizon colour far away, and the particles as soft
 // round billboards facing the camera. What it spends on that follows its
 // RenderOptions (render_options.h): the shadow filter's taps, the shadow
-// map's size, faces turned away culled, the sky's turn, the round shapes' detail.
+// map's size, faces turned away culled, the sky's turn, the round shapes'
+// detail, the big flat shapes' tiles (shadow_tiles.h).
 #include <array>
 #include <memory>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "platform/render/gl_program.h"
 #include "platform/render/gpu_counters.h"
 #include "platform/render/render_options.h"
+#include "platform/render/shadow_tiles.h"
+#include "platform/render/sky_strips.h"
 #include "platform/render/view.h"
 
 namespace eng::gl {
@@ -24,9 +27,14 @@ namespace eng::gl {
 // to `kShadowDistance` (a caster far off or behind the camera spends none of
 // the map's texels), never smaller than `kShadowMinSide` across. Its size
 // steps in whole metres and its middle moves in whole texels, so the shadows
-// of still things hold still while the camera drifts.
+// of still things hold still while the camera drifts. Of that square only the
+// part where a shadow can fall is drawn (where a caster and another shape
+// overlap seen along the sunlight, clear of the fading rim), on the same grid
+// of texels, in the map's corner: `texels` across.
 struct ShadowBox {
-    Mat4 light_view_proj{1};
+    Mat4 light_view_proj{1};  // onto the drawn part
+    Mat4 light_view{1};       // the sun's frame alone
+    int texels = 0;           // the drawn part's side in texels (at most the map's)
     float texel = 0;         // metres one shadow-map texel covers
     float depth_range = 1;   // metres from the box's near side to its far side
     bool any = false;        // false: nothing in view casts a shadow
@@ -60,8 +68,10 @@ private:
     void make_shadow_map();
     void use_lit_program();
     void cull(bool mirrored_item, bool mirrored_view);
+    void set_lit_uniforms(const Program& program, const SceneView& view, const ShadowBox& box);
+    void draw_tiles(int first, int count) const;
     void shadows(const DrawList& list, const ShadowBox& box);
-    void sky(const SceneView& view);
+    void sky(const DrawList& list, const SceneView& view, int width, int height);
     void items(const DrawList& list, const SceneView& view, const ShadowBox& box, bool see_through, int height);
     void particles(const DrawList& list, const SceneView& view);
     // The item's mesh, in the detail its size in pixels (or texels) calls for.
@@ -71,9 +81,14 @@ private:
     Meshes meshes_;
     std::array<Program, 3> lit_by_taps_;  // 1, 4 and 16 taps, as asked for
     const Program* lit_ = nullptr;
+    Program lit_plain_;  // no shadow lookup: the plain tiles
+    ShadowTiles tiles_;
+    unsigned tiles_vao_ = 0, tiles_vbo_ = 0;
     Program depth_, sky_, particle_;
     Dialect dialect_;
-    unsigned shadow_fbo_ = 0, shadow_tex_ = 0, empty_vao_ = 0, particle_vao_ = 0, particle_vbo_ = 0;
+    unsigned shadow_fbo_ = 0, shadow_tex_ = 0, sky_vao_ = 0, sky_vbo_ = 0, particle_vao_ = 0, particle_vbo_ = 0;
+    std::vector<ScreenRect> sky_rects_;  // where the sky is drawn (sky_strips.h)
+    std::vector<float> sky_vertices_;
     int shadow_size_ = 0;
     struct ShadowMap {
         int size;

@@ -37,7 +37,12 @@ void main() {
 }
 )";
 
-// Shapes by signed distance in the element's own units, centred.
+// Shapes by signed distance in the element's own units, centred. Built once
+// per kind of quad (KIND: kText, kImage, a shape's number, or kAnyKind for
+// every kind, chosen per pixel) and with or without the fill cut (CUT): on the
+// software rasteriser every branch of a shader runs, so a program that can
+// draw everything pays for every shape, the atan()s of the cut and both
+// textures on every pixel.
 const char* kFragment = R"(
 in vec2 v_local;
 in vec2 v_uv;
@@ -81,6 +86,7 @@ float star(vec2 p, float r, float rf) {
     float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
     return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
 }
+#if CUT
 bool cut(vec2 uv, float method, float amount) {
     if (amount >= 1.0) return false;
     if (amount <= 0.0) return true;
@@ -92,17 +98,34 @@ bool cut(vec2 uv, float method, float amount) {
     else t = mod(atan(uv.x - 0.5, uv.y - 0.5) + 2.0 * PI, 2.0 * PI) / (2.0 * PI);
     return t > amount;
 }
+#endif
 void main() {
     float kind = v_params.x;
     vec4 c = v_color;
+#if KIND == 10
+    c.a *= texture(u_font, v_uv).r;
+#else
+#if KIND == 99
     if (kind > 9.5 && kind < 10.5) {
         c.a *= texture(u_font, v_uv).r;
     } else {
+#endif
+#if CUT
         vec2 uv = v_local / max(v_size, vec2(1e-4));
         if (cut(uv, v_params.z, v_params.w)) discard;
+#endif
         vec2 b = 0.5 * v_size;
         vec2 p = v_local - b;
         float d = -1.0;
+#if KIND == 11
+        c *= texture(u_image, v_uv);
+#elif KIND == 0
+        d = round_box(p, b, 0.0);
+#elif KIND == 1
+        d = round_box(p, b, min(v_params.y, min(b.x, b.y)));
+#elif KIND == 2
+        d = ellipse(p, b);
+#else
         if (kind > 10.5) c *= texture(u_image, v_uv);
         else if (kind < 0.5) d = round_box(p, b, 0.0);
         else if (kind < 1.5) d = round_box(p, b, min(v_params.y, min(b.x, b.y)));
@@ -110,18 +133,30 @@ void main() {
         else if (kind < 3.5) d = triangle(p, b);
         else if (kind < 4.5) d = diamond(p, b);
         else d = star(p * vec2(1.0, 1.0) + vec2(0.0, 0.06 * b.y), min(b.x, b.y), 0.45);
+#endif
+#if KIND != 11
         float w = max(fwidth(d), 1e-4);
         c.a *= clamp(0.5 - d / w, 0.0, 1.0);
+#endif
+#if KIND == 99
     }
+#endif
+#endif
     if (c.a <= 0.0) discard;
     o_color = c;
 }
 )";
 
+// The program a quad is drawn with: its kind where one is built for it.
+int program_kind(float kind, bool one_program) {
+    const int k = static_cast<int>(kind);
+    if (one_program) return kAnyKind;
+    return k == 10 || k == 11 || k <= 2 ? k : kAnyKind;
+}
+
 }  // namespace
 
-UiPass::UiPass(const std::string& font_folder, Dialect dialect)
-    : font_(font_folder), program_(kVertex, kFragment, dialect), dialect_(dialect) {
+UiPass::UiPass(const std::string& font_folder, Dialect dialect) : font_(font_folder), dialect_(dialect) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -179,8 +214,24 @@ unsigned UiPass::image_texture(const std::string& path) {
     return tex;
 }
 
+const Program& UiPass::program(int kind, bool cut) {
+    const std::size_t slot = static_cast<std::size_t>(kind == kAnyKind ? 12 : kind) * 2 + (cut ? 1 : 0);
+    Program& p = programs_[slot];
+    if (!p.id()) {
+        p = Program(kVertex,
+                    "#define KIND " + std::to_string(kind) + "\n#define CUT " + (cut ? "1" : "0") + "\n" + kFragment,
+                    dialect_);
+    }
+    return p;
+}
+
 void UiPass::flush() {
     if (vertices_.empty()) return;
+    const Program& p = program(batch_kind_, batch_cut_);
+    p.use();
+    glUniform2f(p.uniform("u_screen"), static_cast<float>(width_), static_cast<float>(height_));
+    glUniform1i(p.uniform("u_font"), 0);
+    glUniform1i(p.uniform("u_image"), 1);
     if (bound_clip_.z >= bound_clip_.x) {
         glEnable(GL_SCISSOR_TEST);
         auto x = static_cast<int>(bound_clip_.x), y = static_cast<int>(static_cast<float>(height_) - bound_clip_.w);
@@ -200,6 +251,12 @@ void UiPass::flush() {
 }
 
 void UiPass::quad(const UiDraw& d, Vec2 a, Vec2 b, Vec2 uv_a, Vec2 uv_b, float kind) {
+    // Quads of one kind go together; a new kind starts a new batch.
+    const int k = program_kind(kind, one_program_);
+    const bool cut = kind != 10.0f && d.fill_amount < 1.0f;
+    if (!vertices_.empty() && (k != batch_kind_ || cut != batch_cut_)) flush();
+    batch_kind_ = k;
+    batch_cut_ = cut;
     // a: lower left, b: upper right, in the element's canvas units.
     const Vec2 corners[6] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, a.y}, {b.x, b.y}, {a.x, b.y}};
     for (Vec2 p : corners) {
@@ -268,10 +325,6 @@ void UiPass::draw(const UiLayout& layout, int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.use();
-    glUniform2f(program_.uniform("u_screen"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(program_.uniform("u_font"), 0);
-    glUniform1i(program_.uniform("u_image"), 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, font_.texture());
     glBindVertexArray(vao_);

@@ -77,6 +77,7 @@ void WindowSystem::set_render_options(const RenderOptions& options) {
     options_ = options;
     options_.render_scale = std::clamp(options.render_scale, 0.25f, 1.0f);
     scene_->set_options(options_);
+    ui_pass_->set_one_program(!options_.interface_by_kind);
     held_ = false;  // what is held was drawn the old way
 }
 

@@ -16,7 +16,7 @@
 #               Canvas/MainMenuPanel/StartImg       the tutorial's pointer at Play
 #               Canvas/PlayerselectionPanel/BackBtn
 #               Canvas/SettingsPanel/Box/CloseBtn   the settings panel (its rows: menu_settings.py)
-#               Canvas/DailyRewardBox/CloseBtn
+#               Canvas/DailyRewardBox/Box/CloseBtn  (the rewards' paths: menu_rewards.py)
 #   selection   Canvas/ModePanel/Map<m>             m = 0..4; Canvas/ModePanel/BackBtn (to the menu)
 #               Canvas/ModePanel/Map<m>/Lock        shown while map m is locked
 #               Canvas/ChapterPanel/Chapter<c>      c = 0..3; Canvas/ChapterPanel/BackBtn
@@ -32,6 +32,7 @@ import characters
 import game_scene
 import json_style as compact
 import looks
+import menu_rewards
 import menu_roster
 import menu_settings
 
@@ -155,19 +156,12 @@ def main_menu():
         pointer("StartImg", (0, 460), 180, "Tap Play!", (170, 0)) | {
             "components": [rect((0.5, 0), pos=(0, 460), size=(120, 120))]},
         *menu_roster.menu_buttons(),
+        *menu_rewards.menu_buttons(STORE_PAGE),
     ]}
     chars = menu_roster.character_screen(M)
     # The settings screen fades in through its canvas group (alpha and whether
     # it takes touches): the game's one settings panel (menu_settings.py).
     settings = menu_settings.panel(bind(M, "MainManager", "BackBtn"))
-    daily = {"name": "DailyRewardBox", "active": False, "components": [STRETCH], "children": [
-        {"name": "Shade", "components": [STRETCH, {"type": "Image", "color": "#0D1226D9"}]},
-        image("Box", PANEL, (0, 0), (800, 560), colour="#1E2A4AF2", children=[
-            text("Title", "Daily gift", 72, pos=(0, 190), box=(700, 100), bold=True),
-            text("Note", "No gift to claim yet: daily gifts come in a later update", 34, pos=(0, 40),
-                 box=(720, 120)),
-            button("CloseBtn", "Close", [bind(M, "MainManager", "DailyRewardBack")], (0, -170), (320, 120),
-                   colour="#5C6784", size=48)])]}
     coins = {"name": "Coins", "components": [rect((1, 1), pos=(-150, -90), size=(240, 80)),
                                              {"type": "Text", "text": "0", "font_size": 52, "color": YELLOW,
                                               "bold": True},
@@ -175,14 +169,15 @@ def main_menu():
              "children": [image("Coin", looks.COIN_SPRITE, (-150, 0), (70, 70))]}
     # No stick or punch button on the menus: the canvas covers the touch controls.
     canvas = {"name": "Canvas", "components": [{"type": "Canvas"}, STRETCH, {"type": "TouchControlsCover"}], "children": [
-        panel, chars, *menu_roster.under_coins(), coins, *menu_roster.over_coins(), settings, daily, *loader("Canvas")]}
+        panel, chars, *menu_roster.under_coins(), coins, *menu_roster.over_coins(), settings,
+        *menu_rewards.menu_panels(M), *loader("Canvas")]}
     buttons = [f"Canvas/MainMenuPanel/{n}" for n in
                ("PlayBtn", "CharacterBtn", "SettingsBtn", "DailyRewardBtn", "RateBtn", "MoreGamesBtn")]
     # The character screen and the daily reward logic come before the menu,
     # which puts the chosen character on the stand as it is made.
     objects = [
         menu_roster.player_sel_manager(),
-        {"name": "DailyRewardManager", "components": [{"type": "DailyRewardManager"}]},
+        *menu_rewards.menu_objects("PlayerSelManager"),
         {"name": MENU_MANAGER, "components": [{
             "type": "MainManager",
             "_startImg": "Canvas/MainMenuPanel/StartImg",

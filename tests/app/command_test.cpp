@@ -309,7 +309,21 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"wait 0.1\n", "--size 720x1280", rumble::kExitDone, "[scene] 0 Launch active", true},
         // The script decides how long the run lasts.
         ScriptCase{"wait 1\n", "--seconds 5", rumble::kExitRefused, "--seconds", false},
-        ScriptCase{"wait 1\n", "--size 10x10", rumble::kExitRefused, "--size", false}));
+        ScriptCase{"wait 1\n", "--size 10x10", rumble::kExitRefused, "--size", false},
+        // The game's clock: set from the command line, moved on by a line.
+        ScriptCase{"wait 1\n", "--clock '2027/02/30 10:00:00'", rumble::kExitRefused, "--clock", false},
+        ScriptCase{"wait 1\nclock-forward 3 days\n", "", rumble::kExitRefused,
+                   "script @:2: clock-forward takes one duration", false},
+        ScriptCase{"wait 1\nclock-forward 3y\n", "", rumble::kExitRefused,
+                   "script @:2: clock-forward: \"3y\" is not a duration", false},
+        ScriptCase{"wait-scene 1 30\nwait-shown Canvas/DailyRewardBox\nexpect-text Canvas/DailyRewardBox/Box/Day6/Coins = +999\n",
+                   "--clock '2027-01-04 10:00:00'", rumble::kExitFailed,
+                   "script @:3: expect-text Canvas/DailyRewardBox/Box/Day6/Coins = +999: "
+                   "Canvas/DailyRewardBox/Box/Day6/Coins shows \"+1000\"", true},
+        ScriptCase{"wait-scene 1 30\nwait-shown Canvas/DailyRewardBox/Box/ClaimBtn\npress Canvas/DailyRewardBox/Box/ClaimBtn\n"
+                   "wait 3\nexpect-key lastRewardTime 2027/01/04 10:00:01\nclock-forward 23h\nwait 0.2\n"
+                   "expect-text Canvas/DailyRewardBox/Box/Remaining/Time = 00 H 59 m 56 s\n",
+                   "--ads nofill --clock '2027/01/04 10:00:00'", rumble::kExitDone, "[scene] 1 MainMenu active", true}));
 
 TEST_F(Command, AScriptThatIsNotThereIsRefused) {
     Outcome o = rumble("run --headless --script '" + (dir / "none.txt").string() + "' --prefs " + prefs());

@@ -22,6 +22,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "progression/app_controller.h"
 #include "progression/saved_keys.h"
+#include "tests/support/daily_gift.h"
 #include "tests/support/display.h"
 #include "tests/support/sdl_events.h"
 
@@ -121,6 +122,7 @@ protected:
 TEST_F(MenusInWindow, ClickingThroughMenuMapChapterAndLevelStartsThatLevelInTheGameScene) {
     start();
     rumble::saved::uLevels(0).set(12);
+    rumble::test::daily_gift_claimed();
     ASSERT_TRUE(until_scene(1));
     shot("menu");
     ASSERT_TRUE(click("Canvas/MainMenuPanel/PlayBtn"));
@@ -149,6 +151,7 @@ TEST_F(MenusInWindow, ClickingThroughMenuMapChapterAndLevelStartsThatLevelInTheG
 TEST_F(MenusInWindow, TheWheelScrollsTheLevelViewAndEscapeGoesBackAScreenAtATime) {
     start(720, 1280);
     rumble::saved::uLevels(0).set(4);  // map 1 open
+    rumble::test::daily_gift_claimed();
     ASSERT_TRUE(until_scene(1));
     shot("menu-portrait");
     ASSERT_TRUE(click("Canvas/MainMenuPanel/PlayBtn"));

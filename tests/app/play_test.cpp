@@ -14,6 +14,8 @@
 
 #include <stb_image.h>
 
+#include "platform/clock/clock.h"
+#include "platform/prefs/prefs.h"
 #include "tests/support/display.h"
 
 namespace fs = std::filesystem;
@@ -65,6 +67,14 @@ struct PlayTest : ::testing::Test {
 
 TEST_F(PlayTest, AScreenshotOfTheMainMenuShowsTheSkyTheTitleAndPlayWhereTheLayoutPutsThem) {
     fs::path shot = dir / "menu.png";
+    {
+        // Today's gift claimed: the menu shows uncovered by the daily reward box.
+        eng::PrefsStore save;
+        ASSERT_TRUE(save.open(dir / "save.db"));
+        save.set_int("lastReward", 0);
+        save.set_string("lastRewardTime", eng::SystemClock().now().format(eng::date_pattern));
+        ASSERT_TRUE(save.save());
+    }
     std::string out;
     ASSERT_TRUE(returning_player());
     int code = play("--log --prefs '" + (dir / "save.db").string() + "' --screenshot-at 6 --screenshot '" +
@@ -150,11 +160,12 @@ TEST_F(PlayTest, AScriptPlaysInTheWindowAndEndsWithTheLineThatFailed) {
         const char* said;  // "@" is the script's path
     };
     const Case cases[] = {
-        {"wait-scene 1 30\nexpect-hidden Canvas/DailyRewardBox\n"
+        {"wait-scene 1 30\nwait-shown Canvas/DailyRewardBox\npress Canvas/DailyRewardBox/Box/CloseBtn\n"
          "press Canvas/MainMenuPanel/PlayBtn\nwait-scene 2\nwait-shown Canvas/ModePanel/Map0\n",
          0, "[scene] 2 Selection active"},
-        // The daily reward box, once opened, lies over the menu until it is closed.
-        {"wait-scene 1 30\npress Canvas/MainMenuPanel/DailyRewardBtn\npress Canvas/MainMenuPanel/PlayBtn\n", 1,
+        // The daily reward box, open on a fresh save (the first gift waits),
+        // lies over the menu until it is closed.
+        {"wait-scene 1 30\nwait-shown Canvas/DailyRewardBox\npress Canvas/MainMenuPanel/PlayBtn\n", 1,
          "script @:3: press Canvas/MainMenuPanel/PlayBtn: Canvas/MainMenuPanel/PlayBtn is covered by "
          "Canvas/DailyRewardBox"},
     };

@@ -1,6 +1,6 @@
 // The quality setting as a player meets it, in the window, in this process:
 // a level chosen on the main menu's settings panel is drawn at once (its
-// renderer options, its vertical sync, its particles), is saved, and after a
+// renderer options, its vertical sync, its particles and shadows), is saved, and after a
 // restart on the same save is drawn again from the first menu frame. Clicks
 // are SDL's own mouse events where the last frame drew the buttons.
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "platform/render/window_system.h"
 #include "platform/scene/scene_manager.h"
 #include "progression/saved_keys.h"
+#include "tests/support/daily_gift.h"
 #include "tests/support/display.h"
 #include "tests/support/sdl_events.h"
 
@@ -56,6 +57,7 @@ protected:
         options.fixed_frame = true;
         session = std::make_unique<rumble::PlaySession>(options);
         ASSERT_TRUE(session->boot()) << session->game().failure();
+        rumble::test::daily_gift_claimed();  // the daily gift box would cover the menu
         rumble::saved::firstTime().set(2);
         auto& scenes = *session->engine().system<eng::SceneManager>();
         for (int i = 0; i < 60 * 30 && scenes.active_index() != 1; ++i) frame();
@@ -95,6 +97,14 @@ protected:
         effect->rate = 60;
         frames(20);
         EXPECT_EQ(session->drawing().draw_list().particles.empty(), !q.options.particles) << q.name;
+        // And the sun's shadows: a shadow pass, or none.
+        session->drawing().set_counting(true);
+        frame();
+        const eng::DrawCounts& counts = session->drawing().last_counts();
+        if (counts.fragments != eng::gl::FragmentCount::None) {
+            EXPECT_EQ(counts.shadow_fragments > 0, q.options.shadows) << q.name;
+        }
+        session->drawing().set_counting(false);
         eng::destroy(sparks);
         frame();
     }

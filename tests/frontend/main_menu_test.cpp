@@ -8,11 +8,13 @@
 
 #include "economy/player_sel_manager.h"
 #include "frontend/main_manager.h"
-#include "frontend/store_link.h"
+#include "progression/store_link.h"
+#include "platform/clock/clock.h"
 #include "platform/device/device.h"
 #include "platform/input/input_system.h"
 #include "platform/ui/canvas.h"
 #include "progression/saved_keys.h"
+#include "tests/support/daily_gift.h"
 #include "tests/support/menus_fixture.h"
 
 using namespace rumble;
@@ -55,8 +57,17 @@ TEST_F(MainMenuTest, TheMenuRunsAtFullSpeedWhateverTheTimeScaleWas) {
     EXPECT_EQ(engine().time().time_scale, 1.0f);
 }
 
-TEST_F(MainMenuTest, TheDailyRewardBoxIsHiddenOnEntryWithNothingToClaimAndItsButtonShowsIt) {
-    boot_to_menu();
+TEST_F(MainMenuTest, TheDailyRewardBoxOpensOnEntryWithAGiftWaitingAndItsButtonShowsItWhenNot) {
+    ASSERT_TRUE(game->boot());
+    ASSERT_TRUE(until_scene(1));
+    EXPECT_TRUE(shown("Canvas/DailyRewardBox")) << "a fresh save: the first day's gift waits";
+
+    new_game();
+    ASSERT_TRUE(game->boot());
+    // Claimed a minute ago: nothing to claim on entry.
+    saved::lastReward().set(0);
+    saved::lastRewardTime().set(eng::clock().now().add_minutes(-1).format(eng::date_pattern));
+    ASSERT_TRUE(until_scene(1));
     EXPECT_FALSE(shown("Canvas/DailyRewardBox"));
     ASSERT_TRUE(press("Canvas/MainMenuPanel/DailyRewardBtn"));
     EXPECT_TRUE(shown("Canvas/DailyRewardBox"));
@@ -71,6 +82,7 @@ TEST_F(MainMenuTest, TheDailyRewardBoxIsHiddenOnEntryWithNothingToClaimAndItsBut
 TEST_F(MainMenuTest, TheCharacterScreenComesAndGoesWithTheSavedCharacterOnTheStand) {
     ASSERT_TRUE(game->boot());
     saved::SelectedPlayer().set(5);
+    test::daily_gift_claimed();  // the box would lie over the menu, and Escape close it first
     ASSERT_TRUE(until_scene(1));
     PlayerSelManager& roster = *PlayerSelManager::Instance;
     ASSERT_TRUE(roster.CurrentPlayer);

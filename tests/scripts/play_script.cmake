@@ -3,7 +3,7 @@
 #   rumble run --headless --script SCRIPT --prefs PREFS
 # which must end with exit 0. Arguments: -DRUMBLE=<binary> -DSCRIPT=<file>
 # -DPREFS=<save file> [-DKEYS=key=value;key=value] [-DSIZE=WIDTHxHEIGHT]
-# [-DADS=fill|nofill|...].
+# [-DCLOCK="YYYY/MM/DD HH:MM:SS"] (the game's clock starts there) [-DADS=fill|nofill|fail-load|fail-show].
 file(REMOVE "${PREFS}" "${PREFS}-journal" "${PREFS}-wal" "${PREFS}-shm")
 foreach(pair IN LISTS KEYS)
   string(FIND "${pair}" "=" eq)
@@ -19,6 +19,9 @@ endforeach()
 set(size_args)
 if(SIZE)
   set(size_args --size "${SIZE}")
+endif()
+if(CLOCK)
+  list(APPEND size_args --clock "${CLOCK}")
 endif()
 if(ADS)
   list(APPEND size_args --ads "${ADS}")

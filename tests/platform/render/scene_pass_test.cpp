@@ -96,13 +96,17 @@ TEST(ShadowBox, AStillCasterMovesOnTheMapByWholeTexelsWhileTheCameraDrifts) {
     const DrawList list = arena();
     const Vec3 post{-1, 1.8f, 0};
     const eng::gl::ShadowBox first = eng::gl::fit_shadow_box(list, view_from({0, 4, -9}, {0, 0.5f, 0}), 2048);
-    const glm::vec3 at_first = in_map(first, post);
+    // Where a point falls in a box's drawn part, in texels from its corner.
+    auto texels_in = [](const eng::gl::ShadowBox& b, Vec3 p) {
+        return (glm::vec2(in_map(b, p)) * 0.5f + 0.5f) * static_cast<float>(b.texels);
+    };
+    const glm::vec2 at_first = texels_in(first, post);
     for (float drift : {0.013f, 0.07f, 0.31f}) {
         SCOPED_TRACE(drift);
         const eng::gl::ShadowBox b = eng::gl::fit_shadow_box(list, view_from({drift, 4, -9 + drift}, {drift, 0.5f, drift}), 2048);
         ASSERT_EQ(b.texel, first.texel) << "the box's side steps in whole metres";
         // Map coordinates in texels: the post's position differs by a whole number.
-        const glm::vec2 moved = (glm::vec2(in_map(b, post)) - glm::vec2(at_first)) * 0.5f * 2048.0f;
+        const glm::vec2 moved = texels_in(b, post) - at_first;
         EXPECT_NEAR(moved.x, std::round(moved.x), 0.02f);
         EXPECT_NEAR(moved.y, std::round(moved.y), 0.02f);
     }
@@ -244,8 +248,12 @@ protected:
                                                     1024);
     }
     std::vector<unsigned char> draw(const eng::RenderOptions& options, const char* shot) {
+        return draw(options, shot, scene(), view_from({1, 3, -7}, {0, 0.8f, 0}, static_cast<float>(kW) / kH));
+    }
+    std::vector<unsigned char> draw(const eng::RenderOptions& options, const char* shot, const DrawList& list,
+                                    const SceneView& view) {
         pass->set_options(options);
-        pass->draw(scene(), view_from({1, 3, -7}, {0, 0.8f, 0}, static_cast<float>(kW) / kH), kW, kH);
+        pass->draw(list, view, kW, kH);
         glFinish();
         if (std::getenv("RUMBLE_WINDOW_TEST_SHOTS")) eng::gl::save_screenshot(shot, kW, kH);
         return eng::gl::read_pixels(kW, kH);
@@ -312,6 +320,36 @@ TEST_P(SavingsPixels, RoundShapesInLessDetailStrayFromTheFineOnesOnlyAlongTheirE
     }
     // A ring of single pixels round the far shapes at most.
     EXPECT_LT(differ, 150) << "pixels plainly changed by coarser round shapes";
+}
+
+// Pixels of two pictures that differ by more than `by` in a channel.
+int differing(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int by) {
+    int n = 0;
+    for (std::size_t i = 0; i < a.size(); i += 4) {
+        int d = 0;
+        for (std::size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a[i + c]) - int(b[i + c])));
+        n += d > by;
+    }
+    return n;
+}
+
+TEST_P(SavingsPixels, TheFloorsTilesLeaveThePictureAsItWasShadowsBelowTheEdgeToo) {
+    // The floor's edge from the side the shadows fall to, a fighter fallen
+    // past it, in the floor's shadow, and one standing near the edge.
+    DrawList list = scene();
+    list.items.push_back(box({6.6f, -1.4f, 0.5f}, {0.5f, 1.6f, 0.5f}, 20, {0.9f, 0.6f, 0.3f, 1}));
+    list.items.push_back(box({5.2f, 0.9f, -0.5f}, {0.4f, 1.8f, 0.4f}, 0, {0.9f, 0.3f, 0.2f, 1}));
+    const SceneView view = view_from({8.5f, -0.3f, -5}, {6.2f, -1.0f, 0.5f}, static_cast<float>(kW) / kH);
+    eng::RenderOptions whole;
+    whole.shadow_tiles = false;
+    const std::vector<unsigned char> a = draw(whole, "tiles_off.png", list, view),
+                                     b = draw(eng::RenderOptions{}, "tiles_on.png", list, view);
+    EXPECT_LT(differing(a, b, 2), 20) << "pixels changed by drawing the floor as tiles";
+    // The picture shows what the tiles must keep: without the floor in the
+    // shadow map the fallen fighter would come out lit.
+    list.items[0].cast_shadows = false;
+    const std::vector<unsigned char> unshaded = draw(whole, "tiles_floor_casting_nothing.png", list, view);
+    EXPECT_GT(differing(a, unshaded, 20), 300) << "the fallen fighter is not in the floor's shadow here";
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, SavingsPixels, ::testing::Bool(),

@@ -1,8 +1,13 @@
 // The interface pass drawing a field's text: the caret is a bar just after
-// the last letter when the draw asks for it, and nothing there when not.
+// the last letter when the draw asks for it, and nothing there when not; and
+// every kind of quad drawn by its own program looks as drawn by the one
+// program that draws them all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "platform/render/gl.h"
 #include "platform/render/screenshot.h"
@@ -65,6 +70,65 @@ TEST(UiPassCaret, ABarStandsAfterTheTextOnlyWhenTheDrawAsksForIt) {
     EXPECT_LE(at - last_letter, 8) << "the caret stands off the text";
     // The letters themselves are the same either way.
     for (int x = 0; x <= last_letter; ++x) EXPECT_EQ(with[static_cast<std::size_t>(x)], without[static_cast<std::size_t>(x)]);
+}
+
+TEST(UiPassPrograms, EachKindsOwnProgramDrawsWhatTheOneForAllDraws) {
+    if (std::string why = rumble::test::ensure_display(); !why.empty()) GTEST_SKIP() << why;
+    constexpr int kW = 480, kH = 200;
+    eng::Window window(eng::WindowOptions{"ui programs test", kW, kH});
+    eng::gl::UiPass pass(RUMBLE_FONT_DIR);
+
+    // Every shape, whole and cut by each fill method, then text over a
+    // see-through panel, in canvas units of pixels.
+    eng::UiLayout layout;
+    eng::UiDraw d;
+    d.to_screen = glm::mat3(1);
+    d.to_screen[1] = {0, -1, 0};
+    d.to_screen[2] = {0, kH, 1};
+    d.corner_radius = 9;
+    for (int shape = 0; shape < 6; ++shape)
+        for (int fill = -1; fill < 5; ++fill) {
+            d.shape = static_cast<eng::SpriteShape>(shape);
+            d.rect = {{8.0f + 78.0f * static_cast<float>(shape), 6.0f + 31.0f * static_cast<float>(fill + 1)}, {70, 27}};
+            d.fill_method = static_cast<eng::FillMethod>(std::max(fill, 0));
+            d.fill_amount = fill < 0 ? 1.0f : 0.62f;
+            d.color = {0.2f + 0.12f * static_cast<float>(shape), 0.9f - 0.1f * static_cast<float>(fill + 1), 0.5f, 1};
+            layout.draws.push_back(d);
+        }
+    eng::UiDraw panel = d;
+    panel.shape = eng::SpriteShape::RoundedRectangle;
+    panel.fill_amount = 1;
+    panel.rect = {{100, 60}, {280, 80}};
+    panel.color = {0, 0, 0, 0.5f};
+    layout.draws.push_back(panel);
+    eng::UiDraw text = panel;
+    text.kind = eng::UiDrawKind::Text;
+    text.text = "Level 23";
+    text.font_size = 40;
+    text.alignment = eng::TextAlignment::MiddleCenter;
+    text.color = {1, 0.8f, 0.2f, 1};
+    layout.draws.push_back(text);
+
+    auto draw = [&](bool one_program) {
+        pass.set_one_program(one_program);
+        glClearColor(0.3f, 0.4f, 0.5f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        pass.draw(layout, kW, kH);
+        glFinish();
+        return eng::gl::read_pixels(kW, kH);
+    };
+    const std::vector<unsigned char> all = draw(true), own = draw(false);
+    int differ = 0, background = 0;
+    for (std::size_t i = 0; i < all.size(); i += 4) {
+        int dd = 0;
+        for (std::size_t c = 0; c < 3; ++c) dd = std::max(dd, std::abs(int(all[i + c]) - int(own[i + c])));
+        differ += dd > 1;
+        background += own[i] == own[0] && own[i + 1] == own[1] && own[i + 2] == own[2];  // as the corner
+    }
+    EXPECT_EQ(differ, 0);
+    // The shapes and the cuts cover much of the window, not all of it.
+    EXPECT_GT(background, kW * kH / 10);
+    EXPECT_LT(background, kW * kH * 7 / 10);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "frontend/store_link.h"
+#include "progression/store_link.h"
 
 #include "platform/device/device.h"
 
@@ -25,6 +25,16 @@ std::string url_encoded(std::string_view value) {
 bool is_store_page_address(std::string_view address) {
     const bool web = address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
     return web && eng::is_openable_address(address) && address.find('#') == std::string_view::npos;
+}
+
+bool is_app_identifier(std::string_view identifier) {
+    if (identifier.empty()) return false;
+    for (const char ch : identifier) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_';
+        if (!ok) return false;
+    }
+    return true;
 }
 
 std::string store_page_url(std::string_view page, std::string_view application_identifier) {
