@@ -4,11 +4,13 @@
 #include <charconv>
 #include <string>
 
+#include "platform/web/compat.h"  // to_chars of a float, where the library lacks it
+
 namespace rumble {
 
 inline std::string stat_text(float v) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [end, ec] = eng::compat::to_chars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 

@@ -176,7 +176,7 @@ const std::vector<OptionRow>& option_rows() {
             const RenderOptions& o = q.options;
             r.push_back({"quality " + std::to_string(i) + " " + q.name + " (" + std::to_string(o.shadow_taps) +
                              " taps, shadow map " + std::to_string(o.shadow_map_size) + ", render scale " +
-                             std::to_string(o.render_scale).substr(0, 4) + (o.particles ? "" : ", no particles") +
+                             std::to_string(o.render_scale).substr(0, 4) + (o.particles ? "" : ", no particles") + (o.shadows ? "" : ", no shadows") +
                              ")",
                          o});
         }

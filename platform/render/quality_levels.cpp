@@ -6,12 +6,13 @@
 namespace eng {
 namespace {
 
-RenderOptions cheaper(int taps, int map_size, float scale, bool particles) {
+RenderOptions cheaper(int taps, int map_size, float scale, bool particles, bool shadows) {
     RenderOptions o;
     o.shadow_taps = std::min(o.shadow_taps, taps);
     o.shadow_map_size = std::min(o.shadow_map_size, map_size);
     o.render_scale = std::min(o.render_scale, scale);
     o.particles = o.particles && particles;
+    o.shadows = o.shadows && shadows;
     return o;
 }
 
@@ -23,12 +24,12 @@ RenderOptions finer(int taps, int map_size) {
 }
 
 const std::array<QualityLevel, 4>& levels() {
-    // Low: the sampler's own shadow filtering on a small map, the scene at
-    // half the window's size and no particles; for a phone that cannot keep
-    // up, so frames are not held back to the display's refresh either.
+    // Low: no shadows, the scene at half the window's size and no particles;
+    // for a phone that cannot keep up, so frames are not held back to the
+    // display's refresh either.
     static const std::array<QualityLevel, 4> table{{
-        {"Low", cheaper(1, 512, 0.5f, false), 0},
-        {"Medium", cheaper(1, 1024, 0.75f, true), 1},
+        {"Low", cheaper(1, 512, 0.5f, false, false), 0},
+        {"Medium", cheaper(1, 1024, 0.75f, true, true), 1},
         {"High", RenderOptions{}, 1},
         {"Ultra", finer(16, 4096), 1},
     }};

@@ -3,7 +3,7 @@
 // The defaults are the game's as it ships; every field can be changed between
 // frames (WindowSystem::set_render_options) and takes effect on the next one.
 //
-// The four a quality level turns (quality_levels.h):
+// The five a quality level turns (quality_levels.h):
 //   - shadow_taps: comparisons each lit pixel makes in the shadow map. 16 on a
 //     disk (five first, the rest skipped where those agree), 4 on a rotated
 //     square, or 1 (the sampler's own filtering between four texels: the
@@ -12,7 +12,9 @@
 //   - render_scale: the 3D scene drawn at this fraction of the window's size
 //     and stretched onto it; the interface stays sharp at the full size;
 //   - particles: whether particle effects are drawn (they go on being
-//     simulated either way: drawing never changes the match).
+//     simulated either way: drawing never changes the match);
+//   - shadows: whether the sun casts shadows at all (off: no shadow pass,
+//     and the lit pass looks nothing up).
 // The others are what the frame does to save work without changing the
 // picture; they are switches only so a benchmark can show what each saves.
 namespace eng {
@@ -22,6 +24,7 @@ struct RenderOptions {
     int shadow_map_size = 2048;   // 256 .. 4096
     float render_scale = 1.0f;    // 0.25 .. 1
     bool particles = true;        // effects: particle billboards drawn
+    bool shadows = true;          // the sun's shadows drawn
     bool cull_back_faces = true;  // faces turned away are not drawn, in both passes
     bool sky_last = true;         // the sky fills only what the opaque shapes left
     bool detail_by_size = true;   // round shapes as fine as their size in pixels needs (gl_meshes.h)

@@ -515,7 +515,8 @@ ShadowBox fit_shadow_box(const DrawList& list, const SceneView& view, int map_si
 
 void ScenePass::draw(const DrawList& list, const SceneView& view, int width, int height, unsigned framebuffer) {
     draw_calls_ = 0;
-    const ShadowBox box = fit_shadow_box(list, view, shadow_size_);
+    // Without shadows the box is empty: no pass, and the lit pass draws without the map.
+    const ShadowBox box = options_.shadows ? fit_shadow_box(list, view, shadow_size_) : ShadowBox{};
     tiles_.items.clear();
     if (options_.shadow_tiles && box.any) {
         // Widened by the filter's reach: a tap near a tile's edge reads the next one.

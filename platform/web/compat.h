@@ -1,8 +1,9 @@
 #pragma once
 // The few library pieces the browser build's C++ and C libraries (libc++ 13
 // and musl, emscripten 3.1.6) lack, and nothing else: code includes this
-// instead of <coroutine>, and calls compat::from_chars for a floating-point
-// number, compat::signal_abbrev for a signal's name and compat::ppoll.
+// instead of <coroutine>, and calls compat::from_chars and compat::to_chars
+// for a floating-point number, compat::signal_abbrev for a signal's name and
+// compat::ppoll.
 // Natively each name is the standard one; the portable number parser is
 // compiled everywhere, so the native tests hold it to std::from_chars.
 #include <poll.h>
@@ -13,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -96,6 +98,65 @@ inline std::from_chars_result from_chars(const char* first, const char* last, do
     return from_chars_portable(first, last, value);
 #else
     return std::from_chars(first, last, value);
+#endif
+}
+
+// std::to_chars for a float in its shortest form, on snprintf and strtof:
+// the fewest digits that read back as the same float, written fixed or with
+// an exponent, whichever is shorter (fixed on a tie; a whole number fixed is
+// its exact value), as std::to_chars does.
+inline std::to_chars_result to_chars_portable(char* first, char* last, float value) {
+    std::string out;
+    if (std::isnan(value)) {
+        out = std::signbit(value) ? "-nan" : "nan";
+    } else if (std::isinf(value)) {
+        out = value < 0 ? "-inf" : "inf";
+    } else if (value == 0) {
+        out = std::signbit(value) ? "-0" : "0";
+    } else {
+        char e[32];
+        int digits = 1;
+        for (; digits < 9; ++digits) {
+            std::snprintf(e, sizeof e, "%.*e", digits - 1, static_cast<double>(value));
+            if (std::strtof(e, nullptr) == value) break;
+        }
+        std::snprintf(e, sizeof e, "%.*e", digits - 1, static_cast<double>(value));
+        // e is "[-]D[.DDD]e[+-]XX": its digits and its exponent.
+        std::string text = e, mantissa;
+        const bool negative = text[0] == '-';
+        const std::size_t at_e = text.find('e');
+        for (std::size_t i = negative ? 1 : 0; i < at_e; ++i)
+            if (text[i] != '.') mantissa += text[i];
+        const int exponent = std::atoi(text.c_str() + at_e + 1);
+        std::string sci = mantissa.substr(0, 1);
+        if (mantissa.size() > 1) sci += "." + mantissa.substr(1);
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        sci += std::string(exponent < 0 ? "e-" : "e+") + (magnitude < 10 ? "0" : "") + std::to_string(magnitude);
+        std::string fixed;
+        const int count = static_cast<int>(mantissa.size());
+        if (exponent >= 0) {
+            if (count <= exponent + 1) {
+                // A whole number is written with its exact digits, not padded with zeros.
+                char whole[64];
+                std::snprintf(whole, sizeof whole, "%.0f", std::fabs(static_cast<double>(value)));
+                fixed = whole;
+            }
+            else fixed = mantissa.substr(0, static_cast<std::size_t>(exponent + 1)) + "." + mantissa.substr(static_cast<std::size_t>(exponent + 1));
+        } else {
+            fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + mantissa;
+        }
+        out = (negative ? "-" : "") + (fixed.size() <= sci.size() ? fixed : sci);
+    }
+    if (last - first < static_cast<std::ptrdiff_t>(out.size())) return {last, std::errc::value_too_large};
+    std::memcpy(first, out.data(), out.size());
+    return {first + out.size(), std::errc()};
+}
+
+inline std::to_chars_result to_chars(char* first, char* last, float value) {
+#ifdef ENG_COMPAT_NO_FLOAT_FROM_CHARS
+    return to_chars_portable(first, last, value);
+#else
+    return std::to_chars(first, last, value);
 #endif
 }
 

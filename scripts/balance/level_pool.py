@@ -8,11 +8,13 @@
 # in the game's tables.
 #
 #   python3 scripts/balance/level_pool.py write /tmp/pool
-#   R=build/release/app/rumble
-#   $R balance --content /tmp/pool --map 0 --levels 0-142 --seeds 1-200 --jobs 6 --json > /tmp/pool0.json
-#   $R balance --content /tmp/pool --map 2 --levels 0-142 --seeds 1-200 --jobs 6 --json > /tmp/pool2.json
-#   $R balance --content /tmp/pool --map 4 --levels 0-51 --seeds 1-200 --jobs 6 --json > /tmp/pool4.json
-#   python3 scripts/balance/level_pool.py compose /tmp/pool /tmp/pool0.json /tmp/pool2.json /tmp/pool4.json
+#   R=build/release/app/rumble; P="--content /tmp/pool --seeds 1-300 --jobs 6 --json"
+#   $R balance $P --map 0 --levels 0-142 > /tmp/pool0.json
+#   $R balance $P --map 2 --levels 0-129 > /tmp/pool2.json
+#   $R balance $P --map 4 --levels 0-51 > /tmp/pool4.json
+#   $R balance $P --map 2 --levels 0-129 --computer > /tmp/pool2c.json
+#   python3 scripts/balance/level_pool.py compose /tmp/pool /tmp/pool0.json /tmp/pool2.json /tmp/pool4.json \
+#       --computer /tmp/pool2c.json
 #
 # `compose` prints the tables for scripts/content/game_scene.py: each map's
 # levels laid along a falling curve of victory rates (the autopilot's), every
@@ -40,9 +42,10 @@ POOLS = {0: TEAM_POOL, 2: DUEL_POOL, 4: TOUCHDOWN_POOL}
 
 # Kept in place: map 0's first level is the square duel a fresh install
 # wins first, its level 22 the square four against four the match benchmark
-# plays; map 1's level 2 is a two against two the window's tests look at.
+# plays; map 1's level 2 is a two against two the window's tests look at
+# (on the steps, with floor all round the player's start).
 INDEX = "pool_index.json"  # the candidates of each map in level order, beside the content written
-PINNED = {(0, 0): (M1, 2, 1), (0, 22): (M4, 8, 1)}
+PINNED = {(0, 0): (M1, 2, 1), (0, 22): (M4, 8, 1), (1, 2): (M2, 4, 6)}
 # Starts the game's fight-start test refuses (tests/app/fight_start_test.cpp,
 # run on the written pool with RUMBLE_CONTENT_DIR): on the islands, three or
 # four teams put the player's start beside the others' and a push of the
@@ -109,6 +112,7 @@ def hungarian(cost):
 
 
 NO = 1e9
+SWING = 18  # points between two runs of 100 seeds or more: some three and a half times what chance gives
 
 
 def lay(target, cands, rate, allowed):
@@ -199,6 +203,12 @@ def compose(pool_dir, files, computer_files):
     with open(os.path.join(pool_dir, INDEX)) as f:
         pools = {int(m): [tuple(c) for c in pool] for m, pool in json.load(f).items()}
     res = load(files)
+    # A candidate whose runs disagree by more than chance allows (its rate
+    # swings with the seeds) would make a cliff in other seeds' charts.
+    runs = [load([f]) for f in files]
+    def steady(key):
+        rates = [100.0 * r[key][0] / r[key][1] for r in runs if key in r and r[key][1] >= 50]
+        return len(rates) < 2 or max(rates) - min(rates) <= SWING
     duel_kos, duel_ends = {}, {}  # computer against computer, per candidate duel
     for (m, i), (_, n, t, k) in load(computer_files).items():
         if m == 2: duel_kos[pools[2][i]], duel_ends[pools[2][i]] = k / n, t <= 0.02 * n
@@ -207,12 +217,14 @@ def compose(pool_dir, files, computer_files):
         for i, c in enumerate(pool):
             v, n, t, _ = res[(m, i)]
             rate[c] = 100.0 * v / n
-            if t <= 0.01 * n and c not in REFUSED: usable.add(c)  # every level ends 99 matches of 100
+            # every level ends 99 matches of 100
+            if t <= 0.01 * n and c not in REFUSED and (steady((m, i)) or c in PINNED.values()): usable.add(c)
     team = [c for c in pools[0] if c in usable]
     tables = {}
 
     # Map 0, four chapters: duels and three-way fights, then four to six
-    # fighters, then up to eight, then crowds; about 90 % down to about 45 %.
+    # fighters, then up to seven, then crowds of six to eight (seven on average,
+    # checked below); about 90 % down to about 45 %.
     # The square four against four at level 22 is easier than a straight
     # line would put it: the line bends there.
     def map0(s, c):
@@ -220,7 +232,7 @@ def compose(pool_dir, files, computer_files):
         if (0, s) in PINNED: return c == PINNED[(0, s)]
         if c in PINNED.values(): return False
         if s < 3: return (mode, points) == (M1, 2)
-        return [points <= 3, 3 <= points <= 6, 4 <= points <= 8, points >= 7][s // 10]
+        return [points <= 3, 3 <= points <= 6, 4 <= points <= 7, points >= 6][s // 10]
     tables["MAP0"] = lay(line([(0, 95), (22, 70), (39, 35)], 40), team, rate, map0)
 
     # Maps 1 and 3: team fights and free-for-alls, the second half the larger.
@@ -228,7 +240,7 @@ def compose(pool_dir, files, computer_files):
         if s < 10: return 3 <= c[1] <= 6
         return c[1] >= 5
     def map1(s, c):
-        return halves(s, c) and (c[0] == M2 if s == 2 else True)
+        return c == PINNED[(1, 2)] if s == 2 else halves(s, c)
     tables["MAP1"] = lay(line([(0, 86), (19, 42)], 20), team, rate, map1)
     tables["MAP3"] = lay(line([(0, 76), (19, 32)], 20), team, rate, halves)
 
@@ -249,6 +261,14 @@ def compose(pool_dir, files, computer_files):
     tds = [c for c in pools[4] if c in usable]
     tables["MAP4"] = lay(line([(0, 94), (19, 62)], 20), tds, rate,
                          lambda s, c: c[1] <= 5 if s < 10 else c[1] >= 4)
+
+    # The fights grow as the game scene's tests expect (game_scene_content_test).
+    size = lambda levels, a, b: sum(c[1] for c in levels[a:b]) / (b - a)
+    chapters = [size(tables["MAP0"], k, k + 10) for k in range(0, 40, 10)]
+    assert all(a < b for a, b in zip(chapters, chapters[1:])), f"map 0's chapters do not grow: {chapters}"
+    assert chapters[0] <= 3.0 and chapters[3] >= 7.0, f"map 0's first or last chapter: {chapters}"
+    for name in ("MAP1", "MAP3", "MAP4"):
+        assert size(tables[name], 0, 10) < size(tables[name], 10, 20), f"{name}'s second half is not the larger"
 
     for name, levels in tables.items():
         rates = [rate[c] for c in levels]

@@ -25,7 +25,7 @@ CHARACTERS = [c[0] for c in characters.CHARACTERS]
 # Map 2's one-against-one ladder: levels 0..9 each against their own opponent
 # (the level buttons show their pictures), levels 10..19 a rematch against
 # each of the ten on another arena.
-ONE_VS_ONE = ["Pinkey", "Woody", "Meatball", "Veggie", "Marmoots", "Frogger", "Bluey", "Skully", "Devilon", "Lyunx"]
+ONE_VS_ONE = ["Woody", "Devilon", "Meatball", "Skully", "Marmoots", "Veggie", "Pinkey", "Bluey", "Frogger", "Lyunx"]
 REMATCHES = ["Meatball", "Marmoots", "Pinkey", "Devilon", "Veggie", "Lyunx", "Woody", "Frogger", "Bluey", "Skully"]
 
 # The four skies, by Skybox value (sky materials: straight up, at the horizon, below it).
@@ -41,7 +41,7 @@ SKIES = [
 M1, M2, M4, TD = "_1v1", "_2v2", "_4v4", "_Touchdown"
 
 # Each map's levels, easiest first: scripts/balance/level_pool.py measured
-# every candidate level (the autopilot's victory rate over 200 seeds, and on
+# every candidate level (the autopilot's victory rate over 300 seeds, and on
 # map 2 computer against computer too) and laid each map along a falling
 # curve with no step between neighbours of more than about ten points: map 0
 # from about 90 % in its first chapter to about 45 % in its last, maps 1 and 3
@@ -53,38 +53,38 @@ M1, M2, M4, TD = "_1v1", "_2v2", "_4v4", "_Touchdown"
 # wins first, level 22, four against four on the square, the crowd the match
 # benchmark plays; map 1 level 2 a two against two the window's tests look at.
 MAP0 = [  # four chapters of ten, each harder than the one before
-    (M1, 2, 1), (M1, 2, 13), (M1, 2, 7), (M1, 3, 9), (M1, 2, 11),
-    (M1, 3, 3), (M1, 2, 2), (M1, 2, 8), (M1, 3, 6), (M1, 2, 9),
-    (M2, 4, 6), (M1, 5, 2), (M2, 4, 10), (M2, 4, 13), (M1, 5, 10),
-    (M1, 3, 1), (M1, 3, 8), (M1, 6, 8), (M2, 6, 2), (M2, 4, 11),
-    (M1, 7, 13), (M2, 8, 6), (M4, 8, 1), (M1, 5, 9), (M2, 8, 3),
-    (M1, 8, 9), (M2, 8, 5), (M1, 5, 3), (M1, 5, 5), (M2, 6, 9),
-    (M1, 7, 5), (M4, 8, 8), (M1, 8, 13), (M4, 8, 2), (M2, 8, 11),
-    (M4, 8, 9), (M1, 7, 6), (M4, 8, 4), (M1, 7, 11), (M4, 8, 7),
+    (M1, 2, 1), (M1, 2, 13), (M1, 2, 7), (M1, 3, 3), (M1, 3, 9),
+    (M1, 2, 2), (M1, 2, 11), (M1, 2, 8), (M1, 2, 3), (M1, 2, 9),
+    (M1, 5, 6), (M1, 5, 1), (M1, 5, 2), (M2, 6, 1), (M1, 5, 10),
+    (M1, 3, 1), (M1, 3, 8), (M2, 6, 2), (M1, 5, 8), (M2, 4, 11),
+    (M2, 6, 8), (M2, 6, 3), (M4, 8, 1), (M1, 7, 9), (M1, 6, 5),
+    (M1, 7, 4), (M1, 5, 3), (M1, 5, 5), (M2, 6, 9), (M1, 7, 5),
+    (M1, 6, 4), (M4, 8, 2), (M4, 8, 9), (M1, 7, 6), (M1, 7, 11),
+    (M2, 8, 11), (M4, 8, 4), (M1, 6, 11), (M2, 6, 11), (M1, 6, 3),
 ]
 MAP1 = [  # team fights and free-for-alls, from the safest to the riskiest for the player
-    (M1, 6, 2), (M1, 3, 6), (M2, 4, 10), (M1, 5, 10), (M1, 3, 8),
-    (M2, 6, 12), (M1, 6, 9), (M1, 6, 6), (M1, 5, 9), (M1, 3, 12),
-    (M1, 8, 5), (M2, 6, 13), (M1, 5, 5), (M4, 8, 8), (M4, 8, 2),
-    (M1, 6, 4), (M2, 8, 11), (M4, 8, 9), (M1, 7, 6), (M2, 6, 11),
+    (M1, 4, 6), (M1, 5, 6), (M2, 4, 6), (M1, 5, 10), (M1, 3, 8),
+    (M1, 5, 4), (M2, 6, 8), (M2, 6, 6), (M1, 3, 12), (M1, 6, 5),
+    (M1, 7, 4), (M2, 8, 5), (M1, 5, 5), (M1, 7, 5), (M1, 6, 4),
+    (M4, 8, 2), (M4, 8, 9), (M1, 7, 6), (M1, 7, 11), (M4, 8, 4),
 ]
 MAP2 = [  # duels, each of the first ten against its own opponent, then a rematch against each on another arena
-    (M1, 2, 1), (M1, 2, 10), (M1, 2, 12), (M1, 2, 6), (M1, 2, 1),
-    (M1, 2, 1), (M1, 2, 6), (M1, 2, 12), (M1, 2, 12), (M1, 2, 2),
+    (M1, 2, 1), (M1, 2, 10), (M1, 2, 12), (M1, 2, 1), (M1, 2, 1),
+    (M1, 2, 12), (M1, 2, 6), (M1, 2, 6), (M1, 2, 12), (M1, 2, 2),
     (M1, 2, 6), (M1, 2, 2), (M1, 2, 2), (M1, 2, 13), (M1, 2, 8),
     (M1, 2, 8), (M1, 2, 9), (M1, 2, 3), (M1, 2, 3), (M1, 2, 3),
 ]
 MAP3 = [  # like map 1 on the riskier arenas
-    (M1, 3, 8), (M2, 4, 11), (M1, 6, 9), (M1, 4, 8), (M1, 3, 12),
-    (M1, 3, 5), (M2, 6, 13), (M1, 5, 3), (M1, 5, 5), (M2, 6, 9),
-    (M4, 8, 2), (M1, 6, 4), (M2, 8, 11), (M4, 8, 9), (M1, 7, 6),
-    (M1, 7, 11), (M1, 5, 13), (M1, 6, 3), (M4, 8, 7), (M2, 6, 5),
+    (M1, 6, 8), (M2, 4, 11), (M2, 6, 3), (M2, 6, 7), (M1, 6, 6),
+    (M1, 6, 5), (M1, 3, 5), (M1, 5, 5), (M2, 6, 9), (M1, 6, 4),
+    (M1, 8, 13), (M4, 8, 2), (M4, 8, 9), (M1, 7, 6), (M1, 7, 11),
+    (M1, 6, 11), (M1, 5, 13), (M2, 6, 11), (M1, 6, 3), (M2, 6, 5),
 ]
 MAP4 = [  # Touchdown: two duellists and neutral fighters that join whoever strikes them
-    (TD, 3, 12), (TD, 3, 9), (TD, 4, 10), (TD, 4, 6), (TD, 3, 2),
+    (TD, 4, 8), (TD, 4, 10), (TD, 4, 6), (TD, 5, 12), (TD, 3, 2),
     (TD, 4, 3), (TD, 5, 8), (TD, 3, 8), (TD, 5, 3), (TD, 3, 5),
-    (TD, 6, 13), (TD, 5, 9), (TD, 4, 5), (TD, 6, 5), (TD, 6, 11),
-    (TD, 5, 10), (TD, 6, 9), (TD, 4, 7), (TD, 4, 4), (TD, 6, 4),
+    (TD, 6, 13), (TD, 6, 5), (TD, 5, 9), (TD, 6, 11), (TD, 5, 10),
+    (TD, 4, 5), (TD, 6, 9), (TD, 4, 4), (TD, 6, 4), (TD, 4, 7),
 ]
 
 # (title, levels, prize of level 0, prize added per level)

@@ -1,6 +1,6 @@
 // The quality setting as a player meets it, in the window, in this process:
 // a level chosen on the main menu's settings panel is drawn at once (its
-// renderer options, its vertical sync, its particles), is saved, and after a
+// renderer options, its vertical sync, its particles and shadows), is saved, and after a
 // restart on the same save is drawn again from the first menu frame. Clicks
 // are SDL's own mouse events where the last frame drew the buttons.
 #include <gtest/gtest.h>
@@ -97,6 +97,14 @@ protected:
         effect->rate = 60;
         frames(20);
         EXPECT_EQ(session->drawing().draw_list().particles.empty(), !q.options.particles) << q.name;
+        // And the sun's shadows: a shadow pass, or none.
+        session->drawing().set_counting(true);
+        frame();
+        const eng::DrawCounts& counts = session->drawing().last_counts();
+        if (counts.fragments != eng::gl::FragmentCount::None) {
+            EXPECT_EQ(counts.shadow_fragments > 0, q.options.shadows) << q.name;
+        }
+        session->drawing().set_counting(false);
         eng::destroy(sparks);
         frame();
     }

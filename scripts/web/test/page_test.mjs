@@ -85,6 +85,15 @@ async function pressPoint(page, path) {
   const [x, y] = answer.text.split(' ').map(Number);
   return { x: x * answer.sx, y: y * answer.sy };
 }
+// Presses the object as a person would, once it is there to be pressed.
+async function press(page, path, how, seconds = 20) {
+  let why = '';
+  const at = await waitFor(page, `${path} to be pressable`, async () => {
+    try { return await pressPoint(page, path); } catch (e) { why = e.message; return null; }
+  }, seconds).catch((e) => { throw new Error(`${e.message}: ${why}`); });
+  if (how === 'tap') await page.touchscreen.tap(at.x, at.y);
+  else await page.mouse.click(at.x, at.y);
+}
 const savedInt = (page, key) => page.evaluate((k) => Module.ccall('rumble_saved_int', 'number', ['string', 'number'], [k, -1]), key);
 
 const landscape = await browser.newContext({ viewport: { width: 1280, height: 720 } });
@@ -100,7 +109,7 @@ await check('the splash and then the main menu draw', async () => {
   await waitScene(menuPage, 1);
   const loaded = Date.now() - menuPage.opened;
   await menuPage.waitForTimeout(1500);
-  const menu = await picture(menuPage, 'web-menu-landscape.png');
+  const menu = await picture(menuPage, '');
   if (menu.colours < 40 || menu.flatShare > 0.8)
     throw new Error(`the menu looks empty (${menu.colours} colours, ${(menu.flatShare * 100).toFixed(1)} % one colour)`);
   console.log(`web-test: page load to main menu ${(loaded / 1000).toFixed(2)} s; menu ${menu.colours} colours`);
@@ -114,25 +123,36 @@ await check('a second tab on the same save is refused with a message', async () 
   await second.close();
 });
 
-await check('a mouse click on Play reaches the game', async () => {
-  const at = await pressPoint(menuPage, 'Canvas/MainMenuPanel/PlayBtn');
-  await menuPage.mouse.click(at.x, at.y);
-  await waitScene(menuPage, 2, 20);
-  await menuPage.close();
+await check('mouse clicks reach the game: the name box closes, Play opens the maps', async () => {
+  try {
+    // A first start offers the player's name; this player closes the box.
+    await press(menuPage, 'Canvas/ChangenameBox/Box/CloseBtn', 'click');
+    if (shots) {
+      await menuPage.waitForTimeout(1000);
+      await picture(menuPage, 'web-menu-landscape.png');
+    }
+    await press(menuPage, 'Canvas/MainMenuPanel/PlayBtn', 'click');
+    await waitScene(menuPage, 2, 20);
+  } finally {
+    await menuPage.close();  // one tab at a time on a save
+  }
 });
 
-await check('a finger on Play reaches the game (a phone, portrait)', async () => {
+await check('fingers reach the game on a phone held upright: the name box closes, Play opens the maps', async () => {
   const phone = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2,
                                            hasTouch: true, isMobile: true });
   const page = await open(phone, '?log');
-  await waitScene(page, 1);
-  await page.waitForTimeout(1500);
-  const menu = await picture(page, 'web-menu-portrait.png');
-  if (menu.colours < 40 || menu.flatShare > 0.8) throw new Error(`the portrait menu looks empty (${menu.colours} colours)`);
-  const at = await pressPoint(page, 'Canvas/MainMenuPanel/PlayBtn');
-  await page.touchscreen.tap(at.x, at.y);
-  await waitScene(page, 2, 20);
-  await page.close();  // one tab at a time on a save
+  try {
+    await waitScene(page, 1);
+    await press(page, 'Canvas/ChangenameBox/Box/CloseBtn', 'tap');
+    await page.waitForTimeout(1000);
+    const menu = await picture(page, 'web-menu-portrait.png');
+    if (menu.colours < 40 || menu.flatShare > 0.8) throw new Error(`the portrait menu looks empty (${menu.colours} colours)`);
+    await press(page, 'Canvas/MainMenuPanel/PlayBtn', 'tap');
+    await waitScene(page, 2, 20);
+  } finally {
+    await page.close();  // one tab at a time on a save
+  }
   if (shots) {
     const match = await open(phone, '?map=0&level=22&autopilot&seed=1&log');
     await waitScene(match, 3);

@@ -32,3 +32,21 @@ TEST(Compat, PortableNumberParserAgreesWithFromChars) {
         }
     }
 }
+
+// And it writes a float as std::to_chars does: the fewest digits that read
+// back, fixed or with an exponent, whichever is shorter.
+TEST(Compat, PortableFloatWriterAgreesWithToChars) {
+    const float cases[] = {0.5f, 7.0f, 12.25f, 0.1f, -0.1f, 100.0f, 1e6f, 1e7f, 123456789.0f, 1e-3f, 1e-5f, 3.14159265f,
+                           0.3f, 2.0f / 3.0f, 1e-45f, 3.4028235e38f, 1.17549435e-38f, 0.0f, -0.0f, -250.0f, 65536.0f,
+                           1234.5f, 0.000123f, 9.999999e9f};
+    for (float v : cases) {
+        char want[64], got[64];
+        const auto a = std::to_chars(want, want + sizeof want, v);
+        const auto b = eng::compat::to_chars_portable(got, got + sizeof got, v);
+        ASSERT_EQ(a.ec, std::errc());
+        ASSERT_EQ(b.ec, std::errc());
+        EXPECT_EQ(std::string(want, a.ptr), std::string(got, b.ptr)) << v;
+    }
+    char small[2];
+    EXPECT_EQ(eng::compat::to_chars_portable(small, small + sizeof small, 12.25f).ec, std::errc::value_too_large);
+}
