@@ -325,7 +325,7 @@ def name_box():
 def menu_buttons():
     """Buttons of the main menu's panel: the shop, and the profile badge."""
     return [
-        button("ShopBtn", "Shop", [bind("ShopDoor", "MenuDoor", "Open")], (150, 590), (240, 130), anchor=(0, 0),
+        button("ShopBtn", "Shop", [bind("ShopDoor", "MenuDoor", "Open")], (-400, -90), (200, 100), anchor=(1, 1),
                colour="#2A9D8F", size=40),
         image("ProfileBtn", BUTTON, (390, -90), (320, 100), anchor=(0, 1), colour="#1D2B53CC",
               extra=[{"type": "Button", "on_click": [bind("Profile", "AvatarsSel", "ChangeName")]}], children=[
