@@ -94,6 +94,11 @@ async function press(page, path, how, seconds = 20) {
   if (how === 'tap') await page.touchscreen.tap(at.x, at.y);
   else await page.mouse.click(at.x, at.y);
 }
+// A first start may also show the daily reward box over the name box; the
+// player closes it first.
+async function closeDailyBox(page, how) {
+  await press(page, 'Canvas/DailyRewardBox/Box/CloseBtn', how, 6).catch(() => {});
+}
 const savedInt = (page, key) => page.evaluate((k) => Module.ccall('rumble_saved_int', 'number', ['string', 'number'], [k, -1]), key);
 
 const landscape = await browser.newContext({ viewport: { width: 1280, height: 720 } });
@@ -126,6 +131,7 @@ await check('a second tab on the same save is refused with a message', async () 
 await check('mouse clicks reach the game: the name box closes, Play opens the maps', async () => {
   try {
     // A first start offers the player's name; this player closes the box.
+    await closeDailyBox(menuPage, 'click');
     await press(menuPage, 'Canvas/ChangenameBox/Box/CloseBtn', 'click');
     if (shots) {
       await menuPage.waitForTimeout(1000);
@@ -144,6 +150,7 @@ await check('fingers reach the game on a phone held upright: the name box closes
   const page = await open(phone, '?log');
   try {
     await waitScene(page, 1);
+    await closeDailyBox(page, 'tap');
     await press(page, 'Canvas/ChangenameBox/Box/CloseBtn', 'tap');
     await page.waitForTimeout(1000);
     const menu = await picture(page, 'web-menu-portrait.png');
