@@ -178,20 +178,26 @@ def stat_row(name, y, colour):
         text("Value", "0", 36, pos=(250, 0), box=(80, 56), colour=colour, bold=True)]}
 
 
+# The bottom row of the character screen and the shop: its centre above the
+# canvas's bottom edge, so a button clears the banner ad (the bottom 150 units
+# of an upright phone) and the stats or the item pages sit above the row.
+ROW, ROW_H = 230, 120
+
+
 def character_screen(menu_manager):
     """Canvas/PlayerselectionPanel: browse, buy, unlock and choose."""
     back = bind(menu_manager, "MainManager", "BackButton")
-    stats = image("Stats", PANEL, (0, 330), (640, 210), anchor=(0.5, 0), colour="#1D2B53CC", children=[
+    stats = image("Stats", PANEL, (0, ROW + 210), (640, 210), anchor=(0.5, 0), colour="#1D2B53CC", children=[
         stat_row("Health", 60, "#7CFC8A"), stat_row("Attack", 0, "#FF8A7A"), stat_row("Speed", -60, "#7AD7FF")])
-    buy = button("BuyBtn", "", [psm("Buy")], (0, 120), (340, 130), anchor=(0.5, 0), colour="#2A9D8F", children=[
+    buy = button("BuyBtn", "", [psm("Buy")], (0, ROW), (340, ROW_H), anchor=(0.5, 0), colour="#2A9D8F", children=[
         image("Coin", COIN, (-90, 0), (70, 70)), text("Price", "0", 52, pos=(40, 0), box=(200, 100), bold=True)])
-    ad = button("AdBtn", "", [psm("Rewarded_unlockChar")], (-180, 120), (300, 130), anchor=(1, 0),
+    ad = button("AdBtn", "", [psm("Rewarded_unlockChar")], (-180, ROW), (300, ROW_H), anchor=(1, 0),
                 colour="#8E44AD", children=[
                     text("Watch", "Watch ads", 34, pos=(0, 28), box=(280, 50), bold=True),
                     text("Watched", "0", 40, pos=(-40, -28), box=(80, 56), colour=YELLOW, bold=True),
                     text("Of", "/", 40, pos=(0, -28), box=(30, 56), colour=YELLOW, bold=True),
                     text("Needed", "0", 40, pos=(40, -28), box=(80, 56), colour=YELLOW, bold=True)])
-    levels = image("LevelsNeeded", PANEL, (0, 120), (560, 120), anchor=(0.5, 0), colour="#101428E6", active=False,
+    levels = image("LevelsNeeded", PANEL, (0, ROW), (560, ROW_H), anchor=(0.5, 0), colour="#101428E6", active=False,
                    children=[text("Text", "", 40, box=(540, 110), colour=YELLOW, bold=True)])
     warning = image("BuyWarning", PANEL, (0, 0), (620, 150), colour="#B0302AF2", active=False,
                     children=[text("Text", "Not enough coins!", 52, box=(600, 140), bold=True)])
@@ -208,10 +214,10 @@ def character_screen(menu_manager):
         button("PrevBtn", "<", [psm("PreviousPlayer")], (110, 40), (130, 150), anchor=(0, 0.5), colour=GREY, size=80),
         button("NextBtn", ">", [psm("nextPlayer")], (-110, 40), (130, 150), anchor=(1, 0.5), colour=GREY, size=80),
         stats,
-        button("SelectBtn", "SELECT", [psm("SelectButtonFn"), back], (0, 120), (360, 130), anchor=(0.5, 0),
+        button("SelectBtn", "SELECT", [psm("SelectButtonFn"), back], (0, ROW), (360, ROW_H), anchor=(0.5, 0),
                colour="#FF7A00", size=56),
         buy, ad, levels,
-        button("BackBtn", "Back", [back], (130, 120), (220, 130), anchor=(0, 0), colour=GREY, size=48),
+        button("BackBtn", "Back", [back], (130, ROW), (220, ROW_H), anchor=(0, 0), colour=GREY, size=48),
         warning]}
 
 
@@ -251,7 +257,7 @@ def shop_panel():
                size=44, children=[{"name": "Arrow", "active": False, "components": [
                    rect(CENTRE, pos=(-142, 0), size=(16, 84)), {"type": "Image", "color": YELLOW}]}])
         for t, c in enumerate(shop_items.CATEGORIES)]}
-    pages = [{"name": c, "active": False, "components": [rect((0.5, 0), pos=(0, 330), size=(960, 260))],
+    pages = [{"name": c, "active": False, "components": [rect((0.5, 0), pos=(0, ROW + 200), size=(960, 260))],
               "children": [item_button(c, i) for i in range(shop_items.COUNT[c])]} for c in shop_items.CATEGORIES]
     manager = {"type": "ShopManager", "_loadingScreen": "Canvas/Loader",
                "Panels": [{"Root": f"{SHOP}/{c}", "Arrow": f"{SHOP}/Tabs/{c}/Arrow",
@@ -259,7 +265,7 @@ def shop_panel():
                           for c in shop_items.CATEGORIES],
                "BuyBtn": f"{SHOP}/BuyBtn", "EquipBtn": f"{SHOP}/EquipBtn", "UnEquipBtn": f"{SHOP}/UnEquipBtn",
                "BuyWarning": f"{SHOP}/BuyWarning", "PriceTxt": f"{SHOP}/BuyBtn/Price"}
-    buy = button("BuyBtn", "", [shop("TryUnlockItem")], (0, 120), (340, 130), anchor=(0.5, 0), colour="#2A9D8F",
+    buy = button("BuyBtn", "", [shop("TryUnlockItem")], (0, ROW), (340, ROW_H), anchor=(0.5, 0), colour="#2A9D8F",
                  active=False, children=[image("Coin", COIN, (-90, 0), (70, 70)),
                                          text("Price", "0", 52, pos=(40, 0), box=(200, 100), bold=True)])
     warning = image("BuyWarning", PANEL, (0, 0), (620, 150), colour="#B0302AF2", active=False,
@@ -268,13 +274,13 @@ def shop_panel():
         image("Header", PANEL, (0, -210), (760, 130), anchor=(0.5, 1), colour="#1D2B53CC",
               children=[text("Title", "Shop", 76, box=(740, 120), bold=True)]),
         tabs, *pages, buy,
-        button("EquipBtn", "Wear", [shop("Equip")], (0, 120), (340, 130), anchor=(0.5, 0), colour="#FF7A00",
+        button("EquipBtn", "Wear", [shop("Equip")], (0, ROW), (340, ROW_H), anchor=(0.5, 0), colour="#FF7A00",
                size=56, active=False),
-        button("UnEquipBtn", "Take off", [shop("UnEquip")], (0, 120), (340, 130), anchor=(0.5, 0),
+        button("UnEquipBtn", "Take off", [shop("UnEquip")], (0, ROW), (340, ROW_H), anchor=(0.5, 0),
                colour="#E4572E", size=52, active=False),
-        button("BackBtn", "Back", [bind("ShopDoor", "MenuDoor", "Close")], (130, 120), (220, 130), anchor=(0, 0),
+        button("BackBtn", "Back", [bind("ShopDoor", "MenuDoor", "Close")], (130, ROW), (220, ROW_H), anchor=(0, 0),
                colour=GREY, size=48),
-        button("PlayBtn", "PLAY", [shop("NextBtn")], (-150, 120), (260, 130), anchor=(1, 0), colour="#FF7A00",
+        button("PlayBtn", "PLAY", [shop("NextBtn")], (-150, ROW), (260, ROW_H), anchor=(1, 0), colour="#FF7A00",
                size=60),
         warning]}
 
