@@ -52,10 +52,7 @@ ModelPictures::ModelPictures(Dialect dialect, int size)
 ModelPictures::~ModelPictures() {
     for (auto& [key, tex] : textures_)
         if (tex) glDeleteTextures(1, &tex);
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (out_fbo_) glDeleteFramebuffers(1, &out_fbo_);
-    if (colour_) glDeleteRenderbuffers(1, &colour_);
-    if (depth_) glDeleteRenderbuffers(1, &depth_);
     glDeleteVertexArrays(1, &empty_vao_);
 }
 
@@ -91,19 +88,10 @@ unsigned ModelPictures::draw(const Sprite& sprite) {
     const int big = size_ * kSupersample;
     if (!pass_) {
         pass_ = std::make_unique<ScenePass>(dialect_, 1024);
-        glGenRenderbuffers(1, &colour_);
-        glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, big, big);
-        glGenRenderbuffers(1, &depth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, big, big);
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-        glGenFramebuffers(1, &fbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
         glGenFramebuffers(1, &out_fbo_);
     }
+    // Every picture is drawn at the same size, so the target is made once.
+    const unsigned fbo = target_.prepare(big, big);
 
     // The eye in front of the model (its -Z side), a little above, far enough
     // that the framed box's face towards it (its width and height, with the
@@ -122,10 +110,10 @@ unsigned ModelPictures::draw(const Sprite& sprite) {
                                        distance + depth * 2);
     // Lit from the front, above and to the left: no face in its own shadow.
     view.sun_direction = normalized(Vec3(-0.4f, 0.75f, -0.55f));
-    pass_->draw(shapes.list, view, big, big, fbo_);
+    pass_->draw(shapes.list, view, big, big, fbo);
 
     // What is not the model becomes see-through.
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, big, big);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -151,7 +139,7 @@ unsigned ModelPictures::draw(const Sprite& sprite) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out_fbo_);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glBlitFramebuffer(0, 0, big, big, 0, size_, size_, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out_fbo_);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/render/gl_program.h"
+#include "platform/render/scene_target.h"
 
 namespace eng {
 struct Sprite;
@@ -48,7 +49,8 @@ private:
     int size_;
     std::unique_ptr<ScenePass> pass_;
     Program clear_;
-    unsigned fbo_ = 0, colour_ = 0, depth_ = 0, out_fbo_ = 0, empty_vao_ = 0;
+    SceneTarget target_;  // the picture drawn at twice its size, colour and depth
+    unsigned out_fbo_ = 0, empty_vao_ = 0;
     std::map<std::string, unsigned> textures_;  // the sprite's model fields -> texture (0: cannot be drawn)
     int drawn_ = 0;
 };
