@@ -256,7 +256,7 @@ await check('in a match on a phone: a thumb on the stick moves the fighter the w
     // The touch resumed the page's audio, and the match's tune reaches it.
     const heard = await waitFor(page, 'the match\'s sound in the page', async () => {
       const s = await sound(page);
-      return s.context === 'running' && s.names.includes('Game') && s.loudest > 0.001 ? s : null;
+      return s.context === 'running' && s.names.includes('Game') && s.loudest > 0.02 ? s : null;
     }, 10).catch(async (e) => { const s = await sound(page); throw new Error(`${e.message}: ${JSON.stringify(s)}`); });
     console.log(`web-test: sound: ${heard.device}, playing ${heard.names.join(' ')}, the page's audio ${heard.context}, loudest sample ${heard.loudest.toFixed(3)}`);
     // Quality Low holds no frame back for the display's refresh; in the page
