@@ -56,7 +56,9 @@ serve-web: web
 	node scripts/web/serve.mjs build/web
 
 # The page in headless Chromium: it draws, takes a click and a tap, plays a match, keeps its save.
-web-test: web
+# Builds the page's program alone (not node's), as CI runs it.
+web-test:
+	JOBS=$(JOBS) WEB_TARGETS=rumble bash scripts/web/build.sh
 	bash scripts/web/test.sh
 
 clean:

@@ -139,14 +139,8 @@ std::string ScriptRunner::check(const ScriptStep& step) const {
                    " lines since the script began)";
         }
         case ScriptAction::ExpectSound: {
-            // The sound player's sources are named "Sound_<i>_<name>".
-            const std::string tail = "_" + step.path;
-            for (eng::AudioSource* s : eng::AudioSource::all()) {
-                const std::string& n = s->object().name();
-                if (s->is_playing() && n.rfind("Sound_", 0) == 0 && n.size() > tail.size() &&
-                    n.compare(n.size() - tail.size(), tail.size(), tail) == 0)
-                    return {};
-            }
+            for (const std::string& name : playing_sounds())
+                if (name == step.path) return {};
             return "the sound " + step.path + " is not playing";
         }
         case ScriptAction::ExpectKey: {
@@ -205,6 +199,33 @@ std::string ScriptRunner::press_point(eng::Engine& engine, const std::string& pa
     return path + " takes no touches (none of its graphics blocks the pointer)";
 }
 
+std::vector<std::string> ScriptRunner::playing_sounds() {
+    // The sound player's sources are named "Sound_<i>_<name>".
+    std::vector<std::string> names;
+    for (eng::AudioSource* s : eng::AudioSource::all()) {
+        const std::string& n = s->object().name();
+        if (!s->is_playing() || n.rfind("Sound_", 0) != 0) continue;
+        const std::size_t cut = n.find('_', 6);
+        if (cut != std::string::npos && cut + 1 < n.size()) names.push_back(n.substr(cut + 1));
+    }
+    return names;
+}
+
+// Where a thumb holds the stick pushed to `value`, or why it could not.
+std::string ScriptRunner::stick_point(eng::Engine& engine, eng::Vec2 value, eng::Vec2& pixel) {
+    eng::InputSystem* in = engine.system<eng::InputSystem>();
+    if (!in) return "the game reads no input";
+    eng::TouchControls& controls = in->touch_controls();
+    // What the scene shows of the controls now: the last frame may have
+    // opened a panel or shown them after the input read them.
+    eng::apply_touch_control_views(controls);
+    if (!controls.shown(eng::TouchStick::kName)) return "the stick is not shown";
+    if (controls.blocked()) return "the stick is covered by a panel";
+    if (std::string ad = full_screen_ad(); !ad.empty()) return "the stick is covered by " + ad;
+    pixel = stick_pixel(controls.stick, in->input().screen_size(), value);
+    return {};
+}
+
 bool ScriptRunner::act(const ScriptStep& step) {
     const double elapsed = now() - began_;
     eng::InputSystem* in = engine_.system<eng::InputSystem>();
@@ -253,20 +274,19 @@ bool ScriptRunner::act(const ScriptStep& step) {
             if (phase_ == 0) {
                 // What the scene shows of the controls now: the last frame may
                 // have opened a panel or shown them after the input read them.
-                eng::apply_touch_control_views(controls);
-                const eng::Vec2 screen = in->input().screen_size();
-                const std::string control = step.action == ScriptAction::Stick ? "the stick" : step.path;
                 if (step.action == ScriptAction::Stick) {
-                    if (!controls.shown(eng::TouchStick::kName)) return fail(step, "the stick is not shown");
-                    pixel_ = stick_pixel(controls.stick, screen, {static_cast<float>(step.x), static_cast<float>(step.y)});
+                    const eng::Vec2 push{static_cast<float>(step.x), static_cast<float>(step.y)};
+                    if (std::string why = stick_point(engine_, push, pixel_); !why.empty()) return fail(step, why);
                 } else {
+                    eng::apply_touch_control_views(controls);
+                    const eng::Vec2 screen = in->input().screen_size();
                     if (!controls.has_control(step.path) || !controls.shown(step.path))
                         return fail(step, step.path + " is not shown (the game does not offer it now)");
                     for (const eng::TouchButton& b : controls.buttons)
                         if (b.name == step.path && b.shown) pixel_ = {b.centre.x * screen.x, b.centre.y * screen.y};
+                    if (controls.blocked()) return fail(step, step.path + " is covered by a panel");
+                    if (std::string ad = full_screen_ad(); !ad.empty()) return fail(step, step.path + " is covered by " + ad);
                 }
-                if (controls.blocked()) return fail(step, control + " is covered by a panel");
-                if (std::string ad = full_screen_ad(); !ad.empty()) return fail(step, control + " is covered by " + ad);
                 in->input().touch_down(finger, pixel_);
                 phase_ = 1;
                 return false;

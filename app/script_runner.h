@@ -45,6 +45,12 @@ public:
     // Where a person would tap to press the object (window pixels), or why
     // they could not: empty when the tap would press it.
     static std::string press_point(eng::Engine& engine, const std::string& path, eng::Vec2& pixel);
+    // The names of the sound player's named sounds playing now.
+    static std::vector<std::string> playing_sounds();
+    // Where a thumb holds the on-screen stick pushed to `value` (-1..1 each
+    // way, up positive; window pixels), or why it could not: empty when the
+    // stick would take the touch.
+    static std::string stick_point(eng::Engine& engine, eng::Vec2 value, eng::Vec2& pixel);
 
     // The script's own fingers (a mouse is finger 0, real touches count from 1).
     static constexpr int kPressFinger = 101, kStickFinger = 102, kButtonFinger = 103;

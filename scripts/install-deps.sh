@@ -18,6 +18,11 @@ if [ "${1:-}" = "web" ]; then
   # `apt-get source`, tcl for SQLite's amalgamation, the headless browser for
   # `make web-test`, gzip for the download's sizes.
   packages+=(emscripten dpkg-dev tcl chromium gzip)
+  # npm installs the test's driver (playwright-core). Debian's nodejs comes
+  # without it; a node that brings its own npm needs no package.
+  if ! command -v npm >/dev/null 2>&1; then
+    packages+=(npm)
+  fi
 fi
 
 missing=()

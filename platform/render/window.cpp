@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
@@ -94,6 +95,13 @@ Window::~Window() {
 }
 
 void Window::set_vsync(int count) {
+#ifdef __EMSCRIPTEN__
+    // In the browser a swap interval is the main loop's timing: 0 would take
+    // it off the page's animation frames onto timeouts, drawing frames the
+    // page never shows while its thread waits on the rasteriser. A late frame
+    // there already waits for no refresh: it is shown at the next one.
+    count = std::max(count, 1);
+#endif
     if (count == vsync_) return;
     vsync_ = count;
     // Every other refresh where the driver takes it, else every refresh.

@@ -50,7 +50,8 @@ public:
 
     void pump(Engine& engine, Input& input, UiPointer* pointer);
     void swap();
-    // Follows the device's vertical-sync count (0 off, 1 every refresh, 2 every other).
+    // Follows the device's vertical-sync count (0 off, 1 every refresh, 2 every other;
+    // in the browser never off: the page's animation frames drive the loop).
     void set_vsync(int count);
 
     Vec2 drawable_size() const;

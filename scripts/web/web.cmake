@@ -14,6 +14,10 @@ set(RUMBLE_BENCH OFF CACHE BOOL "The benchmarks are native" FORCE)
 # C++ exceptions as WebAssembly's own (the game throws and catches).
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
+# Two warnings the browser's toolchain raises on what it requires: libc++ 13
+# has only std::experimental's coroutine types (platform/web/compat.h), and
+# EM_ASM's JavaScript names its arguments $0, $1...
+list(APPEND RUMBLE_WARNINGS -Wno-deprecated-experimental-coroutine -Wno-dollar-in-identifier-extension)
 link_directories(${RUMBLE_WEB_PREFIX}/lib)
 set(RUMBLE_STB_INCLUDE "${RUMBLE_WEB_PREFIX}/include/stb" CACHE PATH "" FORCE)
 # Where the page's preloaded files sit in its file system.

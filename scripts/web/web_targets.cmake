@@ -35,5 +35,5 @@ configure_file(${CMAKE_SOURCE_DIR}/scripts/web/index.html ${RUMBLE_WEB_SITE}/ind
 
 # What the page may ask the game (app/web_page.cpp), kept with the program.
 target_sources(rumble PRIVATE ${CMAKE_SOURCE_DIR}/app/web_page.cpp)
-target_link_options(rumble PRIVATE "-sEXPORTED_FUNCTIONS=['_main','_rumble_press_point','_rumble_saved_int']"
+target_link_options(rumble PRIVATE "-sEXPORTED_FUNCTIONS=['_main','_rumble_press_point','_rumble_stick_point','_rumble_player_ground','_rumble_sounds','_rumble_last_draw_ms','_rumble_set_quality','_rumble_saved_int']"
   "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall','cwrap']")

@@ -1,7 +1,10 @@
 // `make web-test`: the browser build's page in Debian's headless Chromium
 // (SwiftShader's WebGL 2, driven by playwright-core), as a person meets it:
 // the splash and the main menu draw, a mouse click and a finger's tap reach
-// the game's buttons, an autopilot match plays to its end in the page, what
+// the game's buttons, a thumb on the on-screen stick moves the player's
+// fighter the way it pushes, the match's sound reaches the page's audio once
+// a touch has let it play, the page's loop keeps to its animation frames at
+// every quality level, an autopilot match plays to its end in the page, what
 // the match paid is still saved after a reload, a second tab on the same save
 // is refused with a message, and a browser without WebGL 2 is told so.
 // SHOTS=folder also writes the page's screenshots there (landscape and
@@ -23,8 +26,8 @@ const browser = await chromium.launch({
   executablePath: chromiumPath,
   headless: true,
   // SwiftShader draws WebGL 2 without a GPU; root needs no sandbox.
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--no-sandbox',
-         '--autoplay-policy=no-user-gesture-required'],
+  // The browser's own autoplay rule holds: sound waits for a first touch or click.
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--no-sandbox'],
 });
 
 const results = [];
@@ -99,6 +102,63 @@ async function press(page, path, how, seconds = 20) {
 async function closeDailyBox(page, how) {
   await press(page, 'Canvas/DailyRewardBox/Box/CloseBtn', how, 6).catch(() => {});
 }
+// A thumb on the on-screen stick, as a phone's touch screen reports it:
+// down on the stick's middle, slid out to the push (x, y: -1..1, up
+// positive) over a few moves, held there, lifted.
+async function holdStick(page, x, y, seconds) {
+  const point = async (px, py) => {
+    const text = await page.evaluate(([a, b]) => Module.ccall('rumble_stick_point', 'string', ['number', 'number'], [a, b]), [px, py]);
+    if (text.startsWith('no:')) throw new Error(text);
+    const c = await page.evaluate(() => { const c = document.getElementById('canvas'); return { sx: c.clientWidth / c.width, sy: c.clientHeight / c.height }; });
+    const [cx, cy] = text.split(' ').map(Number);
+    return { x: cx * c.sx, y: cy * c.sy, id: 1 };
+  };
+  // A full-screen ad may be over the stick a moment: the thumb waits, as a person's does.
+  let why = '';
+  const down = await waitFor(page, 'the stick to be free', async () => {
+    try { return await point(0, 0); } catch (e) { why = e.message; return null; }
+  }, 10).catch((e) => { throw new Error(`${e.message}: ${why}`); });
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  await touch('touchStart', [down]);
+  for (const f of [0.25, 0.5, 0.75, 1]) {
+    await page.waitForTimeout(40);
+    await touch('touchMove', [await point(x * f, y * f)]);
+  }
+  await page.waitForTimeout(seconds * 1000);
+  await touch('touchEnd', []);
+  await cdp.detach();
+}
+// The player's fighter on the ground and the camera's ways, or null while there is none.
+async function playerGround(page) {
+  const text = await page.evaluate(() => Module.ccall('rumble_player_ground', 'string', [], []));
+  if (text.startsWith('no:')) return null;
+  const [x, z, rx, rz, ax, az] = text.split(' ').map(Number);
+  return { x, z, right: [rx, rz], ahead: [ax, az] };
+}
+// What the game sends out (its output device and the named sounds playing)
+// and what the page's audio does with it: SDL's AudioContext, its state, and
+// the loudest sample of what SDL handed it lately (a tap on SDL's own node).
+async function sound(page) {
+  return page.evaluate(() => {
+    const [device, names] = Module.ccall('rumble_sounds', 'string', [], []).split('|');
+    const sdl = Module.SDL2 || {};
+    const context = sdl.audioContext;
+    const node = sdl.audio && sdl.audio.scriptProcessorNode;
+    let loudest = 0;
+    if (context && node) {
+      if (!window.rumbleTap) {
+        window.rumbleTap = context.createAnalyser();
+        window.rumbleTap.fftSize = 2048;
+        node.connect(window.rumbleTap);
+      }
+      const samples = new Float32Array(window.rumbleTap.fftSize);
+      window.rumbleTap.getFloatTimeDomainData(samples);
+      for (const v of samples) loudest = Math.max(loudest, Math.abs(v));
+    }
+    return { device, names: (names || '').trim().split(' ').filter(Boolean), context: context ? context.state : 'none', loudest };
+  });
+}
 const savedInt = (page, key) => page.evaluate((k) => Module.ccall('rumble_saved_int', 'number', ['string', 'number'], [k, -1]), key);
 
 const landscape = await browser.newContext({ viewport: { width: 1280, height: 720 } });
@@ -144,9 +204,10 @@ await check('mouse clicks reach the game: the name box closes, Play opens the ma
   }
 });
 
+const phone = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2,
+                                         hasTouch: true, isMobile: true });
+
 await check('fingers reach the game on a phone held upright: the name box closes, Play opens the maps', async () => {
-  const phone = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2,
-                                           hasTouch: true, isMobile: true });
   const page = await open(phone, '?log');
   try {
     await waitScene(page, 1);
@@ -160,15 +221,69 @@ await check('fingers reach the game on a phone held upright: the name box closes
   } finally {
     await page.close();  // one tab at a time on a save
   }
-  if (shots) {
+});
+
+await check('in a match on a phone: a thumb on the stick moves the fighter the way it is pushed, the sound plays once touched, ' +
+            'the loop keeps to the animation frames at every quality level', async () => {
+  // No ad fills: the opening's full-screen ad would cover the stick.
+  const page = await open(phone, '?map=0&level=0&seed=1&ads=nofill&log');
+  try {
+    await waitScene(page, 3);
+    const start = await waitFor(page, 'the player\'s fighter and the stick', async () => {
+      const ground = await playerGround(page);
+      const stick = await page.evaluate(() => Module.ccall('rumble_stick_point', 'string', ['number', 'number'], [0, 0]));
+      return ground && !stick.startsWith('no:') ? ground : null;
+    }, 30);
+    // SDL's audio opened on the page's AudioContext, which a phone's
+    // browser holds until the first touch.
+    const quiet = await sound(page);
+    if (!/^SDL /.test(quiet.device) || quiet.context !== 'suspended')
+      throw new Error(`before any touch the game's sound goes to "${quiet.device}" and the page's audio is ${quiet.context}`);
+    // Right, then up: along the camera's right, then its ahead, on the ground.
+    let from = start;
+    for (const [x, y, way] of [[1, 0, 'right'], [0, 1, 'ahead']]) {
+      await holdStick(page, x, y, 1.2);
+      const to = await playerGround(page);
+      if (!to) throw new Error('the player\'s fighter went away');
+      const along = way === 'right' ? from.right : from.ahead, across = way === 'right' ? from.ahead : from.right;
+      const dx = to.x - from.x, dz = to.z - from.z;
+      const went = dx * along[0] + dz * along[1], aside = dx * across[0] + dz * across[1];
+      if (!(went > 0.5 && went > 2 * Math.abs(aside)))
+        throw new Error(`pushed ${way}, the fighter went ${went.toFixed(2)} m that way and ${aside.toFixed(2)} m across`);
+      console.log(`web-test: the stick pushed ${way}: the fighter went ${went.toFixed(2)} m that way, ${aside.toFixed(2)} m across`);
+      from = to;
+    }
+    // The touch resumed the page's audio, and the match's tune reaches it.
+    const heard = await waitFor(page, 'the match\'s sound in the page', async () => {
+      const s = await sound(page);
+      return s.context === 'running' && s.names.includes('Game') && s.loudest > 0.001 ? s : null;
+    }, 10).catch(async (e) => { const s = await sound(page); throw new Error(`${e.message}: ${JSON.stringify(s)}`); });
+    console.log(`web-test: sound: ${heard.device}, playing ${heard.names.join(' ')}, the page's audio ${heard.context}, loudest sample ${heard.loudest.toFixed(3)}`);
+    // Quality Low holds no frame back for the display's refresh; in the page
+    // the loop stays on the animation frames all the same, at every level.
+    for (const level of [0, 1, 2, 3]) {
+      await page.evaluate((q) => Module.ccall('rumble_set_quality', null, ['number'], [q]), level);
+      await page.waitForTimeout(250);
+      const [mode, every] = await page.evaluate(() => [Browser.mainLoop.timingMode, Browser.mainLoop.timingValue]);
+      if (mode !== 1 || every !== 1)
+        throw new Error(`at quality level ${level} the page's loop runs on ${mode === 1 ? `every ${every}th animation frame` : 'timeouts'}`);
+    }
+  } finally {
+    await page.close();
+  }
+});
+
+if (shots) {
+  await check('a 4v4 upright is drawn for the docs', async () => {
     const match = await open(phone, '?map=0&level=22&autopilot&seed=1&log');
     await waitScene(match, 3);
     await waitLine(match, /hit: /, 60);
     await match.waitForTimeout(300);
     await picture(match, 'web-match-portrait.png');
-  }
-  await phone.close();
-});
+    await match.close();
+  });
+}
+await phone.close();
 
 await check('an autopilot match ends in the page, and what it paid survives a reload', async () => {
   const page = await open(landscape, '?map=0&level=0&autopilot&fixed-frame&seed=1&hash&log');
