@@ -126,6 +126,24 @@ void HeadlessMatch::begin() {
         add_computer_player(engine);
     else if (!request_.idle)
         add_autopilot(engine);
+    trace_frame();
+}
+
+void HeadlessMatch::trace_frame() {
+    if (!request_.trace) return;
+    eng::Engine& engine = game_->engine();
+    std::ostream& out = *request_.trace;
+    if (request_.trace_every > 0 && frames_ % request_.trace_every == 0)
+        out << "trace frame " << frames_ << " hash " << eng::hash_text(eng::scene_hash(engine)) << "\n";
+    if (frames_ == request_.trace_state_at) {
+        const std::string text = eng::scene_state_text(engine);
+        const std::string head = "state frame " + std::to_string(frames_) + " ";
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = text.find('\n', at);
+            out << head << text.substr(at, end - at) << "\n";
+            at = end + 1;
+        }
+    }
 }
 
 bool HeadlessMatch::step() {
@@ -142,6 +160,7 @@ bool HeadlessMatch::step() {
     }
     game_->step(dt);
     ++frames_;
+    trace_frame();
     if (!game_->failure().empty())
         throw MatchError(kExitFailed, "the match stopped at " + std::to_string(match_seconds()) + " s: " + game_->failure());
     if (game_->engine().quit_requested()) throw MatchError(kExitFailed, "the game quit in the middle of the match");
@@ -201,6 +220,10 @@ MatchCli::MatchCli(CLI::App& app) {
     cmd_->add_flag("--log", log_, "Print the engine log as it comes, as `rumble run` does");
     cmd_->add_flag("--json", json_, "Print the summary as one JSON object");
     cmd_->add_option("--content", content_, "Content folder")->check(CLI::ExistingDirectory);
+    cmd_->add_option("--trace", trace_every_, "Print the scene hash every N frames from the match's first "
+                                              "(to diff two builds' runs)")->check(whole_check(1, 1000000));
+    cmd_->add_option("--trace-state", trace_state_at_, "At frame F of the match print every body and object "
+                                                       "the hash counts")->check(whole_check(0, 100000000));
 }
 
 int MatchCli::run(std::ostream& out, std::ostream& err) const {
@@ -219,6 +242,9 @@ int MatchCli::run(std::ostream& out, std::ostream& err) const {
     request.idle = idle_;
     request.computer = computer_;
     request.log = log_;
+    if (!trace_every_.empty() || !trace_state_at_.empty()) request.trace = &out;
+    if (!trace_every_.empty()) request.trace_every = *parse_whole(trace_every_, 1, 1000000);
+    if (!trace_state_at_.empty()) request.trace_state_at = *parse_whole(trace_state_at_, 0, 100000000);
     try {
         MatchResult r = play_match(options, request);
         if (json_)

@@ -27,6 +27,13 @@ struct MatchRequest {
     bool idle = false;             // nobody touches the player's controls
     bool computer = false;         // the player's fighter fights as a computer fighter does (computer_player.h)
     bool log = false;              // print the engine log as it comes
+    // Tracing, to find the first frame where two runs (two builds) part: every
+    // trace_every frames from the match's first (frame 0, before any step) a
+    // line "trace frame F hash H", and at frame trace_state_at the whole state
+    // the hash folds (eng::scene_state_text), each line after "state frame F ".
+    std::ostream* trace = nullptr;
+    long long trace_every = 0;
+    long long trace_state_at = -1;
 };
 
 // Why a match did not play. kExitRefused: the request names what the game does
@@ -72,6 +79,7 @@ private:
     std::unique_ptr<Watch> watch_;
     long long frames_ = 0;
     std::optional<MatchOutcome> outcome_;
+    void trace_frame();
 };
 
 // Plays one match through. Throws MatchError.
@@ -88,6 +96,7 @@ private:
     CLI::Option* prefs_opt_;
     std::string map_ = "0", level_ = "0", character_, seed_ = "1", max_seconds_ = "300", prefs_, content_;
     std::string ads_ = "fill";
+    std::string trace_every_, trace_state_at_;
     bool offline_ = false, idle_ = false, computer_ = false, log_ = false, json_ = false, no_save_ = false;
 };
 

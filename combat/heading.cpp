@@ -1,6 +1,6 @@
 #include "combat/heading.h"
 
-#include <cmath>
+#include "platform/math/portable_math.h"
 
 namespace rumble {
 
@@ -12,7 +12,7 @@ constexpr float kNoHeading = 1e-4f;
 std::optional<eng::Quat> heading_along(eng::Vec3 direction) {
     eng::Vec3 flat{direction.x, 0, direction.z};
     if (eng::length(flat) <= kNoHeading) return std::nullopt;
-    float yaw = std::atan2(flat.x, flat.z) * eng::kRad2Deg;
+    float yaw = eng::atan2(flat.x, flat.z) * eng::kRad2Deg;
     return eng::angle_axis(yaw, eng::kUp);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
+#include "platform/math/portable_math.h"
 #include "platform/physics/rigidbody.h"
 
 namespace eng {
@@ -522,7 +523,7 @@ void Animator::apply_root_motion_step(const std::vector<WeightedClip>&, float st
         if (length(change) > push_threshold) push_ += change;
         else if (eng::time().physics_steps != steps_seen_) friction_loss_ = -change;  // a frame without a step tells nothing
         steps_seen_ = eng::time().physics_steps;
-        push_ *= std::exp(-push_damping * dt);
+        push_ *= eng::exp(-push_damping * dt);
         // Made up only along the walk and never more than its speed: a body
         // standing still, or sliding from a shove, feels the floor as it is.
         const Vec3 along = normalized(world);

@@ -1,12 +1,16 @@
 #include "platform/math/math.h"
 
+#include "platform/math/portable_math.h"
+
+#include <limits>
+
 namespace eng {
 
 float angle(Vec3 from, Vec3 to) {
     float denom = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
     if (denom < 1e-15f) return 0.0f;
     float c = std::clamp(glm::dot(from, to) / denom, -1.0f, 1.0f);
-    return std::acos(c) * kRad2Deg;
+    return eng::acos(c) * kRad2Deg;
 }
 
 float signed_angle(Vec3 from, Vec3 to, Vec3 axis) {
@@ -38,7 +42,11 @@ Quat look_rotation(Vec3 forward, Vec3 up) {
 Quat angle_axis(float degrees, Vec3 axis) {
     Vec3 a = normalized(axis);
     if (a == Vec3(0)) return identity_quat();
-    return glm::angleAxis(degrees * kDeg2Rad, a);
+    // As glm::angleAxis, with our sine and cosine (they reach the simulation).
+    const float half = degrees * kDeg2Rad * 0.5f;
+    float s, c;
+    eng::sincos(half, &s, &c);
+    return Quat(c, a * s);
 }
 
 Quat euler(Vec3 d) { return euler(d.x, d.y, d.z); }
@@ -60,24 +68,39 @@ Vec3 euler_angles(Quat q) {
     // m[col][row]; R(1,2) = -sin(x)
     float sx = -m[2][1];
     sx = std::clamp(sx, -1.0f, 1.0f);
-    float x = std::asin(sx);
+    float x = eng::asin(sx);
     float y, z;
     if (std::fabs(sx) < 0.9999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        y = eng::atan2(m[2][0], m[2][2]);
+        z = eng::atan2(m[0][1], m[1][1]);
     } else {
         // Gimbal lock: put all yaw in y.
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = eng::atan2(-m[0][2], m[0][0]);
         z = 0;
     }
     return {wrap360(x * kRad2Deg), wrap360(y * kRad2Deg), wrap360(z * kRad2Deg)};
 }
 
-Quat slerp(Quat a, Quat b, float t) { return glm::normalize(glm::slerp(a, b, clamp01(t))); }
+// As glm::slerp, with our arc cosine and sine.
+Quat slerp(Quat a, Quat b, float t) {
+    t = clamp01(t);
+    Quat z = b;
+    float cos_theta = glm::dot(a, b);
+    if (cos_theta < 0.0f) {
+        z = -b;
+        cos_theta = -cos_theta;
+    }
+    if (cos_theta > 1.0f - std::numeric_limits<float>::epsilon()) {
+        const auto mix = [t](float x, float y) { return x * (1.0f - t) + y * t; };
+        return glm::normalize(Quat(mix(a.w, z.w), mix(a.x, z.x), mix(a.y, z.y), mix(a.z, z.z)));
+    }
+    const float theta = eng::acos(cos_theta);
+    return glm::normalize((eng::sin((1.0f - t) * theta) * a + eng::sin(t * theta) * z) / eng::sin(theta));
+}
 
 float angle(Quat a, Quat b) {
     float d = std::fabs(glm::dot(glm::normalize(a), glm::normalize(b)));
-    return 2.0f * std::acos(std::min(d, 1.0f)) * kRad2Deg;
+    return 2.0f * eng::acos(std::min(d, 1.0f)) * kRad2Deg;
 }
 
 Quat rotate_towards(Quat from, Quat to, float max_degrees) {

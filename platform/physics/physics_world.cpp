@@ -254,7 +254,9 @@ void WorldImpl::step(float dt) {
 using physics_detail::to_bt;
 using physics_detail::to_vec;
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<physics_detail::WorldImpl>()) {}
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<physics_detail::WorldImpl>()) {
+    physics_detail::link_float_functions();
+}
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld* PhysicsWorld::current() {

@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/math/portable_math.h"
 #include "platform/physics/pose.h"
 #include "platform/physics/world_impl.h"
 
@@ -18,7 +19,8 @@ namespace {
 btScalar damping_from_drag(float drag) {
     if (drag <= 0) return 0;
     const double dt = Time::kFixedStep;
-    return btScalar(std::clamp(1.0 - std::pow(1.0 + drag * dt, -1.0 / dt), 0.0, 1.0));
+    // (1 + drag dt)^(-1/dt) by our own exp and log: the same bits on every build.
+    return btScalar(std::clamp(1.0 - eng::exp(-eng::log(1.0 + drag * dt) / dt), 0.0, 1.0));
 }
 
 }  // namespace
@@ -255,7 +257,7 @@ void DynamicsWorld::saveKinematicState(btScalar dt) {
         const btVector3 axis(delta.x(), delta.y(), delta.z());
         const btScalar sine = axis.length();  // sin of half the angle
         const btVector3 linear = (now.getOrigin() - before.getOrigin()) / dt;
-        const btVector3 angular = sine > SIMD_EPSILON ? axis * (2 * std::atan2(sine, delta.w()) / (sine * dt))
+        const btVector3 angular = sine > SIMD_EPSILON ? axis * (2 * eng::atan2(sine, delta.w()) / (sine * dt))
                                                       : btVector3(0, 0, 0);
         body.setLinearVelocity(linear);
         body.setAngularVelocity(angular);

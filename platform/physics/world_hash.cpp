@@ -109,6 +109,66 @@ std::uint64_t scene_hash(Engine& engine) {
     return h.h;
 }
 
+namespace {
+
+struct StateText {
+    std::string out;
+    void f(float v) {
+        char t[32];
+        std::snprintf(t, sizeof t, " %.9g", static_cast<double>(v));
+        out += t;
+    }
+    void vec(char tag, Vec3 v) {
+        out += ' ';
+        out += tag;
+        f(v.x);
+        f(v.y);
+        f(v.z);
+    }
+    void quat(char tag, Quat q) {
+        out += ' ';
+        out += tag;
+        f(q.w);
+        f(q.x);
+        f(q.y);
+        f(q.z);
+    }
+    void tree(const Object& o) {
+        const Transform& t = o.transform();
+        out += "object " + o.path();
+        vec('p', t.local_position());
+        quat('r', t.local_rotation());
+        vec('s', t.local_scale());
+        out += '\n';
+        for (auto& ch : o.children())
+            if (!cosmetic(*ch)) tree(*ch);
+    }
+};
+
+}  // namespace
+
+std::string scene_state_text(Engine& engine) {
+    StateText s;
+    Scene& scene = engine.active_scene();
+    std::uint64_t order = 0;
+    for (Rigidbody* rb : engine.find_objects_of_type<Rigidbody>()) {
+        if (!rb->enabled() || rb->object().root().scene() != &scene) continue;
+        s.out += "body " + std::to_string(order++) + " " + rb->object().path();
+        s.vec('p', rb->position());
+        s.quat('r', rb->rotation());
+        s.vec('v', rb->velocity());
+        s.vec('a', rb->angular_velocity());
+        s.out += '\n';
+    }
+    for (auto& root : scene.roots())
+        if (!cosmetic(*root)) s.tree(*root);
+    Random copy = engine.random();
+    const std::uint32_t a = copy.next_u32();
+    const std::uint32_t b = copy.next_u32();
+    s.out += "random " + std::to_string(a) + " " + std::to_string(b) + "\n";
+    return s.out;
+}
+
 std::string hash_text(std::uint64_t hash) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));

@@ -23,6 +23,14 @@ std::uint64_t world_hash(Engine& engine);
 // survivors before it made (the number a match prints).
 std::uint64_t scene_hash(Engine& engine);
 
+// What scene_hash folds, as text, to diff two runs (two builds) down to the
+// first object that parted: one line per enabled body of the active scene in
+// the same order ("body N <path> p x y z r w x y z v x y z a x y z"), then one
+// per counted object, depth first ("object <path> p ... r ... s ..."), then
+// the random source ("random <two next draws>"). Floats in 9 significant
+// digits, enough to tell any two floats apart.
+std::string scene_state_text(Engine& engine);
+
 // The hash as 16 lower-case hex digits.
 std::string hash_text(std::uint64_t hash);
 

@@ -13,6 +13,10 @@
 
 namespace eng::physics_detail {
 
+// bullet_float_functions.cpp: Bullet's float functions, ours; named by the
+// world's constructor so the linker keeps them.
+void link_float_functions();
+
 struct WorldImpl;
 
 // The Bullet shape of a collider, as it joins the world (or as a query tests one still to join).

@@ -19,6 +19,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/input/input_system.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/physics/world_hash.h"
 #include "tests/support/crowd_content.h"
 #include "tests/support/rumble_command.h"
@@ -127,6 +128,62 @@ TEST_F(MatchCommand, TheSameSeedPlaysTheSameMatchInOneProcessAndInMany) {
     EXPECT_EQ(hash_of_run(*this, "3"), in_one);
     EXPECT_EQ(hash_of_run(*this, "3"), in_one);
     EXPECT_FALSE(players_save_touched());
+}
+
+// The trace that diffs two builds' runs: the same seed prints the same lines;
+// a body moved a millimetre at frame 45 leaves the lines before it alone and
+// changes the hash and the state printed after it.
+std::string traced_match(long long nudge_at) {
+    std::ostringstream trace;
+    rumble::MatchRequest request;
+    request.max_seconds = 2;
+    request.trace = &trace;
+    request.trace_every = 15;
+    request.trace_state_at = 60;
+    rumble::HeadlessMatch match(in_memory(3), request);
+    match.begin();
+    for (long long frame = 1; match.step(); ++frame) {
+        if (frame != nudge_at) continue;
+        eng::Engine& engine = match.game().engine();
+        for (eng::Rigidbody* rb : engine.find_objects_of_type<eng::Rigidbody>()) {
+            if (!rb->enabled() || rb->is_kinematic() || rb->object().root().scene() != &engine.active_scene())
+                continue;
+            rb->set_position(rb->position() + eng::Vec3(0.001f, 0, 0));
+            break;
+        }
+    }
+    match.finish();
+    return trace.str();
+}
+
+std::vector<std::string> lines_starting(const std::string& text, const std::string& start) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(start, 0) == 0) out.push_back(line);
+    return out;
+}
+
+TEST_F(MatchCommand, TheTraceOfOneSeedIsStableAndPartsWhereTheWorldChanged) {
+    NEEDS_THE_GAME_SCENE();
+    const std::string first = traced_match(-1);
+    EXPECT_EQ(traced_match(-1), first);
+    const auto hashes = lines_starting(first, "trace frame ");
+    ASSERT_EQ(hashes.size(), 9u) << first;  // frames 0, 15, ..., 120 of 2 s
+    EXPECT_EQ(hashes.front().rfind("trace frame 0 hash ", 0), 0u);
+    const auto bodies = lines_starting(first, "state frame 60 body ");
+    EXPECT_GT(bodies.size(), 10u) << "fighters' parts are bodies";
+    EXPECT_FALSE(lines_starting(first, "state frame 60 object ").empty());
+    EXPECT_EQ(lines_starting(first, "state frame 60 random ").size(), 1u);
+
+    const std::string nudged = traced_match(45);
+    const auto moved = lines_starting(nudged, "trace frame ");
+    ASSERT_EQ(moved.size(), hashes.size());
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        if (i * 15 <= 45) EXPECT_EQ(moved[i], hashes[i]) << "up to the change";
+        else EXPECT_NE(moved[i], hashes[i]) << "after the change";
+    }
+    EXPECT_NE(lines_starting(nudged, "state frame 60 body "), bodies);
 }
 
 TEST_F(MatchCommand, APlayerWhoNeverTouchesTheControlsDoesNotWinAndTheRunStillPasses) {
