@@ -38,8 +38,11 @@ constexpr float kRestSpeed = 0.4f;           // m/s of the root bone still count
 constexpr float kRestTurn = 2.0f;            // rad/s
 constexpr float kFlatHeading = 0.1f;         // horizontal length below which the root bone points up or down
 constexpr int kMarkerMap = 4;                // the map whose fighters wear their team's colour
-constexpr float kEffectFallback = 2;
-constexpr std::uint64_t kNotInAStep = ~std::uint64_t{0};  // a knock-out between steps         // seconds an effect without a ParticleEffect is kept
+constexpr float kEffectFallback = 2;         // seconds an effect without a ParticleEffect is kept
+constexpr std::uint64_t kNotInAStep = ~std::uint64_t{0};  // a knock-out between steps
+// How far under a lying pelvis's middle the main body may wait (metres): a
+// lying pelvis is about its radius, 0.09, above the floor.
+constexpr float kBodyBelowLyingPelvis = 0.3f;
 
 // The match is decided: sounds stop, the fight goes on. A fighter handed no
 // match (a fight outside the game scene) fights in one never decided.
@@ -172,6 +175,7 @@ void HitController::Die() {
     downStep_ = engine().time().in_physics_step ? engine().time().physics_steps : kNotInAStep;
     CanHitMe = false;
     deadTimer = deadTime;
+    if (rb) downHeight_ = rb->position().y;
     if (ragdollMixer) ragdollMixer->begin_transition("dead");
     if (animator) animator->set_bool("dead", true);
     ++MatchStats::knockouts;
@@ -186,10 +190,20 @@ void HitController::late_update() {
     if (!root) return;
     deadTimer -= engine().time().delta_time;
     if (moving(*root)) deadTimer = deadTime;  // still rolling: the count starts again
-    // The main body waits under the ragdoll, so the fighter stands up where it lies.
+    // The main body waits under the ragdoll, so the fighter stands up where it
+    // lies. It goes down only as far as the ragdoll does: a pelvis at a
+    // floor's edge puts the body's middle past it, and a body left to drop
+    // there would fall out of the arena alone and, at the stand-up, pull the
+    // ragdoll after it far below the fall trigger, where no fall is ever
+    // counted. A ragdoll that falls takes the body down with it; one thrown
+    // up leaves it where it is.
     if (rb) {
         const eng::Vec3 at = root->position();
-        rb->set_position({at.x, rb->position().y, at.z});
+        const float lowest = std::min(downHeight_, at.y - kBodyBelowLyingPelvis);
+        const bool held = rb->position().y < lowest;
+        rb->set_position({at.x, held ? lowest : rb->position().y, at.z});
+        const eng::Vec3 v = rb->velocity();
+        if (held && v.y < 0) rb->set_velocity({v.x, 0, v.z});
     }
     if (deadTimer <= 0) Revive();
 }

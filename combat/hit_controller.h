@@ -99,6 +99,7 @@ private:
     bool dead = false;
     bool CanHitMe = true;
     std::uint64_t downStep_ = 0;  // the physics step count at the knock-out
+    float downHeight_ = 0;        // the main body's height at the knock-out (see late_update)
     float deadTimer = 0;
     float deadTime = 1;
     int slowing_ = 0;  // this fighter's slow motions under way

@@ -3,6 +3,7 @@
 // body 350 sideways, directions only), knock-outs for fighters that can go
 // down, the rest count that stands them up, the stand-up's heading, and a
 // thousand hits that leave every body finite.
+#include "combat/fighter_layers.h"
 #include "platform/particles/particle_effect.h"
 #include "tests/combat/hit_fixture.h"
 
@@ -210,6 +211,35 @@ TEST_F(HitControllerTest, AKnockedOutFighterInSlowMotionLiesWherePhysicsPutsItNo
     }
     EXPECT_LT(travelled[1], travelled[0] + 0.5f) << "slow motion carried the body " << travelled[1] << " m against "
                                                  << travelled[0] << " m at full speed";
+}
+
+// A fighter lying with its pelvis at a floor's edge (the ring's hole): the
+// ragdoll lies on the floor, the main body waiting under the pelvis has none.
+// Left to drop, that body fell out of the arena alone and at the stand-up
+// pulled the ragdoll after it far below the fall trigger, and the match never
+// ended. Here the ground is swapped, once the fighter lies still, for one only
+// body parts meet. The body waits at the floor's height; a ragdoll that falls
+// takes it down along with it.
+TEST_F(HitControllerTest, AKnockedOutFightersBodyWaitsAtTheFloorWhereOnlyTheRagdollLiesAndFallsWithTheRagdoll) {
+    HitFighter f = fighters.spawn(3, false, {0, 0, 0}, 0, R"({"deadTime": 30})");
+    frames(10);
+    ASSERT_TRUE(f.hit->TakeHit(f.part("Spine"), f.part("Spine")->transform().position(), {0, 0, 1}, 2));
+    frames(static_cast<int>(2.0f / kFrame));  // lying still
+    ASSERT_TRUE(f.hit->IsDead());
+    eng::Object* parts_floor = object("PartsFloor");
+    parts_floor->set_layer(kBodyPartLayer);
+    parts_floor->transform().set_position({0, -0.5f, 0});
+    parts_floor->add_component<eng::BoxCollider>()->size = {80, 1, 80};
+    engine.find("Floor")->set_active(false);
+    frames(static_cast<int>(1.5f / kFrame));
+    eng::Rigidbody* root = f.mixer->root_bone_rigidbody();
+    ASSERT_GT(root->position().y, 0) << "the ragdoll lies on the parts' floor";
+    EXPECT_GT(f.main_body->position().y, -0.35f) << "the waiting body dropped through the floor";
+    parts_floor->set_active(false);
+    frames(static_cast<int>(1.5f / kFrame));
+    const float pelvis_y = root->position().y;
+    ASSERT_LT(pelvis_y, -5) << "the ragdoll fell";
+    EXPECT_NEAR(f.main_body->position().y, pelvis_y, 1.0f) << "the body fell with it";
 }
 
 TEST_F(HitControllerTest, StandingUpItFacesAwayFromThePelvisOrKeepsItsHeadingWhenThePelvisPointsUp) {
