@@ -31,19 +31,24 @@ for d in nlohmann glm CLI stb; do
     echo "build-deps: /usr/include/$d is missing: run scripts/install-deps.sh" >&2
     exit 1
   fi
+  # Copied with their own times, so a copy made again is not newer than the
+  # objects built from it (which would rebuild the whole game every time).
   rm -rf "$prefix/include/$d"
-  cp -r "/usr/include/$d" "$prefix/include/$d"
+  cp -r --preserve=timestamps "/usr/include/$d" "$prefix/include/$d"
 done
 mkdir -p "$prefix/lib/cmake/nlohmann_json" "$prefix/lib/cmake/glm" "$prefix/lib/cmake/CLI11"
 for pkg in nlohmann_json:nlohmann_json glm:glm CLI11:CLI11; do
   name=${pkg%%:*}
-  cat > "$prefix/lib/cmake/$name/${name}Config.cmake" <<CFG
+  config="$prefix/lib/cmake/$name/${name}Config.cmake"
+  cat > "$config.new" <<CFG
 # Header-only $name, copied from Debian's headers by scripts/web/build-deps.sh.
 if(NOT TARGET $name::$name)
   add_library($name::$name INTERFACE IMPORTED)
   set_target_properties($name::$name PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "$prefix/include")
 endif()
 CFG
+  # Rewritten only when it changes, for the same reason.
+  if cmp -s "$config.new" "$config"; then rm "$config.new"; else mv "$config.new" "$config"; fi
 done
 
 sdl_dir=$(ls -d "$src"/libsdl2.src/libsdl2-*/ | head -1)
