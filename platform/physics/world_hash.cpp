@@ -39,78 +39,29 @@ struct Hasher {
         f(q.y);
         f(q.z);
     }
+    // What the walks below hand over (the text writer takes the same).
+    void body(std::uint64_t id, const Rigidbody& rb) {
+        u64(id);
+        vec(rb.position());
+        quat(rb.rotation());
+        vec(rb.velocity());
+        vec(rb.angular_velocity());
+    }
+    void object(const Object& o) {
+        const Transform& t = o.transform();
+        vec(t.local_position());
+        quat(t.local_rotation());
+        vec(t.local_scale());
+    }
+    void count(std::uint64_t n) { u64(n); }
+    void random(std::uint32_t a, std::uint32_t b) {
+        u64(a);
+        u64(b);
+    }
 };
 
-bool cosmetic(const Object& o) { return o.get_component<Cosmetic>() != nullptr; }
-
-void hash_tree(Hasher& h, const Object& o) {
-    const Transform& t = o.transform();
-    h.vec(t.local_position());
-    h.quat(t.local_rotation());
-    h.vec(t.local_scale());
-    // What is only looked at is not counted: a cosmetic child is as if absent.
-    std::uint64_t counted = 0;
-    for (auto& ch : o.children())
-        if (!cosmetic(*ch)) ++counted;
-    h.u64(counted);
-    for (auto& ch : o.children())
-        if (!cosmetic(*ch)) hash_tree(h, *ch);
-}
-
-std::uint64_t counted_roots(const Scene& scene) {
-    std::uint64_t n = 0;
-    for (auto& root : scene.roots())
-        if (!cosmetic(*root)) ++n;
-    return n;
-}
-
-}  // namespace
-
-std::uint64_t world_hash(Engine& engine) {
-    Hasher h;
-    for (Rigidbody* rb : engine.find_objects_of_type<Rigidbody>()) {
-        if (!rb->enabled()) continue;
-        h.u64(rb->serial());
-        h.vec(rb->position());
-        h.quat(rb->rotation());
-        h.vec(rb->velocity());
-        h.vec(rb->angular_velocity());
-    }
-    for (Scene* scene : {&engine.active_scene(), &engine.survivors()}) {
-        h.u64(counted_roots(*scene));
-        for (auto& root : scene->roots())
-            if (!cosmetic(*root)) hash_tree(h, *root);
-    }
-    // The source's state, read through a copy so the game's draws stay untouched.
-    Random copy = engine.random();
-    h.u64(copy.next_u32());
-    h.u64(copy.next_u32());
-    return h.h;
-}
-
-std::uint64_t scene_hash(Engine& engine) {
-    Hasher h;
-    Scene& scene = engine.active_scene();
-    std::uint64_t order = 0;
-    for (Rigidbody* rb : engine.find_objects_of_type<Rigidbody>()) {
-        if (!rb->enabled() || rb->object().root().scene() != &scene) continue;
-        h.u64(order++);
-        h.vec(rb->position());
-        h.quat(rb->rotation());
-        h.vec(rb->velocity());
-        h.vec(rb->angular_velocity());
-    }
-    h.u64(counted_roots(scene));
-    for (auto& root : scene.roots())
-        if (!cosmetic(*root)) hash_tree(h, *root);
-    Random copy = engine.random();
-    h.u64(copy.next_u32());
-    h.u64(copy.next_u32());
-    return h.h;
-}
-
-namespace {
-
+// The same walk written out as text, one line a body or object; counts are
+// left out (the lines show them).
 struct StateText {
     std::string out;
     void f(float v) {
@@ -133,39 +84,95 @@ struct StateText {
         f(q.y);
         f(q.z);
     }
-    void tree(const Object& o) {
+    void body(std::uint64_t id, const Rigidbody& rb) {
+        out += "body " + std::to_string(id) + " " + rb.object().path();
+        vec('p', rb.position());
+        quat('r', rb.rotation());
+        vec('v', rb.velocity());
+        vec('a', rb.angular_velocity());
+        out += '\n';
+    }
+    void object(const Object& o) {
         const Transform& t = o.transform();
         out += "object " + o.path();
         vec('p', t.local_position());
         quat('r', t.local_rotation());
         vec('s', t.local_scale());
         out += '\n';
-        for (auto& ch : o.children())
-            if (!cosmetic(*ch)) tree(*ch);
+    }
+    void count(std::uint64_t) {}
+    void random(std::uint32_t a, std::uint32_t b) {
+        out += "random " + std::to_string(a) + " " + std::to_string(b) + "\n";
     }
 };
 
-}  // namespace
+bool cosmetic(const Object& o) { return o.get_component<Cosmetic>() != nullptr; }
 
-std::string scene_state_text(Engine& engine) {
-    StateText s;
-    Scene& scene = engine.active_scene();
-    std::uint64_t order = 0;
-    for (Rigidbody* rb : engine.find_objects_of_type<Rigidbody>()) {
-        if (!rb->enabled() || rb->object().root().scene() != &scene) continue;
-        s.out += "body " + std::to_string(order++) + " " + rb->object().path();
-        s.vec('p', rb->position());
-        s.quat('r', rb->rotation());
-        s.vec('v', rb->velocity());
-        s.vec('a', rb->angular_velocity());
-        s.out += '\n';
-    }
+template <class Sink>
+void walk_tree(Sink& sink, const Object& o) {
+    sink.object(o);
+    // What is only looked at is not counted: a cosmetic child is as if absent.
+    std::uint64_t counted = 0;
+    for (auto& ch : o.children())
+        if (!cosmetic(*ch)) ++counted;
+    sink.count(counted);
+    for (auto& ch : o.children())
+        if (!cosmetic(*ch)) walk_tree(sink, *ch);
+}
+
+template <class Sink>
+void walk_roots(Sink& sink, const Scene& scene) {
+    std::uint64_t counted = 0;
     for (auto& root : scene.roots())
-        if (!cosmetic(*root)) s.tree(*root);
+        if (!cosmetic(*root)) ++counted;
+    sink.count(counted);
+    for (auto& root : scene.roots())
+        if (!cosmetic(*root)) walk_tree(sink, *root);
+}
+
+// The source's state, read through a copy so the game's draws stay untouched.
+template <class Sink>
+void walk_random(Sink& sink, Engine& engine) {
     Random copy = engine.random();
     const std::uint32_t a = copy.next_u32();
     const std::uint32_t b = copy.next_u32();
-    s.out += "random " + std::to_string(a) + " " + std::to_string(b) + "\n";
+    sink.random(a, b);
+}
+
+// The active scene alone: its enabled bodies numbered in order (not by
+// serial, which counts what earlier scenes made), its counted objects, the
+// random source.
+template <class Sink>
+void walk_scene(Sink& sink, Engine& engine) {
+    Scene& scene = engine.active_scene();
+    std::uint64_t order = 0;
+    for (Rigidbody* rb : engine.find_objects_of_type<Rigidbody>())
+        if (rb->enabled() && rb->object().root().scene() == &scene) sink.body(order++, *rb);
+    walk_roots(sink, scene);
+    walk_random(sink, engine);
+}
+
+}  // namespace
+
+std::uint64_t world_hash(Engine& engine) {
+    Hasher h;
+    for (Rigidbody* rb : engine.find_objects_of_type<Rigidbody>())
+        if (rb->enabled()) h.body(rb->serial(), *rb);
+    walk_roots(h, engine.active_scene());
+    walk_roots(h, engine.survivors());
+    walk_random(h, engine);
+    return h.h;
+}
+
+std::uint64_t scene_hash(Engine& engine) {
+    Hasher h;
+    walk_scene(h, engine);
+    return h.h;
+}
+
+std::string scene_state_text(Engine& engine) {
+    StateText s;
+    walk_scene(s, engine);
     return s.out;
 }
 
