@@ -5,13 +5,13 @@
 #include <cstdio>
 
 #include "app/autopilot.h"
+#include "frontend/audio_manager.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/full_screen_ad.h"
 #include "platform/clock/clock.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/audio/audio_source.h"
 #include "platform/core/scene.h"
 #include "platform/input/input_system.h"
 #include "platform/input/touch_control_view.h"
@@ -200,15 +200,8 @@ std::string ScriptRunner::press_point(eng::Engine& engine, const std::string& pa
 }
 
 std::vector<std::string> ScriptRunner::playing_sounds() {
-    // The sound player's sources are named "Sound_<i>_<name>".
-    std::vector<std::string> names;
-    for (eng::AudioSource* s : eng::AudioSource::all()) {
-        const std::string& n = s->object().name();
-        if (!s->is_playing() || n.rfind("Sound_", 0) != 0) continue;
-        const std::size_t cut = n.find('_', 6);
-        if (cut != std::string::npos && cut + 1 < n.size()) names.push_back(n.substr(cut + 1));
-    }
-    return names;
+    const AudioManager* sounds = AudioManager::instance.get();
+    return sounds ? sounds->playing_names() : std::vector<std::string>{};
 }
 
 // Where a thumb holds the stick pushed to `value`, or why it could not.

@@ -51,6 +51,13 @@ Sound* AudioManager::Find(const std::string& _name) {
     return nullptr;
 }
 
+std::vector<std::string> AudioManager::playing_names() const {
+    std::vector<std::string> names;
+    for (const Sound& s : sounds)
+        if (const AudioSource* source = s.source.get(); source && source->is_playing()) names.push_back(s.name);
+    return names;
+}
+
 void AudioManager::PlaySound(std::string _name) {
     if (Sound* s = Find(_name)) s->Play();
 }

@@ -49,6 +49,9 @@ public:
     // nothing when there is none.
     void PlaySound(std::string _name);
     void StopSound(std::string _name);
+    // The names of the named sounds playing now, in their order (for scripts
+    // and the page that check what a player hears).
+    std::vector<std::string> playing_names() const;
 
     void PlayRandomSoundForKill();
     void PlayRandomWinSound();
