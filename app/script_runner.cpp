@@ -79,6 +79,13 @@ std::string full_screen_ad() {
     return "a full-screen ad (" + eng::full_screen_ad_label(ad->format()) + ", it ends by itself in " + left + " s)";
 }
 
+// What covers the touch controls now ("a panel", an ad), or empty when a
+// touch reaches them.
+std::string controls_covered_by(const eng::TouchControls& controls) {
+    if (controls.blocked()) return "a panel";
+    return full_screen_ad();
+}
+
 std::string value_text(const eng::PrefsValue& v) {
     if (auto* i = std::get_if<int>(&v)) return std::to_string(*i);
     return std::get<std::string>(v);
@@ -213,8 +220,7 @@ std::string ScriptRunner::stick_point(eng::Engine& engine, eng::Vec2 value, eng:
     // opened a panel or shown them after the input read them.
     eng::apply_touch_control_views(controls);
     if (!controls.shown(eng::TouchStick::kName)) return "the stick is not shown";
-    if (controls.blocked()) return "the stick is covered by a panel";
-    if (std::string ad = full_screen_ad(); !ad.empty()) return "the stick is covered by " + ad;
+    if (std::string cover = controls_covered_by(controls); !cover.empty()) return "the stick is covered by " + cover;
     pixel = stick_pixel(controls.stick, in->input().screen_size(), value);
     return {};
 }
@@ -277,8 +283,8 @@ bool ScriptRunner::act(const ScriptStep& step) {
                         return fail(step, step.path + " is not shown (the game does not offer it now)");
                     for (const eng::TouchButton& b : controls.buttons)
                         if (b.name == step.path && b.shown) pixel_ = {b.centre.x * screen.x, b.centre.y * screen.y};
-                    if (controls.blocked()) return fail(step, step.path + " is covered by a panel");
-                    if (std::string ad = full_screen_ad(); !ad.empty()) return fail(step, step.path + " is covered by " + ad);
+                    if (std::string cover = controls_covered_by(controls); !cover.empty())
+                        return fail(step, step.path + " is covered by " + cover);
                 }
                 in->input().touch_down(finger, pixel_);
                 phase_ = 1;
