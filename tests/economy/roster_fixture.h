@@ -10,6 +10,7 @@
 #include "platform/core/object.h"
 #include "progression/menu_services.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/object_lookup.h"
 
 namespace rumble::test {
 
@@ -26,16 +27,10 @@ struct EconomyFixture : GameFixture {
     }
     ~EconomyFixture() { menu_services::set_sound_player(nullptr); }
 
-    eng::Object& at(const std::string& path) {
-        eng::Object* o = engine.find(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
+    eng::Object& at(const std::string& path) { return object_at(engine, path); }
     template <class T>
     T& component(const std::string& path) {
-        T* c = at(path).get_component<T>();
-        if (!c) throw std::runtime_error(path + " has no such component");
-        return *c;
+        return component_at<T>(engine, path);
     }
     bool shown(const std::string& path) {
         eng::Object* o = engine.find(path);

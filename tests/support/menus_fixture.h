@@ -24,6 +24,7 @@
 #include "platform/core/object.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/button.h"
+#include "tests/support/object_lookup.h"
 
 namespace rumble::test {
 
@@ -71,16 +72,10 @@ public:
         if (!until_scene(2)) throw std::runtime_error("the selection scene never came up");
     }
 
-    eng::Object& at(const std::string& path) {
-        eng::Object* o = engine().find(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
+    eng::Object& at(const std::string& path) { return object_at(engine(), path); }
     template <class T>
     T& component(const std::string& path) {
-        T* c = at(path).get_component<T>();
-        if (!c) throw std::runtime_error(path + " has no such component");
-        return *c;
+        return component_at<T>(engine(), path);
     }
     bool shown(const std::string& path) { return at(path).active_in_hierarchy(); }
     bool pressable(const std::string& path) { return component<eng::Button>(path).is_interactable(); }
